@@ -1,0 +1,221 @@
+// The component layer: plain objects holding the properties a window draws, with change notification.
+#pragma once
+
+#include "colors.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage };
+
+class TComponent;
+
+// A view attaches one listener per component; with none attached a change costs one null test.
+class ChangeListener {
+public:
+    virtual void PropertyChanged(TComponent& sender, Prop prop) = 0;
+
+protected:
+    ~ChangeListener() = default;
+};
+
+class TComponent {
+public:
+    explicit TComponent(std::string name) : name_(std::move(name)) {}
+    virtual ~TComponent() = default;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetListener(ChangeListener* listener) { listener_ = listener; }
+    ChangeListener* Listener() const { return listener_; }
+
+protected:
+    void Changed(Prop prop) {
+        if (listener_ != nullptr) listener_->PropertyChanged(*this, prop);
+    }
+    // Writes a property and notifies, only when the value really changes.
+    template <class T, class U>
+    void Assign(T& field, U&& value, Prop prop) {
+        if (field == value) return;
+        field = std::forward<U>(value);
+        Changed(prop);
+    }
+
+private:
+    std::string name_;
+    ChangeListener* listener_ = nullptr;
+};
+
+struct TRect {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TMargins {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+struct TFont {
+    std::string Name = "Tahoma";
+    int Height = -11;  // negative: character height in pixels
+    bool Bold = false;
+    TColor Color = clWindowText;
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+// Font size in points at 96 dpi, stored as a pixel height.
+constexpr int HeightForPoints(int points) { return -(points * 96 + 36) / 72; }
+
+enum class TAlign { None, Top, Bottom, Left, Right, Client };
+enum class TAlignment { Left, Center, Right };
+
+class TControl : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    TControl* Parent() const { return parent_; }
+    void SetParent(TControl* parent);
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
+    const TRect& Bounds() const { return bounds_; }
+    void SetBounds(const TRect& r) { Assign(bounds_, r, Prop::Bounds); }
+    TAlign Align = TAlign::None;
+    bool AlignWithMargins = false;
+    TMargins Margins;
+    int TabOrder = -1;
+    // Width of the frame between the control's edge and its children.
+    virtual int ClientInset() const { return 0; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string_view text) {
+        if (caption_ != text) {
+            caption_.assign(text);
+            Changed(Prop::Caption);
+        }
+    }
+    TColor Color() const { return color_; }
+    void SetColor(TColor c) { Assign(color_, c, Prop::Color); }
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& f) { Assign(font_, f, Prop::FontColor); }
+    void SetFontColor(TColor c) { Assign(font_.Color, c, Prop::FontColor); }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool e) { Assign(enabled_, e, Prop::Enabled); }
+
+private:
+    TControl* parent_ = nullptr;
+    std::vector<TControl*> controls_;
+    TRect bounds_;
+    std::string caption_;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    bool enabled_ = true;
+};
+
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    TAlignment Alignment = TAlignment::Left;
+    bool VerticalCenter = false;
+    bool Transparent = true;
+    bool AutoSize = true;  // height follows one line of the font
+};
+
+enum class TBevel { None, Raised };
+
+class TPanel : public TControl {
+public:
+    using TControl::TControl;
+    TBevel BevelOuter = TBevel::Raised;
+    bool SingleBorder = false;  // a sunken frame around the bevel
+    int BorderWidth = 0;
+    int ClientInset() const override {
+        return (SingleBorder ? 2 : 0) + (BevelOuter == TBevel::Raised ? 1 : 0) + BorderWidth;
+    }
+};
+
+class TMemo;
+
+// The memo's lines. An empty memo still has one empty line, addressed as -1 when Count is 0.
+class TMemoLines {
+public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const std::string& operator[](int index) const;
+    void Put(int index, std::string text);
+    // A line of its own below everything shown; an empty last line is taken over.
+    void Add(std::string text);
+    void Clear();
+    const std::vector<std::string>& All() const { return lines_; }
+    std::string Text() const;  // lines joined by '\n'
+
+private:
+    void Changed();
+    TMemo& memo_;
+    std::vector<std::string> lines_;
+};
+
+enum class TScrollBars { None, Vertical, Both };
+
+class TMemo : public TControl {
+public:
+    explicit TMemo(std::string name) : TControl(std::move(name)), Lines(*this) {}
+    TMemoLines Lines;
+    bool ReadOnly = false;
+    TScrollBars ScrollBars = TScrollBars::None;
+    void Clear() { Lines.Clear(); }
+
+private:
+    friend class TMemoLines;
+    void LinesChanged() { Changed(Prop::Lines); }
+};
+
+enum class TGlyph { None, Play, Chevron, Square, Clock, Pause };
+
+class TBitBtn : public TControl {
+public:
+    using TControl::TControl;
+    TGlyph Glyph = TGlyph::None;
+    std::function<void()> OnClick;
+    // A click reaches the handler only while the button is enabled.
+    void Click() {
+        if (Enabled() && OnClick) OnClick();
+    }
+};
+
+class TTabSheet : public TControl {
+public:
+    using TControl::TControl;
+};
+
+class TPageControl : public TControl {
+public:
+    using TControl::TControl;
+    int ActivePageIndex() const { return active_; }
+    void SetActivePageIndex(int index) { Assign(active_, index, Prop::ActivePage); }
+
+private:
+    int active_ = 0;
+};
+
+class TTimer : public TComponent {
+public:
+    using TComponent::TComponent;
+    static constexpr int DefaultInterval = 1000;  // milliseconds
+    int Interval = DefaultInterval;
+    std::function<void()> OnTimer;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling a running timer changes nothing: its interval is not restarted.
+    void SetEnabled(bool e) { Assign(enabled_, e, Prop::Enabled); }
+    // The clock fires: only a running timer calls its handler.
+    void Tick() {
+        if (enabled_ && OnTimer) OnTimer();
+    }
+
+private:
+    bool enabled_ = false;
+};

@@ -1,0 +1,120 @@
+// The stored window and what start-up builds from it: listing labels, cell bindings, initial colours.
+#include "align.h"
+#include "listing.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormCreate, ListingLabelsEqualMemoLinesExactly) {
+    TForm1 form;
+    ASSERT_EQ(form.Memo1->Lines.Count(), 18);
+    ASSERT_EQ(form.CodeLines().size(), 18u);
+    for (int k = 1; k <= 18; ++k) {
+        EXPECT_EQ(form.CodeLines()[static_cast<std::size_t>(k - 1)]->Caption(), form.Memo1->Lines[k - 1]);
+        EXPECT_EQ(form.Memo1->Lines[k - 1], kListing[static_cast<std::size_t>(k - 1)]);
+        EXPECT_EQ(form.LineNumbers[static_cast<std::size_t>(k - 1)]->Caption(), std::to_string(k));
+    }
+    EXPECT_EQ(form.Memo1->Lines[1], "var ");
+    EXPECT_EQ(form.Memo1->Lines[9], "  writeln; \t");
+    EXPECT_EQ(form.Memo1->Lines[13], "    A[10-i]:=A[i]+3; ");
+}
+
+TEST(FormCreate, ListingLabelsAreBoldEighteenPointStackedOnWhite) {
+    TForm1 form;
+    for (std::size_t i = 0; i < 18; ++i) {
+        const TLabel& code = *form.CodeLines()[i];
+        const TLabel& number = *form.LineNumbers[i];
+        EXPECT_EQ(code.Parent(), form.CodePanel);
+        EXPECT_EQ(number.Parent(), form.NPanel);
+        EXPECT_EQ(code.Font().Height, -24);
+        EXPECT_TRUE(code.Font().Bold);
+        EXPECT_EQ(number.Font().Color, LineNumberColor);
+        EXPECT_EQ(number.Alignment, TAlignment::Right);
+        EXPECT_EQ(code.Align, TAlign::Top);
+        EXPECT_EQ(code.Color(), clWhite);
+        EXPECT_FALSE(code.Transparent);
+    }
+}
+
+TEST(FormCreate, CellsAreBoundByNameInIndexOrder) {
+    TForm1 form;
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(form.ZA[static_cast<std::size_t>(j)]->Name(), "za" + std::to_string(j));
+    EXPECT_NE(form.ZA[10], form.ZA[1]);
+}
+
+TEST(FormCreate, OpensReadyWithInitialBlockAndUnknownCells) {
+    TForm1 form;
+    const DemoSnapshot s = TakeSnapshot(form);
+    EXPECT_EQ(s.BlueLines(), (std::vector<int>{4, 6, 7, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(s.HighlightedLine(), 0);
+    EXPECT_EQ(s.I, (CellView{"?!", clInfoBk}));
+    for (const CellView& cell : s.Cells) EXPECT_EQ(cell, (CellView{"?!", clInfoBk}));
+    EXPECT_TRUE(s.Screen.empty());
+    EXPECT_EQ(s.Buttons, (std::array<bool, 5>{true, false, false, true, false}));
+    EXPECT_FALSE(s.TimerOn);
+    EXPECT_EQ(form.PageControl1->ActivePageIndex(), 0);
+}
+
+TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {
+    TForm1 form;
+    TForm1Probe probe(form);
+    for (int k : {0, -1, 19, 255}) {
+        probe.HighlightLine(k);
+        EXPECT_EQ(TakeSnapshot(form).HighlightedLine(), 0) << k;
+    }
+    probe.MarkCodeBlock({0, 18, 19, 200});
+    EXPECT_EQ(TakeSnapshot(form).BlueLines(), std::vector<int>{18});
+}
+
+TEST(DisplayOperations, MarkCellWithUnknownMarkLeavesColour) {
+    TForm1 form;
+    TForm1Probe probe(form);
+    for (int mark : {2, -2, 100}) {
+        probe.MarkCell(*form.z_i, 1);
+        probe.MarkCell(*form.z_i, mark);
+        EXPECT_EQ(form.z_i->Color(), clYellow) << mark;
+    }
+}
+
+struct Placed {
+    const char* parent;
+    const char* child;
+    TRect expected;
+};
+
+void PrintTo(const Placed& c, std::ostream* os) { *os << c.child; }
+
+// Aligned controls land where the stored layout puts them.
+const Placed kPlaced[] = {
+    {"Демонстрация", "Panel7", {0, 0, 1048, 27}},    {"Демонстрация", "Panel6", {0, 569, 1048, 42}},
+    {"Демонстрация", "Panel8", {0, 27, 387, 542}},   {"Демонстрация", "Panel2", {387, 27, 661, 542}},
+    {"Panel8", "NPanel", {1, 1, 30, 540}},           {"Panel8", "Panel1", {31, 1, 15, 540}},
+    {"Panel8", "CodePanel", {46, 1, 340, 540}},      {"Panel2", "Label3", {4, 2, 655, 23}},
+    {"Panel2", "Panel5", {1, 275, 659, 266}},        {"Panel5", "Label8", {3, 1, 655, 23}},
+    {"Panel5", "mOut", {0, 25, 659, 241}},           {"Panel7", "Label4", {1, 1, 1046, 25}},
+};
+
+class Alignment : public testing::TestWithParam<Placed> {};
+
+TEST_P(Alignment, ChildTakesStoredBounds) {
+    TForm1 form;
+    auto& parent = form.Component<TControl>(GetParam().parent);
+    auto& child = form.Component<TControl>(GetParam().child);
+    child.SetBounds({-5, -5, child.Bounds().Width, child.Bounds().Height});
+    ArrangeChildren(parent, parent.Bounds().Width, parent.Bounds().Height);
+    EXPECT_EQ(child.Bounds(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredLayout, Alignment, testing::ValuesIn(kPlaced));
+
+TEST(Alignment, TopAlignedLabelsStackInOrder) {
+    TForm1 form;
+    for (TLabel* line : form.CodeLines()) line->SetBounds({0, 0, 10, 29});
+    ArrangeChildren(*form.CodePanel, 340, 540);
+    for (std::size_t i = 0; i < 18; ++i)
+        EXPECT_EQ(form.CodeLines()[i]->Bounds(), (TRect{0, static_cast<int>(i) * 29, 340, 29}));
+}
+
+}  // namespace
