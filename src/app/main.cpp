@@ -1,0 +1,25 @@
+// array-demo: opens the demonstration window and runs until it is closed.
+#include "faces.h"
+#include "form_window.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[]) {
+    if (auto why = MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                  std::getenv("WAYLAND_DISPLAY"))) {
+        std::fprintf(stderr, "array-demo: %s\n", why->c_str());
+        return 1;
+    }
+    InstallStartupMessageHandler();
+    QApplication app(argc, argv);  // Qt takes its own options; the program has none, so others are ignored
+    RemoveStartupMessageHandler();
+
+    TForm1 form;  // built from its stored layout; FormCreate has run
+    FormWindow window(form);
+    window.CentreOnDesktop();
+    window.show();
+    return QApplication::exec();
+}

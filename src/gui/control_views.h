@@ -1,0 +1,106 @@
+// Qt widgets that draw the components: each follows its component's changes and nothing else.
+#pragma once
+
+#include "components.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+// What every view shares: it is the component's listener, takes its bounds and arranges its children.
+class ControlView : public ChangeListener {
+public:
+    ControlView(TControl& control, QWidget& widget);
+    virtual ~ControlView();
+    ControlView(const ControlView&) = delete;
+    ControlView& operator=(const ControlView&) = delete;
+
+    TControl& Control() const { return control_; }
+    QWidget& Widget() const { return widget_; }
+    void PropertyChanged(TComponent& sender, Prop prop) override;
+
+protected:
+    virtual void OnChanged(Prop prop);
+    void ArrangeChildren();
+
+private:
+    TControl& control_;
+    QWidget& widget_;
+};
+
+// The view attached to a component, if any.
+ControlView* ViewOf(const TComponent& component);
+
+class PanelView : public QWidget, public ControlView {
+public:
+    PanelView(TPanel& panel, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TPanel& panel_;
+};
+
+class LabelView : public QWidget, public ControlView {
+public:
+    LabelView(TLabel& label, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TLabel& label_;
+};
+
+class MemoView : public QPlainTextEdit, public ControlView {
+public:
+    MemoView(TMemo& memo, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+
+private:
+    void ShowLines();
+    TMemo& memo_;
+};
+
+class ButtonView : public QPushButton, public ControlView {
+public:
+    ButtonView(TBitBtn& button, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+
+private:
+    TBitBtn& button_;
+    QIcon picture_;
+};
+
+// A tab page builds its children when first shown, so an unseen tab costs nothing at start-up.
+class SheetView : public QWidget, public ControlView {
+public:
+    SheetView(TTabSheet& sheet, QWidget* parent);
+    void EnsureBuilt();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool built_ = false;
+};
+
+class PageView : public QTabWidget, public ControlView {
+public:
+    PageView(TPageControl& pages, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+
+private:
+    TPageControl& pages_;
+};

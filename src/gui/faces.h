@@ -1,0 +1,9 @@
+// Font faces: the stored layout names Windows faces; these resolve them to faces this machine has.
+#pragma once
+
+#include "components.h"
+
+#include <QFont>
+
+// The Qt font for a stored font, in pixel sizes so the layout holds at any DPI.
+QFont ToQFont(const TFont& font);

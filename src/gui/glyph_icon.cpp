@@ -1,0 +1,93 @@
+// The five button pictures: play, chevron, square, clock face and pause bars on a dark disc.
+#include "glyph_icon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+const QColor kDisc(0x40, 0x40, 0x40);
+
+void PaintSymbol(QPainter& p, TGlyph glyph) {
+    const QPen stroke(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (glyph) {
+    case TGlyph::Play: {
+        const QPointF tri[] = {{9.5, 7}, {9.5, 17}, {17.5, 12}};
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(tri, 3);
+        break;
+    }
+    case TGlyph::Chevron: {
+        const QPointF v[] = {{10, 7}, {15, 12}, {10, 17}};
+        p.setPen(stroke);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(v, 3);
+        break;
+    }
+    case TGlyph::Square:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 8, 8, 8));
+        break;
+    case TGlyph::Clock:
+        p.setPen(QPen(Qt::white, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 12), QPointF(12, 8));
+        p.drawLine(QPointF(12, 12), QPointF(15, 12));
+        break;
+    case TGlyph::Pause:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 7, 3, 10));
+        p.drawRect(QRectF(13, 7, 3, 10));
+        break;
+    case TGlyph::None: break;
+    }
+}
+
+// A disabled button shows no picture, so the disabled mode paints nothing.
+class GlyphEngine : public QIconEngine {
+public:
+    explicit GlyphEngine(TGlyph glyph) : glyph_(glyph) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        if (mode != QIcon::Disabled) PaintGlyph(*painter, rect, glyph_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pm(size * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
+    QString key() const override { return QStringLiteral("ArrayDemoGlyph"); }
+
+private:
+    TGlyph glyph_;
+};
+
+}  // namespace
+
+void PaintGlyph(QPainter& painter, const QRectF& target, TGlyph glyph) {
+    if (glyph == TGlyph::None) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / 24.0, target.height() / 24.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kDisc);
+    painter.drawEllipse(QPointF(12, 12), 11.5, 11.5);
+    PaintSymbol(painter, glyph);
+    painter.restore();
+}
+
+QIcon GlyphIcon(TGlyph glyph) { return glyph == TGlyph::None ? QIcon() : QIcon(new GlyphEngine(glyph)); }
