@@ -9,6 +9,7 @@
 #include "view_factory.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTabBar>
 #include <qdrawutil.h>
@@ -175,23 +176,37 @@ void ButtonView::OnChanged(Prop prop) {
 
 // --- SheetView ----------------------------------------------------------------------------------
 
-SheetView::SheetView(TTabSheet& sheet, QWidget* parent) : QWidget(parent), ControlView(sheet, *this) {
+SheetView::SheetView(TTabSheet& sheet, QWidget* parent)
+    : QWidget(parent), ControlView(sheet, *this), client_(new QWidget(this)) {
     setAutoFillBackground(true);
 }
 
 void SheetView::EnsureBuilt() {
     if (built_) return;
     built_ = true;
-    CreateChildViews(Control(), this);
-    ArrangeChildren();
+    CreateChildViews(Control(), client_);
+    PlaceClient();
     // Children made while the page is already visible must be shown explicitly.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+}
+
+// The page keeps its stored client size, centred in whatever room the tab style leaves,
+// so every child lands exactly where it is stored.
+void SheetView::PlaceClient() {
+    const TRect& stored = Control().Bounds();
+    const QSize size(std::min(width(), stored.Width), std::min(height(), stored.Height));
+    client_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    ::ArrangeChildren(Control(), size.width(), size.height());
+}
+
+void SheetView::OnChanged(Prop prop) {
+    if (prop != Prop::Bounds) ControlView::OnChanged(prop);  // the tab widget decides the page's place
 }
 
 void SheetView::showEvent(QShowEvent*) { EnsureBuilt(); }
 
 void SheetView::resizeEvent(QResizeEvent*) {
-    if (built_) ArrangeChildren();
+    if (built_) PlaceClient();
 }
 
 // --- PageView -----------------------------------------------------------------------------------

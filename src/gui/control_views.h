@@ -87,10 +87,13 @@ public:
     void EnsureBuilt();
 
 protected:
+    void OnChanged(Prop prop) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceClient();
+    QWidget* client_;
     bool built_ = false;
 };
 

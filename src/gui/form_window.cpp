@@ -16,6 +16,7 @@ FormWindow::FormWindow(TForm1& form)
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
     ArrangeChildren();
+    if (ControlView* start = ViewOf(*form.bbStart)) start->Widget().setFocus();  // ready to press Space
 }
 
 void FormWindow::CentreOnDesktop() {

@@ -3,10 +3,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool Set(const char* v) { return v != nullptr && *v != '\0'; }
@@ -19,18 +21,25 @@ std::optional<std::string> MissingDisplay(const char* platform, const char* disp
 }
 
 namespace {
+// Messages Qt gives while the platform loads; the last one usually names the cause of a failure.
+QStringList g_pending;
+
 void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) {
-        const QByteArray first = message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit();
-        std::fprintf(stderr, "array-demo: cannot start the window system: %s\n", first.constData());
-        std::fflush(stderr);
-        std::_Exit(2);
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (type != QtFatalMsg) {
+        g_pending << message.section(QLatin1Char('\n'), 0, 0);
+        return;
     }
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    }
+    const QString cause = g_pending.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : g_pending.last();
+    std::fprintf(stderr, "array-demo: cannot start the window system: %s\n", cause.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(2);
 }
 }  // namespace
 
 void InstallStartupMessageHandler() { qInstallMessageHandler(StartupMessage); }
-void RemoveStartupMessageHandler() { qInstallMessageHandler(nullptr); }
+
+void RemoveStartupMessageHandler() {
+    qInstallMessageHandler(nullptr);
+    for (const QString& m : std::exchange(g_pending, {})) std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
+}

@@ -1,0 +1,227 @@
+// The real widgets: clicks on the buttons play the demonstration, and the pixels show what the core holds.
+#include "control_views.h"
+#include "form_window.h"
+#include "snapshot.h"
+#include "system_colors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kFirstRow = QStringLiteral("  2  3  4  5  6  7  8  9 10 11 12");
+const QString kSecondRow = QStringLiteral(" 11 10  9  8  7  7 10 11 12 13 14");
+const QString kMessage = QStringLiteral("Программа закончена...");
+
+QWidget& View(const TComponent& c) {
+    ControlView* view = ViewOf(c);
+    if (view == nullptr) qFatal("component %s has no view", c.Name().c_str());
+    return view->Widget();
+}
+
+QImage Grab(const TComponent& c) { return View(c).grab().toImage(); }
+
+bool HasPixel(const QImage& img, QColor color, int tolerance = 0) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - color.red()) <= tolerance && std::abs(p.green() - color.green()) <= tolerance &&
+                std::abs(p.blue() - color.blue()) <= tolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Inside a cell's frame, bevel and ring, away from the centred digits.
+QColor CellFill(const TComponent& cell) { return Grab(cell).pixelColor(6, 6); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<FormWindow> window;
+
+    void Click(TBitBtn* button, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::mouseClick(&View(*button), Qt::LeftButton);
+    }
+    QString ScreenText() const { return static_cast<QPlainTextEdit&>(View(*form->mOut)).toPlainText(); }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        window = std::make_unique<FormWindow>(*form);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        form.reset();
+    }
+
+    void windowIsFixedSizeDialogWithTitle() {
+        QCOMPARE(window->size(), QSize(1056, 639));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Обработка массивов. ЕГЭ 2011. Ворлип."));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+        auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
+        QCOMPARE(pages.count(), 2);
+        QCOMPARE(pages.currentIndex(), 0);
+        QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
+        QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
+    }
+
+    void storedGeometryHolds_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("za0") << "za0" << QRect(10, 78, 60, 57);
+        QTest::newRow("za10") << "za10" << QRect(585, 78, 67, 57);
+        QTest::newRow("z_i") << "z_i" << QRect(67, 179, 60, 57);
+        QTest::newRow("CodePanel") << "CodePanel" << QRect(46, 1, 340, 540);
+        QTest::newRow("bbPauseAuto") << "bbPauseAuto" << QRect(330, 1, 81, 40);
+        QTest::newRow("mOut") << "mOut" << QRect(0, 25, 659, 241);
+    }
+    void storedGeometryHolds() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QCOMPARE(View(*form->FindComponent(name.toStdString())).geometry(), geometry);
+    }
+
+    void listingStacksFromTopWithNumbersLevel() {
+        const auto& lines = form->CodeLines();
+        const int h = View(*lines[0]).height();
+        QVERIFY(h >= 24 && h <= 30);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QCOMPARE(View(*lines[i]).geometry(), QRect(0, static_cast<int>(i) * h, 340, h));
+            QCOMPARE(View(*form->LineNumbers[i]).y(), View(*lines[i]).y());
+        }
+        // Right-aligned numbers: 9 and 10 end at the same edge.
+        auto rightmostInk = [](const QImage& img) {
+            for (int x = img.width() - 1; x >= 0; --x)
+                for (int y = 0; y < img.height(); ++y)
+                    if (img.pixelColor(x, y) != QColor(Qt::white)) return x;
+            return -1;
+        };
+        const int nine = rightmostInk(Grab(*form->LineNumbers[8]));
+        const int ten = rightmostInk(Grab(*form->LineNumbers[9]));
+        QVERIFY(nine > 20);
+        QVERIFY(std::abs(nine - ten) <= 1);
+    }
+
+    void markColoursArePainted() {
+        Click(form->bbStart);
+        Click(form->bbNext, 7);  // step 10 with i = 3
+        QCOMPARE(CellFill(*form->ZA[3]), QColor(255, 255, 0));
+        QCOMPARE(CellFill(*form->z_i), QColor(255, 194, 128));
+        QCOMPARE(CellFill(*form->ZA[0]), View(*form->ZA[0]).palette().color(QPalette::ToolTipBase));
+        // The executing line's yellow spans the whole code column.
+        const QImage line7 = Grab(*form->CodeLines()[6]);
+        QCOMPARE(line7.pixelColor(2, line7.height() / 2), QColor(255, 255, 0));
+        QCOMPARE(line7.pixelColor(line7.width() - 2, line7.height() / 2), QColor(255, 255, 0));
+        QCOMPARE(Grab(*form->CodeLines()[5]).pixelColor(line7.width() - 2, 2), QColor(Qt::white));
+    }
+
+    void widgetsShowCoreState_data() {
+        QTest::addColumn<int>("calls");
+        for (int calls : {1, 2, 8, 24, 25, 47, 49, 50, 65, 87}) QTest::addRow("after %d steps", calls) << calls;
+    }
+    void widgetsShowCoreState() {
+        QFETCH(int, calls);
+        Click(form->bbStart);
+        Click(form->bbNext, calls - 1);
+        const DemoSnapshot s = TakeSnapshot(*form);
+        for (std::size_t i = 0; i < s.LineBackgrounds.size(); ++i) {
+            const QImage img = Grab(*form->CodeLines()[i]);
+            QCOMPARE(img.pixelColor(img.width() - 2, 1), ToQColor(s.LineBackgrounds[i], QPalette()));
+            const bool blue = s.LineTextColors[i] == clBlue;
+            QCOMPARE(HasPixel(img, QColor(0, 0, 255)), blue);
+            QCOMPARE(HasPixel(img, QColor(0, 0, 0)), !blue);
+        }
+        for (std::size_t j = 0; j < s.Cells.size(); ++j)
+            QCOMPARE(CellFill(*form->ZA[j]), ToQColor(s.Cells[j].Color, View(*form->ZA[j]).palette()));
+        QCOMPARE(CellFill(*form->z_i), ToQColor(s.I.Color, View(*form->z_i).palette()));
+        QStringList screen;
+        for (const auto& line : s.Screen) screen << QString::fromStdString(line);
+        QCOMPARE(ScreenText(), screen.join(QLatin1Char('\n')));
+        const TBitBtn* buttons[] = {form->bbStart, form->bbNext, form->bbStop, form->bbAuto, form->bbPauseAuto};
+        for (std::size_t b = 0; b < 5; ++b) {
+            auto& view = static_cast<QPushButton&>(View(*buttons[b]));
+            QCOMPARE(view.isEnabled(), s.Buttons[b]);
+            QCOMPARE(view.icon().isNull(), !s.Buttons[b]);
+        }
+    }
+
+    void disabledButtonDrawsNoPicture() {
+        const QColor disc(0x40, 0x40, 0x40);
+        QVERIFY(HasPixel(Grab(*form->bbStart), disc, 2));
+        QVERIFY(HasPixel(Grab(*form->bbAuto), disc, 2));
+        QVERIFY(!HasPixel(Grab(*form->bbNext), disc, 8));
+        QVERIFY(!HasPixel(Grab(*form->bbPauseAuto), disc, 8));
+    }
+
+    void fullRunByClicks() {
+        Click(form->bbStart);
+        Click(form->bbNext, 86);
+        QCOMPARE(ScreenText(), QStringList({kFirstRow, kSecondRow, kMessage}).join(QLatin1Char('\n')));
+        QVERIFY(View(*form->bbStart).isEnabled());
+        QVERIFY(View(*form->bbAuto).isEnabled());
+        QVERIFY(!View(*form->bbNext).isEnabled());
+        QVERIFY(!window->Timer().Clock().isActive());
+        QCOMPARE(form->A, (std::array<std::int32_t, 11>{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14}));
+    }
+
+    void copyTabHoldsListingExactly() {
+        auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
+        pages.setCurrentIndex(1);
+        QCOMPARE(form->PageControl1->ActivePageIndex(), 1);
+        auto& memo = static_cast<QPlainTextEdit&>(View(*form->Memo1));
+        QVERIFY(memo.isReadOnly());
+        const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 18);
+        for (int k = 0; k < 18; ++k)
+            QCOMPARE(lines[k], QString::fromStdString(form->CodeLines()[static_cast<std::size_t>(k)]->Caption()));
+        QCOMPARE(lines[9], QStringLiteral("  writeln; \t"));
+        memo.selectAll();
+        memo.copy();
+        QCOMPARE(QApplication::clipboard()->text(), memo.toPlainText());
+    }
+
+    void clockRunsOnlyInAutomaticMode() {
+        QVERIFY(!window->Timer().Clock().isActive());
+        Click(form->bbStart);
+        Click(form->bbNext, 3);
+        QVERIFY(!window->Timer().Clock().isActive());
+        Click(form->bbPauseAuto);
+        QVERIFY(window->Timer().Clock().isActive());
+        QCOMPARE(window->Timer().Clock().interval(), 1000);
+        Click(form->bbPauseAuto);
+        QVERIFY(!window->Timer().Clock().isActive());
+        Click(form->bbStop);
+        QVERIFY(!window->Timer().Clock().isActive());
+    }
+
+    void autoTickArrivesAboutASecondLaterAndKeepsGoingOnSecondTab() {
+        QElapsedTimer elapsed;
+        Click(form->bbAuto);
+        elapsed.start();
+        QCOMPARE(form->NextStepLabel(), 10);
+        auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
+        const DemoSnapshot before = TakeSnapshot(*form);
+        pages.setCurrentIndex(1);
+        QCOMPARE(TakeSnapshot(*form), before);  // switching tabs changes nothing
+        QTRY_COMPARE_WITH_TIMEOUT(form->NextStepLabel(), 20, 5000);
+        QVERIFY2(elapsed.elapsed() >= 900, "the first tick came too early");
+        pages.setCurrentIndex(0);
+        QVERIFY(form->IsAuto());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
