@@ -7,24 +7,30 @@ set(ARRAYDEMO_RELEASE_DATE 2026-12-17)
 set(_pkg_dir ${PROJECT_SOURCE_DIR}/packaging)
 
 if(TARGET array-demo)
+  # The program links only system libraries, so the $ORIGIN run path that qt_standard_project_setup() gives
+  # installed files would only be dead weight in /usr, where Debian does not allow one.
+  set_property(TARGET array-demo PROPERTY INSTALL_RPATH "")
   install(TARGETS array-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-install(FILES ${_pkg_dir}/linux/${ARRAYDEMO_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Menu entry, icons and software-centre data are freedesktop.org conventions, of no use on Windows or macOS.
+if(UNIX AND NOT APPLE)
+  install(FILES ${_pkg_dir}/linux/${ARRAYDEMO_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-configure_file(${_pkg_dir}/linux/${ARRAYDEMO_APP_ID}.metainfo.xml.in
-               ${PROJECT_BINARY_DIR}/packaging/${ARRAYDEMO_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/${ARRAYDEMO_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  configure_file(${_pkg_dir}/linux/${ARRAYDEMO_APP_ID}.metainfo.xml.in
+                 ${PROJECT_BINARY_DIR}/packaging/${ARRAYDEMO_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${ARRAYDEMO_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The PNGs are rendered from the SVG once and kept in the tree, so building needs no image tools.
-foreach(_size 16 24 32 48)
-  install(FILES ${_pkg_dir}/icons/${_size}x${_size}/${ARRAYDEMO_APP_ID}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
-endforeach()
-install(FILES ${_pkg_dir}/icons/${ARRAYDEMO_APP_ID}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The PNGs are rendered from the SVG once and kept in the tree, so building needs no image tools.
+  foreach(_size 16 24 32 48)
+    install(FILES ${_pkg_dir}/icons/${_size}x${_size}/${ARRAYDEMO_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
+  endforeach()
+  install(FILES ${_pkg_dir}/icons/${ARRAYDEMO_APP_ID}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/README.md)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/array-demo)
@@ -52,8 +58,12 @@ set(CPACK_PACKAGE_VENDOR "Array Demo developers")
 set(CPACK_PACKAGE_CONTACT "Array Demo developers <arraydemo@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://arraydemo.github.io/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "step-by-step demonstration of a Pascal array program")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A teaching aid: a window plays a short Pascal program over an array of 11 integers one step at a time, showing the current line, the memory cells and the screen output.")
+# Broken into lines here because the .deb shows the text as it is.
+set(CPACK_PACKAGE_DESCRIPTION [[
+A teaching aid for school informatics: a window plays a short Pascal
+program over an array of 11 integers one step at a time, showing the
+current program line, the memory cells of the variables and what the
+program writes to the screen.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 if(UNIX AND NOT APPLE)

@@ -15,6 +15,8 @@ windres=x86_64-w64-mingw32-windres
 
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+# Waits for another apt or dpkg run to finish instead of failing on its lock.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
 
 work=$(mktemp -d)
 xvfb_pid="" app_pid="" installed_by_us=0
@@ -25,7 +27,7 @@ cleanup() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   # A failed run must not leave the package on the machine for the next one.
   if ((installed_by_us)); then
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -qq "$package" >/dev/null 2>&1
+    "${apt[@]}" remove --purge -y -qq "$package" >/dev/null 2>&1
   fi
   rm -rf "$work"
 }
@@ -88,6 +90,17 @@ desktop_valid() {
   return 1
 }
 
+# A program in /usr finds its libraries in the system directories; a run path there is a packaging fault.
+no_run_path() {
+  local dynamic
+  dynamic=$(readelf -d "$1" 2>&1) || { printf '      | %s\n' "$dynamic"; return 1; }
+  local paths
+  paths=$(grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic" || true)
+  [[ -z $paths ]] && return 0
+  printf '      | %s\n' "$paths"
+  return 1
+}
+
 check_installed_tree() {
   echo "-- install to a staging directory"
   local root=$work/stage
@@ -107,6 +120,7 @@ check_installed_tree() {
     fi
   done
   check "installed program is executable" test -x "$root/usr/bin/$package"
+  check "installed program has no run path" no_run_path "$root/usr/bin/$package"
 
   local desktop=$root/usr/share/applications/$app_id.desktop
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
@@ -254,7 +268,7 @@ check_deb() {
   check "every packaged file is under /usr" only_under_usr "$deb"
 
   installed_by_us=1
-  if ! (cd "$build" && DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "./$(basename "$deb")") \
+  if ! (cd "$build" && "${apt[@]}" install -y -qq "./$(basename "$deb")") \
     >"$work/apt-install.log" 2>&1; then
     show "$work/apt-install.log"
     fail "apt-get install ./$(basename "$deb")"
@@ -264,8 +278,9 @@ check_deb() {
 
   local listed=$work/listed files=$work/files path
   dpkg -L "$package" >"$listed"
+  # Only files: directories such as /usr/bin are shared with other packages and stay.
   while IFS= read -r path; do
-    [[ -f $path || -L $path ]] && echo "$path"
+    if [[ -f $path || -L $path ]]; then echo "$path"; fi
   done <"$listed" >"$files"
   for path in "${shipped[@]}"; do
     check "dpkg -L lists /usr/$path" grep -qx "/usr/$path" "$listed"
@@ -273,18 +288,18 @@ check_deb() {
 
   check_window
 
-  if ! DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -qq "$package" \
+  if ! "${apt[@]}" remove --purge -y -qq "$package" \
     >"$work/apt-remove.log" 2>&1; then
     show "$work/apt-remove.log"
     fail "apt-get remove --purge $package"
     return
   fi
-  installed_by_us=0
   pass "apt-get remove --purge $package"
   check "$package is no longer known to dpkg" not_known "$package"
+  if not_known "$package"; then installed_by_us=0; fi
   local left=()
   while IFS= read -r path; do
-    [[ -e $path || -L $path ]] && left+=("$path")
+    if [[ -e $path || -L $path ]]; then left+=("$path"); fi
   done <"$files"
   if ((${#left[@]})); then
     printf '      | left behind: %s\n' "${left[@]}"

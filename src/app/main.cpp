@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     RemoveStartupMessageHandler();
 
     TForm1 form;  // built from its stored layout; FormCreate has run
+    // The form's font as the default: no widget then asks fontconfig for a generic alias.
+    QApplication::setFont(ToQFont(form.Font()));
     FormWindow window(form);
     window.CentreOnDesktop();
     window.show();

@@ -87,6 +87,7 @@ public:
     bool AlignWithMargins = false;
     TMargins Margins;
     int TabOrder = -1;
+    bool TabStop = true;  // reached with the Tab key
     // Width of the frame between the control's edge and its children.
     virtual int ClientInset() const { return 0; }
 

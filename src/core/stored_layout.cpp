@@ -72,6 +72,7 @@ void ScreenPanel(TForm1& form, TControl* memory) {
     SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
     auto& out = Place<TMemo>(form, "mOut", &screen, {0, 25, 659, 241}, TAlign::Client);
     out.ReadOnly = true;
+    out.TabStop = false;  // a disabled button's focus must not move into the output
     out.ScrollBars = TScrollBars::Vertical;
     out.SetColor(clCream);
     out.SetFont({"Courier New", -27, true, clWindowText});

@@ -1,6 +1,7 @@
 // Drawing and syncing of panels, labels, memos, buttons and tabs.
 #include "control_views.h"
 
+#include "accessibility.h"
 #include "align.h"
 #include "faces.h"
 #include "glyph_icon.h"
@@ -37,6 +38,7 @@ ControlView::ControlView(TControl& control, QWidget& widget) : control_(control)
     widget_.setGeometry(ToQRect(control_.Bounds()));
     widget_.setFont(ToQFont(control_.Font()));
     widget_.setEnabled(control_.Enabled());
+    if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
 }
 
 ControlView::~ControlView() {
@@ -45,7 +47,10 @@ ControlView::~ControlView() {
 
 ControlView* ViewOf(const TComponent& component) { return dynamic_cast<ControlView*>(component.Listener()); }
 
-void ControlView::PropertyChanged(TComponent&, Prop prop) { OnChanged(prop); }
+void ControlView::PropertyChanged(TComponent&, Prop prop) {
+    OnChanged(prop);
+    AnnounceChange(widget_, control_, prop);
+}
 
 void ControlView::OnChanged(Prop prop) {
     switch (prop) {

@@ -1,7 +1,9 @@
 // Builds the window from the form's components and binds the step clock.
 #include "form_window.h"
 
+#include "accessibility.h"
 #include "faces.h"
+#include "shortcuts.h"
 #include "view_factory.h"
 
 #include <QScreen>
@@ -16,7 +18,19 @@ FormWindow::FormWindow(TForm1& form)
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
     ArrangeChildren();
-    if (ControlView* start = ViewOf(*form.bbStart)) start->Widget().setFocus();  // ready to press Space
+    // The first page is built now, so its buttons take their keys and its screen a spoken name.
+    if (auto* page = dynamic_cast<SheetView*>(ViewOf(*form.PageControl1->Controls().front()))) {
+        page->EnsureBuilt();
+        InstallShortcuts(form, *page);
+    }
+    InstallAccessibility(form);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first button in tab order starts with the focus, ready for Space.
+    if (ControlView* start = ViewOf(*form_.bbStart); start != nullptr && focusWidget() == nullptr)
+        start->Widget().setFocus();
 }
 
 void FormWindow::CentreOnDesktop() {

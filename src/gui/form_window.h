@@ -18,6 +18,7 @@ public:
 protected:
     void OnChanged(Prop prop) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TForm1& form_;

@@ -78,6 +78,18 @@ private slots:
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
     }
 
+    void startButtonHasInitialFocus() {
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), &View(*form->bbStart));
+    }
+
+    void focusNeverFallsIntoTheScreenWhenAButtonIsDisabled() {
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start has the focus
+        QCOMPARE(form->NextStepLabel(), 10);
+        QVERIFY(QApplication::focusWidget() != &View(*form->mOut));
+    }
+
     void storedGeometryHolds_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");

@@ -135,6 +135,7 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // first paint done
         ms.push_back(*mappedAfter);
         rss.push_back(RssKiB(pid));
+        std::printf("run %.1f ms %ld KiB\n", ms.back(), rss.back());
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }

@@ -1,0 +1,76 @@
+// What one step costs on screen: the step with the repaint it causes, against repainting the whole window.
+#include "control_views.h"
+#include "form_window.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Counts the widgets that are asked to paint.
+class PaintCount : public QObject {
+public:
+    long long paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+struct Fixture {
+    TForm1 form;
+    FormWindow window{form};
+    PaintCount area;
+    QList<QWidget*> widgets;
+    Fixture() {
+        window.show();
+        QApplication::processEvents();
+        widgets = window.findChildren<QWidget*>();
+        widgets << &window;
+        for (QWidget* w : widgets) w->installEventFilter(&area);
+        window.installEventFilter(&area);
+        form.bbStart->Click();
+        QApplication::processEvents();
+    }
+    void RepaintAll() {
+        for (QWidget* w : widgets) w->update();
+        QApplication::processEvents();
+    }
+    void Step() {
+        if (form.bbNext->Enabled()) form.bbNext->Click();
+        else form.bbStart->Click();
+        QApplication::processEvents();  // paints what the step marked dirty
+    }
+};
+
+Fixture* g_fixture = nullptr;
+
+void BM_StepWithRepaint(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    f.area.paints = 0;
+    for (auto _ : state) f.Step();
+    state.counters["widgets_painted"] = static_cast<double>(f.area.paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StepWithRepaint);
+
+void BM_FullWindowRepaint(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    f.area.paints = 0;
+    for (auto _ : state) f.RepaintAll();
+    state.counters["widgets_painted"] = static_cast<double>(f.area.paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullWindowRepaint);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    Fixture fixture;
+    g_fixture = &fixture;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,167 @@
+// Accessible names, values and marks for cells and listing lines, read live from the components.
+#include "accessibility.h"
+
+#include "control_views.h"
+#include "demo_form.h"
+#include "form_window.h"
+
+#include <QAccessibleWidget>
+#include <algorithm>
+
+namespace {
+
+QString Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
+
+bool Contains(const auto& controls, const TControl& control) {
+    return std::find(controls.begin(), controls.end(), &control) != controls.end();
+}
+
+QString CellNameOf(const TForm1& form, const TControl& cell) {
+    if (&cell == form.z_i) return QStringLiteral("i");
+    const auto index = std::find(form.ZA.begin(), form.ZA.end(), &cell) - form.ZA.begin();
+    return QStringLiteral("A[%1]").arg(index);
+}
+
+// The colour a step gives a cell, in words, so the mark does not rest on colour alone.
+QString MarkOf(TColor color) {
+    if (color == clYellow) return QStringLiteral("записано");
+    if (color == ReadColor) return QStringLiteral("прочитано");
+    return QStringLiteral("не используется");
+}
+
+AccessibleTexts LineTexts(const TForm1& form, const TControl& line) {
+    const auto& lines = form.CodeLines();
+    const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
+    const QString code = Trimmed(line.Caption());
+    QString name = QStringLiteral("Строка %1: %2").arg(number).arg(code);
+    if (line.Color() == clYellow) name += QStringLiteral(" — выполняется");
+    return {name, code, {}};
+}
+
+const TForm1* FormOf(const QWidget& widget) {
+    const auto* window = dynamic_cast<const FormWindow*>(widget.window());
+    return window != nullptr ? &window->Form() : nullptr;
+}
+
+// Texts read from the component at each call, so they are never stale.
+class ControlAccessible : public QAccessibleWidget {
+public:
+    ControlAccessible(QWidget* widget, const TControl& control) : QAccessibleWidget(widget), control_(control) {}
+
+    QAccessible::Role role() const override {
+        switch (Kind()) {
+        case AccessibleKind::Cell:
+        case AccessibleKind::Line:
+        case AccessibleKind::Label: return QAccessible::StaticText;
+        case AccessibleKind::Container: return QAccessible::Pane;
+        case AccessibleKind::Other: break;
+        }
+        return QAccessibleWidget::role();
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const TForm1* form = FormOf(*widget());
+        if (form == nullptr || KindOf(*form, control_) == AccessibleKind::Other) return QAccessibleWidget::text(t);
+        const AccessibleTexts texts = TextsOf(*form, control_);
+        switch (t) {
+        case QAccessible::Name: return texts.name;
+        case QAccessible::Value: return texts.value;
+        case QAccessible::Description: return texts.description;
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+private:
+    AccessibleKind Kind() const {
+        const TForm1* form = FormOf(*widget());
+        return form != nullptr ? KindOf(*form, control_) : AccessibleKind::Other;
+    }
+    const TControl& control_;
+};
+
+// The control a widget shows, found through the components: each knows its view from the first line of the
+// view's constructor, so this works even while Qt asks for an interface in the middle of building the view.
+const TControl* ControlShownBy(const QWidget& widget) {
+    const auto* window = dynamic_cast<const FormWindow*>(widget.window());
+    if (window == nullptr) return nullptr;
+    for (const auto& component : window->Form().Components()) {
+        const ControlView* view = ViewOf(*component);
+        if (view != nullptr && &view->Widget() == &widget) return &view->Control();
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const TControl* control = ControlShownBy(*widget);
+    if (control == nullptr || (dynamic_cast<const TPanel*>(control) == nullptr &&
+                               dynamic_cast<const TLabel*>(control) == nullptr))
+        return nullptr;
+    return new ControlAccessible(widget, *control);
+}
+
+void Send(QWidget& widget, QAccessible::Event type) {
+    QAccessibleEvent event(&widget, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SendValue(QWidget& widget, const QString& value) {
+    QAccessibleValueChangeEvent event(&widget, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+AccessibleKind KindOf(const TForm1& form, const TControl& control) {
+    if (&control == form.z_i || Contains(form.ZA, control)) return AccessibleKind::Cell;
+    if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
+    if (dynamic_cast<const TLabel*>(&control) != nullptr) return AccessibleKind::Label;
+    if (dynamic_cast<const TPanel*>(&control) != nullptr) return AccessibleKind::Container;
+    return AccessibleKind::Other;
+}
+
+AccessibleTexts TextsOf(const TForm1& form, const TControl& control) {
+    switch (KindOf(form, control)) {
+    case AccessibleKind::Cell: {
+        const QString value = QString::fromStdString(control.Caption());
+        return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(control.Color())};
+    }
+    case AccessibleKind::Line: return LineTexts(form, control);
+    case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}};
+    case AccessibleKind::Container:
+    case AccessibleKind::Other: break;
+    }
+    return {};
+}
+
+void InstallAccessibility(const TForm1& form) {
+    static const bool installed = (QAccessible::installFactory(ViewInterface), true);
+    (void)installed;
+    if (ControlView* screen = ViewOf(*form.mOut)) screen->Widget().setAccessibleName(QStringLiteral("Экран"));
+}
+
+void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {
+    // Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
+    if (prop != Prop::Caption && prop != Prop::Color) return;
+    const TForm1* form = FormOf(widget);
+    if (form == nullptr) return;
+    const bool caption = prop == Prop::Caption;
+    switch (KindOf(*form, control)) {
+    case AccessibleKind::Cell:
+        // The caption is the value; the colour is the mark, told in the description.
+        Send(widget, caption ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+        if (caption) SendValue(widget, TextsOf(*form, control).value);
+        break;
+    case AccessibleKind::Line:
+        // The executing mark is part of the name.
+        Send(widget, QAccessible::NameChanged);
+        if (caption) SendValue(widget, TextsOf(*form, control).value);
+        break;
+    case AccessibleKind::Label:
+        if (caption) Send(widget, QAccessible::NameChanged);
+        break;
+    case AccessibleKind::Container:
+    case AccessibleKind::Other: break;
+    }
+}

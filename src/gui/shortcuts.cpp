@@ -1,0 +1,83 @@
+// The key table: which keys click which button, and the tooltips that name them.
+#include "shortcuts.h"
+
+#include "control_views.h"
+#include "demo_form.h"
+#include "guarded.h"
+
+#include <QShortcut>
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+using Button = TBitBtn* TForm1::*;
+
+struct Key {
+    QKeySequence sequence;
+    const char* label;
+};
+
+// A command clicks its first button while that one is enabled, otherwise its second.
+struct Command {
+    std::vector<Key> keys;
+    Button first;
+    Button otherwise;
+};
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "PgDn"}},
+         &TForm1::bbStart, &TForm1::bbNext},
+        {{{Qt::Key_F9, "F9"}}, &TForm1::bbAuto, &TForm1::bbPauseAuto},
+        {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &TForm1::bbStop, &TForm1::bbStop},
+    };
+    return commands;
+}
+
+struct Tip {
+    Button button;
+    const char* text;
+};
+
+constexpr Tip kTips[] = {
+    {&TForm1::bbStart, "Начать выполнение"},
+    {&TForm1::bbNext, "Следующий шаг"},
+    {&TForm1::bbStop, "Остановить"},
+    {&TForm1::bbAuto, "Выполнять автоматически"},
+    {&TForm1::bbPauseAuto, "Приостановить или продолжить"},
+};
+
+QString KeysOf(Button button) {
+    QStringList labels;
+    for (const Command& command : Commands()) {
+        if (command.first != button && command.otherwise != button) continue;
+        for (const Key& key : command.keys) labels << QString::fromUtf8(key.label);
+    }
+    return labels.join(QStringLiteral(", "));
+}
+
+QList<QKeySequence> SequencesOf(const Command& command) {
+    QList<QKeySequence> sequences;
+    for (const Key& key : command.keys) sequences << key.sequence;
+    return sequences;
+}
+
+}  // namespace
+
+void InstallShortcuts(TForm1& form, QWidget& page) {
+    for (const Tip& tip : kTips) {
+        if (ControlView* view = ViewOf(*(form.*tip.button)))
+            view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));
+    }
+    for (const Command& command : Commands()) {
+        // With children: the keys work wherever the focus is on the page, a focused button included.
+        auto* shortcut = new QShortcut(&page);
+        shortcut->setKeys(SequencesOf(command));
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &page, [&form, &command, &page] {
+            TBitBtn* target = (form.*command.first)->Enabled() ? form.*command.first : form.*command.otherwise;
+            RunGuarded(page.window(), [target] { target->Click(); });
+        });
+    }
+}

@@ -1,0 +1,239 @@
+// What a screen reader gets from the window: names, values and marks of cells, lines, buttons and the screen,
+// and change events exactly when those texts change.
+#include "listing.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <map>
+#include <set>
+
+namespace {
+
+QAccessibleInterface* Accessible(const TComponent& c) { return QAccessible::queryAccessibleInterface(&View(c)); }
+
+QString Text(const TComponent& c, QAccessible::Text t) { return Accessible(c)->text(t); }
+
+const TPanel& Cell(const TForm1& form, const QString& name) {
+    if (name == QLatin1String("i")) return *form.z_i;
+    return *form.ZA.at(static_cast<std::size_t>(name.mid(2).chopped(1).toInt()));
+}
+
+struct Seen {
+    QString name, description, value;
+    bool operator==(const Seen&) const = default;
+};
+
+// Events the window sent, per widget and kind.
+std::multiset<std::pair<QObject*, QAccessible::Event>> gEvents;
+void Record(QAccessibleEvent* event) { gEvents.emplace(event->object(), event->type()); }
+
+}  // namespace
+
+class AccessTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShownWindow> shown;
+    TForm1& Form() { return *shown->form; }
+
+    // Every cell and listing line with what it says now.
+    std::map<const TControl*, Seen> Snapshot() {
+        std::vector<const TControl*> controls(Form().ZA.begin(), Form().ZA.end());
+        controls.push_back(Form().z_i);
+        controls.insert(controls.end(), Form().CodeLines().begin(), Form().CodeLines().end());
+        std::map<const TControl*, Seen> seen;
+        for (const TControl* c : controls)
+            seen[c] = {Text(*c, QAccessible::Name), Text(*c, QAccessible::Description), Text(*c, QAccessible::Value)};
+        return seen;
+    }
+
+private slots:
+    // As when a screen reader is listening: only then does Qt pass change events on.
+    void initTestCase() {
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform != nullptr);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+    void init() { shown = std::make_unique<ShownWindow>(); }
+    void cleanup() {
+        QAccessible::installUpdateHandler(nullptr);
+        shown.reset();
+    }
+
+    void cells_data() {
+        QTest::addColumn<int>("nexts");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mark");
+        const QString idle = QStringLiteral("не используется");
+        const QString written = QStringLiteral("записано");
+        const QString read = QStringLiteral("прочитано");
+        QTest::newRow("ready: empty cell") << -1 << "A[0]" << "A[0] = ?!" << idle;
+        QTest::newRow("ready: empty i") << -1 << "i" << "i = ?!" << idle;
+        QTest::newRow("start: i := 0") << 0 << "i" << "i = 0" << written;
+        QTest::newRow("line 7 writes A[3]") << 7 << "A[3]" << "A[3] = 5" << written;
+        QTest::newRow("line 7 reads i") << 7 << "i" << "i = 3" << read;
+        QTest::newRow("line 7 leaves A[2]") << 7 << "A[2]" << "A[2] = 4" << idle;
+        QTest::newRow("line 9 reads A[4]") << 32 << "A[4]" << "A[4] = 6" << read;
+        QTest::newRow("line 9 leaves i") << 32 << "i" << "i = 4" << idle;
+        QTest::newRow("line 13 writes A[0]") << 48 << "A[0]" << "A[0] = 11" << written;
+        QTest::newRow("line 13 reads A[10]") << 48 << "A[10]" << "A[10] = 12" << read;
+        QTest::newRow("line 14 writes A[10]") << 49 << "A[10]" << "A[10] = 14" << written;
+        QTest::newRow("line 14 reads A[0]") << 49 << "A[0]" << "A[0] = 11" << read;
+        QTest::newRow("end: A[5] cleared") << 86 << "A[5]" << "A[5] = ?!" << idle;
+        QTest::newRow("end: i cleared") << 86 << "i" << "i = ?!" << idle;
+    }
+    void cells() {
+        QFETCH(int, nexts);
+        QFETCH(QString, cell);
+        QFETCH(QString, name);
+        QFETCH(QString, mark);
+        PlaySteps(Form(), nexts);
+        const TPanel& panel = Cell(Form(), cell);
+        QCOMPARE(Accessible(panel)->role(), QAccessible::StaticText);
+        QCOMPARE(Text(panel, QAccessible::Name), name);
+        QCOMPARE(Text(panel, QAccessible::Value), name.section(QStringLiteral(" = "), 1));
+        QCOMPARE(Text(panel, QAccessible::Description), mark);
+    }
+
+    void lines_data() {
+        QTest::addColumn<int>("nexts");
+        QTest::addColumn<int>("executing");  // 0: none
+        QTest::newRow("ready") << -1 << 0;
+        QTest::newRow("start") << 0 << 6;
+        QTest::newRow("first store") << 7 << 7;
+        QTest::newRow("second loop head") << 23 << 8;
+        QTest::newRow("write") << 24 << 9;
+        QTest::newRow("writeln") << 46 << 10;
+        QTest::newRow("third loop") << 48 << 13;
+        QTest::newRow("swap back") << 49 << 14;
+        QTest::newRow("last write") << 64 << 17;
+        QTest::newRow("end") << 86 << 0;
+    }
+    void lines() {
+        QFETCH(int, nexts);
+        QFETCH(int, executing);
+        PlaySteps(Form(), nexts);
+        const auto& lines = Form().CodeLines();
+        QCOMPARE(lines.size(), kListing.size());
+        for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
+            const TLabel& line = *lines[static_cast<std::size_t>(k - 1)];
+            const QString code = QString::fromUtf8(kListing[static_cast<std::size_t>(k - 1)]).trimmed();
+            QString name = QStringLiteral("Строка %1: %2").arg(k).arg(code);
+            if (k == executing) name += QStringLiteral(" — выполняется");
+            QCOMPARE(Accessible(line)->role(), QAccessible::StaticText);
+            QCOMPARE(Text(line, QAccessible::Name), name);
+            QCOMPARE(Text(line, QAccessible::Value), code);
+        }
+    }
+
+    void executingLineReadsInFull() {
+        PlaySteps(Form(), 7);
+        QCOMPARE(Text(*Form().CodeLines()[6], QAccessible::Name), QStringLiteral("Строка 7: A[i] := 2 + i; — выполняется"));
+    }
+
+    // Labels made disabled are asked for their interface while still being built.
+    void staticLabels_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("array caption") << "Label2" << "Массив А:";
+        QTest::newRow("screen caption") << "Label8" << "Экран:";
+        QTest::newRow("index under A[10]") << "Index10" << "10";
+        QTest::newRow("task") << "Label4" << "Задание: определить чему окажутся равны элементы этого массива.";
+    }
+    void staticLabels() {
+        QFETCH(QString, component);
+        QFETCH(QString, name);
+        const TComponent* label = Form().FindComponent(component.toStdString());
+        QVERIFY(label != nullptr);
+        QCOMPARE(Accessible(*label)->role(), QAccessible::StaticText);
+        QCOMPARE(Text(*label, QAccessible::Name), name);
+    }
+
+    void buttons_data() {
+        QTest::addColumn<int>("nexts");
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<QString>("enabled");  // initials of the enabled buttons
+        QTest::newRow("ready") << -1 << false << "SA";
+        QTest::newRow("stepping") << 3 << false << "NXP";
+        QTest::newRow("auto") << -1 << true << "XP";
+        QTest::newRow("after the run") << 86 << false << "SA";
+    }
+    void buttons() {
+        QFETCH(int, nexts);
+        QFETCH(bool, autoRun);
+        QFETCH(QString, enabled);
+        PlaySteps(Form(), nexts);
+        if (autoRun) Form().bbAuto->Click();
+        const struct {
+            TBitBtn* button;
+            QChar initial;
+            const char* name;
+            const char* description;
+        } expected[] = {
+            {Form().bbStart, u'S', "Start", "Начать выполнение (F8, F7, →, PgDn)"},
+            {Form().bbNext, u'N', "Next", "Следующий шаг (F8, F7, →, PgDn)"},
+            {Form().bbStop, u'X', "Stop", "Остановить (Ctrl+F2, Esc)"},
+            {Form().bbAuto, u'A', "Auto", "Выполнять автоматически (F9)"},
+            {Form().bbPauseAuto, u'P', "Pause", "Приостановить или продолжить (F9)"},
+        };
+        for (const auto& e : expected) {
+            QAccessibleInterface* button = Accessible(*e.button);
+            QCOMPARE(button->role(), QAccessible::Button);
+            QCOMPARE(button->text(QAccessible::Name), QString::fromUtf8(e.name));
+            QCOMPARE(button->text(QAccessible::Description), QString::fromUtf8(e.description));
+            QCOMPARE(!button->state().disabled, enabled.contains(e.initial));
+        }
+    }
+
+    void screen_data() {
+        QTest::addColumn<int>("nexts");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("ready") << -1 << QStringList{};
+        QTest::newRow("first write") << 24 << QStringList{"  2"};
+        QTest::newRow("end") << 86
+                             << QStringList{"  2  3  4  5  6  7  8  9 10 11 12", " 11 10  9  8  7  7 10 11 12 13 14",
+                                            "Программа закончена..."};
+    }
+    void screen() {
+        QFETCH(int, nexts);
+        QFETCH(QStringList, lines);
+        PlaySteps(Form(), nexts);
+        QAccessibleInterface* screen = Accessible(*Form().mOut);
+        QCOMPARE(screen->text(QAccessible::Name), QStringLiteral("Экран"));
+        QAccessibleTextInterface* text = screen->textInterface();
+        QVERIFY(text != nullptr);
+        QString all = text->text(0, text->characterCount());
+        all.replace(QChar::ParagraphSeparator, u'\n');
+        QCOMPARE(all.split(u'\n', Qt::SkipEmptyParts), lines);
+    }
+
+    // Over the whole run: a step sends a name, description or value event for a cell or line
+    // exactly when that text changed, so a screen reader hears every change and nothing else.
+    void eventsFollowChanges() {
+        QAccessible::installUpdateHandler(Record);
+        const int steps = 87;  // Start, then Next to the end
+        for (int step = 0; step < steps; ++step) {
+            const auto before = Snapshot();
+            gEvents.clear();
+            (step == 0 ? Form().bbStart : Form().bbNext)->Click();
+            const auto after = Snapshot();
+            for (const auto& [control, was] : before) {
+                const Seen& now = after.at(control);
+                QObject* widget = &View(*control);
+                const auto sent = [&](QAccessible::Event e) { return gEvents.count({widget, e}) > 0; };
+                const QByteArray where = QStringLiteral("step %1, %2").arg(step).arg(now.name).toUtf8();
+                QVERIFY2(sent(QAccessible::NameChanged) == (was.name != now.name), where);
+                QVERIFY2(sent(QAccessible::DescriptionChanged) == (was.description != now.description), where);
+                QVERIFY2(sent(QAccessible::ValueChanged) == (was.value != now.value), where);
+            }
+        }
+        QCOMPARE(Text(*Form().ZA[0], QAccessible::Name), QStringLiteral("A[0] = ?!"));
+    }
+};
+
+QTEST_MAIN(AccessTest)
+#include "access_test.moc"

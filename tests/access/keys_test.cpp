@@ -1,0 +1,139 @@
+// The keys of the run control: each does what a click on its button does, only while that button is enabled,
+// wherever the focus is on the demonstration tab and never on the copy tab.
+#include "snapshot.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+
+namespace {
+
+struct Press {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Press)
+
+class KeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShownWindow> shown;
+
+    // A key goes where the keyboard sends it: to the focused widget.
+    void Hit(Press press) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target != nullptr);
+        QTest::keyClick(target, static_cast<Qt::Key>(press.key), press.modifiers);
+    }
+    bool FocusOnDemonstrationTab() const {
+        const QWidget* page = &View(*shown->form->PageControl1->Controls().front());
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && page->isAncestorOf(focus);
+    }
+
+private slots:
+    void init() {
+        shown = std::make_unique<ShownWindow>();
+        shown->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown->window.get()));
+    }
+    void cleanup() { shown.reset(); }
+
+    void keyActsAsItsButton_data() {
+        QTest::addColumn<QString>("before");  // clicks that set the scene
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("focus");  // a button to focus first, if any
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<QString>("click");  // the click the key stands for; empty: none
+        const QString all = QStringLiteral("S") + QString(86, u'N');
+        QTest::newRow("ready: F8 starts") << "" << 0 << "" << Press{Qt::Key_F8} << "S";
+        QTest::newRow("ready: F7 starts") << "" << 0 << "" << Press{Qt::Key_F7} << "S";
+        QTest::newRow("ready: Right starts") << "" << 0 << "" << Press{Qt::Key_Right} << "S";
+        QTest::newRow("ready: PgDn starts") << "" << 0 << "" << Press{Qt::Key_PageDown} << "S";
+        QTest::newRow("stepping: F8 steps") << "SN" << 0 << "" << Press{Qt::Key_F8} << "N";
+        QTest::newRow("stepping: F7 steps") << "SN" << 0 << "" << Press{Qt::Key_F7} << "N";
+        QTest::newRow("stepping: Right steps") << "SN" << 0 << "" << Press{Qt::Key_Right} << "N";
+        QTest::newRow("stepping: PgDn steps") << "SN" << 0 << "" << Press{Qt::Key_PageDown} << "N";
+        QTest::newRow("Right on the focused Stop button steps") << "SN" << 0 << "bbStop" << Press{Qt::Key_Right} << "N";
+        QTest::newRow("PgDn on the focused Pause button steps")
+            << "SN" << 0 << "bbPauseAuto" << Press{Qt::Key_PageDown} << "N";
+        QTest::newRow("auto run: F8 does nothing") << "A" << 0 << "" << Press{Qt::Key_F8} << "";
+        QTest::newRow("after the run: F8 starts again") << all << 0 << "" << Press{Qt::Key_F8} << "S";
+        QTest::newRow("ready: F9 runs automatically") << "" << 0 << "" << Press{Qt::Key_F9} << "A";
+        QTest::newRow("stepping: F9 is Pause") << "S" << 0 << "" << Press{Qt::Key_F9} << "P";
+        QTest::newRow("auto run: F9 pauses") << "A" << 0 << "" << Press{Qt::Key_F9} << "P";
+        QTest::newRow("paused: F9 resumes") << "AP" << 0 << "" << Press{Qt::Key_F9} << "P";
+        QTest::newRow("stepping: Esc stops") << "SNN" << 0 << "" << Press{Qt::Key_Escape} << "X";
+        QTest::newRow("stepping: Ctrl+F2 stops") << "SNN" << 0 << "" << Press{Qt::Key_F2, Qt::ControlModifier} << "X";
+        QTest::newRow("auto run: Esc stops") << "A" << 0 << "" << Press{Qt::Key_Escape} << "X";
+        QTest::newRow("ready: Esc does nothing") << "" << 0 << "" << Press{Qt::Key_Escape} << "";
+        QTest::newRow("F2 alone does nothing") << "SN" << 0 << "" << Press{Qt::Key_F2} << "";
+        QTest::newRow("copy tab: F8 does nothing") << "" << 1 << "" << Press{Qt::Key_F8} << "";
+        QTest::newRow("copy tab: Esc does nothing") << "SN" << 1 << "" << Press{Qt::Key_Escape} << "";
+    }
+    void keyActsAsItsButton() {
+        QFETCH(QString, before);
+        QFETCH(int, page);
+        QFETCH(QString, focus);
+        QFETCH(Press, press);
+        QFETCH(QString, click);
+        TForm1& form = *shown->form;
+        Play(form, before);
+        form.PageControl1->SetActivePageIndex(page);
+        if (page != 0) View(*form.Memo1).setFocus();  // as when selecting text to copy
+        if (!focus.isEmpty()) View(*form.FindComponent(focus.toStdString())).setFocus();
+        const DemoSnapshot start = TakeSnapshot(form);
+
+        TForm1 clicked;  // the same scene played on buttons only
+        Play(clicked, before + click);
+
+        Hit(press);
+        QCOMPARE(TakeSnapshot(form) == TakeSnapshot(clicked), true);
+        QCOMPARE(TakeSnapshot(form) == start, click.isEmpty());
+    }
+
+    // Keys alone through start, stop, auto run and pause: as buttons disable, the focus moves on but stays on
+    // the tab, so the next key still works.
+    void keysKeepWorkingAsButtonsDisable() {
+        const std::pair<Press, QChar> keys[] = {
+            {{Qt::Key_F8}, u'S'},     {{Qt::Key_Right}, u'N'}, {{Qt::Key_Escape}, u'X'},
+            {{Qt::Key_F9}, u'A'},     {{Qt::Key_F9}, u'P'},    {{Qt::Key_PageDown}, u'N'},
+            {{Qt::Key_F2, Qt::ControlModifier}, u'X'}, {{Qt::Key_F8}, u'S'}, {{Qt::Key_F9}, u'P'},
+            {{Qt::Key_Escape}, u'X'}, {{Qt::Key_F7}, u'S'},
+        };
+        TForm1 clicked;
+        int n = 0;
+        for (const auto& [press, click] : keys) {
+            Hit(press);
+            Play(clicked, QString(click));
+            QVERIFY2(TakeSnapshot(*shown->form) == TakeSnapshot(clicked), QByteArray::number(n));
+            QVERIFY2(FocusOnDemonstrationTab(), QByteArray::number(n));
+            ++n;
+        }
+    }
+
+    void tabOrderFollowsTheButtons() {
+        TForm1& form = *shown->form;
+        for (TBitBtn* b : {form.bbStart, form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto}) b->SetEnabled(true);
+        View(*form.bbStart).setFocus();
+        for (TBitBtn* expected : {form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto}) {
+            Hit({Qt::Key_Tab});
+            QCOMPARE(QApplication::focusWidget(), &View(*expected));
+        }
+    }
+
+    void focusedButtonShowsAFrame() {
+        QWidget& next = View(*shown->form->bbNext);
+        shown->form->bbNext->SetEnabled(true);
+        View(*shown->form->bbStart).setFocus();
+        const QImage plain = next.grab().toImage();
+        next.setFocus();
+        QVERIFY(next.hasFocus());
+        QVERIFY(next.grab().toImage() != plain);
+    }
+};
+
+QTEST_MAIN(KeysTest)
+#include "keys_test.moc"

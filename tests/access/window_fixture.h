@@ -1,0 +1,43 @@
+// A demonstration form in its shown window, and helpers that play clicks on it and reach its views.
+#pragma once
+
+#include "control_views.h"
+#include "form_window.h"
+
+#include <QtTest>
+#include <memory>
+
+struct ShownWindow {
+    ShownWindow() : form(std::make_unique<TForm1>()), window(std::make_unique<FormWindow>(*form)) {
+        window->show();
+    }
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<FormWindow> window;
+};
+
+inline QWidget& View(const TComponent& c) {
+    ControlView* view = ViewOf(c);
+    if (view == nullptr) qFatal("component %s has no view", c.Name().c_str());
+    return view->Widget();
+}
+
+// Clicks named by letters: S Start, N Next, X Stop, A Auto, P Pause.
+inline void Play(TForm1& form, const QString& letters) {
+    for (QChar c : letters) {
+        TBitBtn* button = c == u'S'   ? form.bbStart
+                          : c == u'N' ? form.bbNext
+                          : c == u'X' ? form.bbStop
+                          : c == u'A' ? form.bbAuto
+                          : c == u'P' ? form.bbPauseAuto
+                                      : nullptr;
+        if (button == nullptr) qFatal("unknown click letter");
+        button->Click();
+    }
+}
+
+// nexts < 0: the form stays ready; otherwise Start, then that many clicks on Next.
+inline void PlaySteps(TForm1& form, int nexts) {
+    if (nexts < 0) return;
+    form.bbStart->Click();
+    for (int i = 0; i < nexts; ++i) form.bbNext->Click();
+}
