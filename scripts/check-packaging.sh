@@ -262,7 +262,7 @@ check_deb() {
   check "package section is education" test "$(dpkg-deb -f "$deb" Section)" = "education"
   check "package has a maintainer" test -n "$(dpkg-deb -f "$deb" Maintainer)"
   local dep
-  for dep in fonts-liberation fonts-wine libqt6widgets6 libc6; do
+  for dep in fonts-liberation libqt6widgets6 libc6; do
     check "package depends on $dep" grep -qE "(^|, )$dep( |,|$)" <<<"$depends"
   done
   check "every packaged file is under /usr" only_under_usr "$deb"

@@ -1,4 +1,5 @@
 // array-demo: opens the demonstration window and runs until it is closed.
+#include "app_identity.h"
 #include "faces.h"
 #include "form_window.h"
 #include "startup.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     InstallStartupMessageHandler();
     QApplication app(argc, argv);  // Qt takes its own options; the program has none, so others are ignored
     RemoveStartupMessageHandler();
+    ApplyAppIdentity();
 
     TForm1 form;  // built from its stored layout; FormCreate has run
     // The form's font as the default: no widget then asks fontconfig for a generic alias.

@@ -124,14 +124,13 @@ private slots:
         }
     }
 
+    // From the start, before any Tab: the window opens with the focus on Start.
     void focusedButtonShowsAFrame() {
-        QWidget& next = View(*shown->form->bbNext);
-        shown->form->bbNext->SetEnabled(true);
-        View(*shown->form->bbStart).setFocus();
-        const QImage plain = next.grab().toImage();
-        next.setFocus();
-        QVERIFY(next.hasFocus());
-        QVERIFY(next.grab().toImage() != plain);
+        QWidget& start = View(*shown->form->bbStart);
+        QVERIFY(start.hasFocus());
+        const QImage focused = start.grab().toImage();
+        View(*shown->form->bbAuto).setFocus();
+        QVERIFY(start.grab().toImage() != focused);
     }
 };
 

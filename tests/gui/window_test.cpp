@@ -1,4 +1,5 @@
 // The real widgets: clicks on the buttons play the demonstration, and the pixels show what the core holds.
+#include "app_identity.h"
 #include "control_views.h"
 #include "form_window.h"
 #include "snapshot.h"
@@ -88,6 +89,15 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // Start has the focus
         QCOMPARE(form->NextStepLabel(), 10);
         QVERIFY(QApplication::focusWidget() != &View(*form->mOut));
+    }
+
+    void appIconHasEverySize() {
+        const QIcon icon = AppIcon();
+        for (int size : {16, 24, 32, 48}) {
+            const QPixmap pm = icon.pixmap(QSize(size, size));
+            QCOMPARE(pm.size(), QSize(size, size));
+            QVERIFY(HasPixel(pm.toImage(), QColor(0x40, 0x40, 0x40), 40));  // the dark disc
+        }
     }
 
     void storedGeometryHolds_data() {

@@ -1,0 +1,11 @@
+// Who the program is to the desktop: its icon and the menu entry that launches it.
+#pragma once
+
+#include <QIcon>
+
+inline constexpr const char* kDesktopId = "io.github.arraydemo.ArrayDemo";
+
+// The application icon at 16, 24, 32 and 48 pixels.
+QIcon AppIcon();
+// Sets the window icon and desktop entry name for the whole application.
+void ApplyAppIdentity();
