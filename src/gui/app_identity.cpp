@@ -1,15 +1,36 @@
-// Icon sizes come from the packaged PNGs compiled into the program.
+// The application icon drawn as vectors, the same design as the packaged icon files: a dark disc with a row of
+// array cells over a play triangle. Painting it avoids decoding image files at start-up.
 #include "app_identity.h"
 
+#include "glyph_icon.h"
+
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QString>
 
-QIcon AppIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(QLatin1String(kDesktopId)), QSize(size, size));
-    return icon;
+namespace {
+void PaintAppIcon(QPainter& p, const QRectF& target) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(target.topLeft());
+    p.scale(target.width() / 48.0, target.height() / 48.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x40, 0x40, 0x40));
+    p.drawEllipse(QPointF(24, 24), 23, 23);
+    QPainterPath cells;
+    cells.setFillRule(Qt::OddEvenFill);
+    cells.addRect(9, 12, 30, 12);
+    for (int left : {12, 21, 30}) cells.addRect(left, 15, 6, 6);
+    p.setBrush(Qt::white);
+    p.drawPath(cells);
+    const QPointF play[] = {{18, 27}, {18, 39}, {30, 33}};
+    p.drawPolygon(play, 3);
+    p.restore();
 }
+}  // namespace
+
+QIcon AppIcon() { return PaintedIcon(PaintAppIcon, false); }
 
 void ApplyAppIdentity() {
     QGuiApplication::setWindowIcon(AppIcon());

@@ -5,7 +5,7 @@
 
 inline constexpr const char* kDesktopId = "io.github.arraydemo.ArrayDemo";
 
-// The application icon at 16, 24, 32 and 48 pixels.
+// The application icon, drawn at any size.
 QIcon AppIcon();
 // Sets the window icon and desktop entry name for the whole application.
 void ApplyAppIdentity();

@@ -50,12 +50,13 @@ void PaintSymbol(QPainter& p, TGlyph glyph) {
     }
 }
 
-// A disabled button shows no picture, so the disabled mode paints nothing.
-class GlyphEngine : public QIconEngine {
+// Paints on demand at the size and scale asked for, so the picture is never a scaled bitmap.
+class PaintedEngine : public QIconEngine {
 public:
-    explicit GlyphEngine(TGlyph glyph) : glyph_(glyph) {}
+    PaintedEngine(IconPainter painter, bool blankWhenDisabled)
+        : painter_(std::move(painter)), blankWhenDisabled_(blankWhenDisabled) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        if (mode != QIcon::Disabled) PaintGlyph(*painter, rect, glyph_);
+        if (mode != QIcon::Disabled || !blankWhenDisabled_) painter_(*painter, rect);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
@@ -68,11 +69,12 @@ public:
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         return pm;
     }
-    QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
-    QString key() const override { return QStringLiteral("ArrayDemoGlyph"); }
+    QIconEngine* clone() const override { return new PaintedEngine(painter_, blankWhenDisabled_); }
+    QString key() const override { return QStringLiteral("ArrayDemoPainted"); }
 
 private:
-    TGlyph glyph_;
+    IconPainter painter_;
+    bool blankWhenDisabled_;
 };
 
 }  // namespace
@@ -90,4 +92,12 @@ void PaintGlyph(QPainter& painter, const QRectF& target, TGlyph glyph) {
     painter.restore();
 }
 
-QIcon GlyphIcon(TGlyph glyph) { return glyph == TGlyph::None ? QIcon() : QIcon(new GlyphEngine(glyph)); }
+QIcon PaintedIcon(IconPainter painter, bool blankWhenDisabled) {
+    return QIcon(new PaintedEngine(std::move(painter), blankWhenDisabled));
+}
+
+// A disabled button shows no picture, so its disabled mode paints nothing.
+QIcon GlyphIcon(TGlyph glyph) {
+    if (glyph == TGlyph::None) return {};
+    return PaintedIcon([glyph](QPainter& p, const QRectF& r) { PaintGlyph(p, r, glyph); }, true);
+}

@@ -1,9 +1,16 @@
-// Button pictures drawn as vectors, so they stay crisp at any scale.
+// Button pictures and icons drawn as vectors, so they stay crisp at any scale.
 #pragma once
 
 #include "components.h"
 
 #include <QIcon>
+
+#include <functional>
+
+using IconPainter = std::function<void(QPainter&, const QRectF&)>;
+
+// An icon drawn by painter at whatever size and scale it is shown; optionally blank when disabled.
+QIcon PaintedIcon(IconPainter painter, bool blankWhenDisabled);
 
 // A dark grey disc with a white symbol; an empty icon for TGlyph::None.
 QIcon GlyphIcon(TGlyph glyph);

@@ -66,8 +66,6 @@ QList<QKeySequence> SequencesOf(const Command& command) {
 }  // namespace
 
 void InstallShortcuts(TForm1& form, QWidget& page) {
-    // The focus frame shows from the start, not only after the first Tab: Space presses the focused button.
-    page.window()->setAttribute(Qt::WA_KeyboardFocusChange);
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))
             view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));

@@ -124,13 +124,13 @@ private slots:
         }
     }
 
-    // From the start, before any Tab: the window opens with the focus on Start.
+    // Ready: Tab skips the disabled Next and Stop and brings the frame to Auto.
     void focusedButtonShowsAFrame() {
-        QWidget& start = View(*shown->form->bbStart);
-        QVERIFY(start.hasFocus());
-        const QImage focused = start.grab().toImage();
-        View(*shown->form->bbAuto).setFocus();
-        QVERIFY(start.grab().toImage() != focused);
+        QWidget& autoRun = View(*shown->form->bbAuto);
+        const QImage plain = autoRun.grab().toImage();
+        Hit({Qt::Key_Tab});
+        QVERIFY(autoRun.hasFocus());
+        QVERIFY(autoRun.grab().toImage() != plain);
     }
 };
 

@@ -91,13 +91,26 @@ private slots:
         QVERIFY(QApplication::focusWidget() != &View(*form->mOut));
     }
 
-    void appIconHasEverySize() {
-        const QIcon icon = AppIcon();
-        for (int size : {16, 24, 32, 48}) {
-            const QPixmap pm = icon.pixmap(QSize(size, size));
-            QCOMPARE(pm.size(), QSize(size, size));
-            QVERIFY(HasPixel(pm.toImage(), QColor(0x40, 0x40, 0x40), 40));  // the dark disc
+    void appIconMatchesPackagedIcons_data() {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 24, 32, 48}) QTest::addRow("%dpx", size) << size;
+    }
+    void appIconMatchesPackagedIcons() {
+        QFETCH(int, size);
+        const QImage painted = AppIcon().pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage packaged = QImage(QStringLiteral(ARRAYDEMO_SOURCE_DIR "/packaging/icons/%1x%1/"
+                                                      "io.github.arraydemo.ArrayDemo.png").arg(size))
+                                    .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(painted.size(), packaged.size());
+        int differing = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor a = painted.pixelColor(x, y), b = packaged.pixelColor(x, y);
+                if (std::abs(a.alpha() - b.alpha()) > 96 || std::abs(a.red() - b.red()) > 96) ++differing;
+            }
         }
+        // Only antialiased edge pixels may differ, never a shape.
+        QVERIFY2(differing <= size / 4, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     }
 
     void storedGeometryHolds_data() {
