@@ -54,6 +54,7 @@ public:
         case AccessibleKind::Line:
         case AccessibleKind::Label: return QAccessible::StaticText;
         case AccessibleKind::Container: return QAccessible::Pane;
+        case AccessibleKind::Window: return QAccessible::Window;  // Qt's default would make it a filler
         case AccessibleKind::Other: break;
         }
         return QAccessibleWidget::role();
@@ -61,7 +62,9 @@ public:
 
     QString text(QAccessible::Text t) const override {
         const TForm1* form = FormOf(*widget());
-        if (form == nullptr || KindOf(*form, control_) == AccessibleKind::Other) return QAccessibleWidget::text(t);
+        if (form == nullptr) return QAccessibleWidget::text(t);
+        const AccessibleKind kind = KindOf(*form, control_);
+        if (kind == AccessibleKind::Other || kind == AccessibleKind::Window) return QAccessibleWidget::text(t);
         const AccessibleTexts texts = TextsOf(*form, control_);
         switch (t) {
         case QAccessible::Name: return texts.name;
@@ -81,10 +84,9 @@ private:
 
 // The control a widget shows, found through the components: each knows its view from the first line of the
 // view's constructor, so this works even while Qt asks for an interface in the middle of building the view.
-const TControl* ControlShownBy(const QWidget& widget) {
-    const auto* window = dynamic_cast<const FormWindow*>(widget.window());
-    if (window == nullptr) return nullptr;
-    for (const auto& component : window->Form().Components()) {
+const TControl* ControlShownBy(const FormWindow& window, const QWidget& widget) {
+    if (&widget == &window) return &window.Form();
+    for (const auto& component : window.Form().Components()) {
         const ControlView* view = ViewOf(*component);
         if (view != nullptr && &view->Widget() == &widget) return &view->Control();
     }
@@ -94,10 +96,9 @@ const TControl* ControlShownBy(const QWidget& widget) {
 QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
     if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    const TControl* control = ControlShownBy(*widget);
-    if (control == nullptr || (dynamic_cast<const TPanel*>(control) == nullptr &&
-                               dynamic_cast<const TLabel*>(control) == nullptr))
-        return nullptr;
+    const auto* window = dynamic_cast<const FormWindow*>(widget->window());
+    const TControl* control = window != nullptr ? ControlShownBy(*window, *widget) : nullptr;
+    if (control == nullptr || KindOf(window->Form(), *control) == AccessibleKind::Other) return nullptr;
     return new ControlAccessible(widget, *control);
 }
 
@@ -114,6 +115,7 @@ void SendValue(QWidget& widget, const QString& value) {
 }  // namespace
 
 AccessibleKind KindOf(const TForm1& form, const TControl& control) {
+    if (&control == &form) return AccessibleKind::Window;
     if (&control == form.z_i || Contains(form.ZA, control)) return AccessibleKind::Cell;
     if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
     if (dynamic_cast<const TLabel*>(&control) != nullptr) return AccessibleKind::Label;
@@ -129,6 +131,7 @@ AccessibleTexts TextsOf(const TForm1& form, const TControl& control) {
     }
     case AccessibleKind::Line: return LineTexts(form, control);
     case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}};
+    case AccessibleKind::Window:
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
     }
@@ -161,6 +164,7 @@ void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {
     case AccessibleKind::Label:
         if (caption) Send(widget, QAccessible::NameChanged);
         break;
+    case AccessibleKind::Window:
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
     }

@@ -8,7 +8,7 @@
 class QWidget;
 class TForm1;
 
-enum class AccessibleKind { Other, Cell, Line, Label, Container };
+enum class AccessibleKind { Other, Window, Cell, Line, Label, Container };
 
 // What a screen reader says about one control.
 struct AccessibleTexts {

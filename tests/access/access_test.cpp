@@ -153,6 +153,13 @@ private slots:
         QCOMPARE(Text(*label, QAccessible::Name), name);
     }
 
+    // A window, not a filler, so a screen reader announces its title when it opens.
+    void windowIsNamedByItsTitle() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown->window.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Обработка массивов. ЕГЭ 2011. Ворлип."));
+    }
+
     void buttons_data() {
         QTest::addColumn<int>("nexts");
         QTest::addColumn<bool>("autoRun");

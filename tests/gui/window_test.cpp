@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -113,6 +115,22 @@ private slots:
         QVERIFY2(differing <= size / 4, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
     }
 
+    void everyCaptionHasItsGlyphs() {
+        auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
+        pages.setCurrentIndex(1);  // builds the second tab too
+        int checked = 0;
+        for (const auto& component : form->Components()) {
+            const auto* control = dynamic_cast<const TControl*>(component.get());
+            if (control == nullptr || ViewOf(*control) == nullptr) continue;
+            const QFontMetrics fm(View(*control).font());
+            const QString text = QString::fromStdString(control->Caption());
+            for (const QChar c : text)
+                QVERIFY2(c.isSpace() || fm.inFont(c), qPrintable(QStringLiteral("%1 lacks '%2'").arg(text, QString(c))));
+            ++checked;
+        }
+        QVERIFY(checked > 60);
+    }
+
     void storedGeometryHolds_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
@@ -205,6 +223,10 @@ private slots:
         Click(form->bbStart);
         Click(form->bbNext, 86);
         QCOMPARE(ScreenText(), QStringList({kFirstRow, kSecondRow, kMessage}).join(QLatin1Char('\n')));
+        // Neither printed row wraps in the screen.
+        auto& screen = static_cast<QPlainTextEdit&>(View(*form->mOut));
+        for (QTextBlock b = screen.document()->begin(); b.isValid(); b = b.next())
+            QCOMPARE(b.layout()->lineCount(), 1);
         QVERIFY(View(*form->bbStart).isEnabled());
         QVERIFY(View(*form->bbAuto).isEnabled());
         QVERIFY(!View(*form->bbNext).isEnabled());
