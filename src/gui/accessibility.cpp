@@ -61,11 +61,9 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        const TForm1* form = FormOf(*widget());
-        if (form == nullptr) return QAccessibleWidget::text(t);
-        const AccessibleKind kind = KindOf(*form, control_);
+        const AccessibleKind kind = Kind();
         if (kind == AccessibleKind::Other || kind == AccessibleKind::Window) return QAccessibleWidget::text(t);
-        const AccessibleTexts texts = TextsOf(*form, control_);
+        const AccessibleTexts texts = TextsOf(*FormOf(*widget()), control_);
         switch (t) {
         case QAccessible::Name: return texts.name;
         case QAccessible::Value: return texts.value;
@@ -75,6 +73,7 @@ public:
     }
 
 private:
+    // Other when the widget has left its window: then Qt's own answers serve.
     AccessibleKind Kind() const {
         const TForm1* form = FormOf(*widget());
         return form != nullptr ? KindOf(*form, control_) : AccessibleKind::Other;

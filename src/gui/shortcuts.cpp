@@ -4,6 +4,7 @@
 #include "control_views.h"
 #include "demo_form.h"
 #include "guarded.h"
+#include "keys_focus.h"
 
 #include <QShortcut>
 #include <QStringList>
@@ -66,6 +67,7 @@ QList<QKeySequence> SequencesOf(const Command& command) {
 }  // namespace
 
 void InstallShortcuts(TForm1& form, QWidget& page) {
+    KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))
             view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));

@@ -26,6 +26,7 @@ class KeysTest : public QObject {
         QWidget* target = QApplication::focusWidget();
         QVERIFY(target != nullptr);
         QTest::keyClick(target, static_cast<Qt::Key>(press.key), press.modifiers);
+        QCoreApplication::processEvents();  // what the event loop does next, before the following key
     }
     bool FocusOnDemonstrationTab() const {
         const QWidget* page = &View(*shown->form->PageControl1->Controls().front());
@@ -81,9 +82,11 @@ private slots:
         QFETCH(QString, click);
         TForm1& form = *shown->form;
         Play(form, before);
+        QCoreApplication::processEvents();  // the event loop runs between the clicks and the key
         form.PageControl1->SetActivePageIndex(page);
         if (page != 0) View(*form.Memo1).setFocus();  // as when selecting text to copy
         if (!focus.isEmpty()) View(*form.FindComponent(focus.toStdString())).setFocus();
+        if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focus.toStdString())));
         const DemoSnapshot start = TakeSnapshot(form);
 
         TForm1 clicked;  // the same scene played on buttons only
@@ -112,6 +115,37 @@ private slots:
             QVERIFY2(FocusOnDemonstrationTab(), QByteArray::number(n));
             ++n;
         }
+    }
+
+    // Space presses the focused button; when that click disables it, the focus goes on to the next enabled
+    // button, so Space can walk the run.
+    void spaceWalksTheRun_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("spaces");
+        QTest::addColumn<QString>("clicks");  // what the spaces stand for
+        QTest::addColumn<QString>("focusAfter");
+        const QString nexts85 = QStringLiteral("S") + QString(85, u'N');
+        QTest::newRow("Start, then Next twice") << "" << "bbStart" << 3 << "SNN" << "bbNext";
+        QTest::newRow("Stop") << "SN" << "bbStop" << 1 << "X" << "bbAuto";
+        QTest::newRow("Auto") << "" << "bbAuto" << 1 << "A" << "bbPauseAuto";
+        QTest::newRow("the last step") << nexts85 << "bbNext" << 1 << "N" << "bbAuto";
+    }
+    void spaceWalksTheRun() {
+        QFETCH(QString, before);
+        QFETCH(QString, focus);
+        QFETCH(int, spaces);
+        QFETCH(QString, clicks);
+        QFETCH(QString, focusAfter);
+        TForm1& form = *shown->form;
+        Play(form, before);
+        QCoreApplication::processEvents();
+        View(*form.FindComponent(focus.toStdString())).setFocus();
+        for (int i = 0; i < spaces; ++i) Hit({Qt::Key_Space});
+        TForm1 clicked;
+        Play(clicked, before + clicks);
+        QCOMPARE(TakeSnapshot(form) == TakeSnapshot(clicked), true);
+        QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focusAfter.toStdString())));
     }
 
     void tabOrderFollowsTheButtons() {
