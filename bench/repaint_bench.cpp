@@ -46,20 +46,19 @@ struct Fixture {
 
 Fixture* g_fixture = nullptr;
 
-void BM_StepWithRepaint(benchmark::State& state) {
+// Times one action per iteration and reports how many widgets each one painted.
+template <void (Fixture::*Action)()>
+void PaintBenchmark(benchmark::State& state) {
     Fixture& f = *g_fixture;
     f.area.paints = 0;
-    for (auto _ : state) f.Step();
+    for (auto _ : state) (f.*Action)();
     state.counters["widgets_painted"] = static_cast<double>(f.area.paints) / static_cast<double>(state.iterations());
 }
+
+void BM_StepWithRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::Step>(state); }
 BENCHMARK(BM_StepWithRepaint);
 
-void BM_FullWindowRepaint(benchmark::State& state) {
-    Fixture& f = *g_fixture;
-    f.area.paints = 0;
-    for (auto _ : state) f.RepaintAll();
-    state.counters["widgets_painted"] = static_cast<double>(f.area.paints) / static_cast<double>(state.iterations());
-}
+void BM_FullWindowRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::RepaintAll>(state); }
 BENCHMARK(BM_FullWindowRepaint);
 
 }  // namespace
