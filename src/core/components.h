@@ -4,7 +4,6 @@
 #include "colors.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -10,10 +10,9 @@
 #include "view_factory.h"
 
 #include <QPainter>
-#include <algorithm>
-#include <QScrollBar>
-#include <QTabBar>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }

@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 
+#include <algorithm>
 #include <vector>
 
 QWidget* CreateView(TControl& control, QWidget* parent) {
