@@ -14,20 +14,6 @@ long EnvOr(const char* name, long fallback) {
     return v != nullptr ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// The labels of a whole run in the order the steps are performed.
-std::vector<std::int32_t> RunOrder() {
-    std::vector<std::int32_t> order{0};
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {10, 20});
-    order.push_back(30);
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {40, 50});
-    order.insert(order.end(), {60, 70});
-    for (int i = 0; i <= 4; ++i) order.insert(order.end(), {80, 85, 90});
-    order.push_back(100);
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {110, 120});
-    order.push_back(170);
-    return order;
-}
-
 // What the model expects: where in the run we are, and whether the clock drives it.
 struct Model {
     enum Mode { Ready, Manual, Automatic } mode = Ready;

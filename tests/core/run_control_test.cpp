@@ -157,12 +157,12 @@ TEST(RunControl, TimerEnablingNotifiesOnlyRealChanges) {
         void PropertyChanged(TComponent&, Prop) override { ++changes; }
     } counter;
     TForm1 form;
-    form.Timer1->SetListener(&counter);
+    form.Timer1->AddListener(&counter);
     Play(form, "A");  // the step arms the clock, then Auto's own enable is no change
     EXPECT_EQ(counter.changes, 1);
     Play(form, "T");  // off, then on again after the step: the interval restarts from the step's end
     EXPECT_EQ(counter.changes, 3);
-    form.Timer1->SetListener(nullptr);
+    form.Timer1->RemoveListener(&counter);
 }
 
 }  // namespace
