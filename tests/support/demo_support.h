@@ -28,6 +28,9 @@ inline void Play(TForm1& form, const std::string& events) {
 
 inline std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
+// Moves the timeline to step k, as the user drags it.
+inline void SeekTo(TForm1& form, int k) { form.tbTimeline->MoveTo(k); }
+
 // Start, then k-1 clicks on Next: the way to step k without the timeline.
 inline void PlayTo(TForm1& form, int k) { Play(form, "S" + Repeat('N', k - 1)); }
 
