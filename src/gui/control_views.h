@@ -19,10 +19,13 @@ public:
     TControl& Control() const { return control_; }
     QWidget& Widget() const { return widget_; }
     void PropertyChanged(TComponent& sender, Prop prop) override;
+    // Takes the window's zoom: the widget's place and font, and whatever else the view sizes in pixels.
+    virtual void ApplyZoom();
 
 protected:
     virtual void OnChanged(Prop prop);
     void ArrangeChildren();
+    double Zoom() const;
 
 private:
     TControl& control_;
@@ -71,6 +74,7 @@ private:
 class ButtonView : public QPushButton, public ControlView {
 public:
     ButtonView(TBitBtn& button, QWidget* parent);
+    void ApplyZoom() override;
 
 protected:
     void OnChanged(Prop prop) override;
@@ -85,6 +89,7 @@ class SheetView : public QWidget, public ControlView {
 public:
     SheetView(TTabSheet& sheet, QWidget* parent);
     void EnsureBuilt();
+    void ApplyZoom() override;
 
 protected:
     void OnChanged(Prop prop) override;

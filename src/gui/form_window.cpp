@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "faces.h"
+#include "projector.h"
 #include "shortcuts.h"
 #include "view_factory.h"
 
@@ -24,6 +25,7 @@ FormWindow::FormWindow(TForm1& form)
         InstallShortcuts(form, *page);
     }
     InstallAccessibility(form);
+    new Projector(*this, size());
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
