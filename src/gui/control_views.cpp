@@ -119,6 +119,20 @@ LabelView::LabelView(TLabel& label, QWidget* parent) : QWidget(parent), ControlV
         if (label_.Align == TAlign::None) b.Width = hint.width();
         label_.SetBounds(b);
     }
+    FitZoomedText();
+}
+
+void LabelView::OnChanged(Prop prop) {
+    ControlView::OnChanged(prop);
+    if (prop == Prop::Bounds) FitZoomedText();
+}
+
+// Type does not grow exactly with the zoom (hinting, whole-pixel ascent and descent), so a free label that is
+// as big as its text gets the few pixels more its zoomed text needs.
+void LabelView::FitZoomedText() {
+    if (Zoom() == 1.0 || !label_.AutoSize || label_.Align != TAlign::None) return;
+    const QSize text = sizeHint();
+    resize(std::max(width(), text.width()), std::max(height(), text.height()));
 }
 
 QSize LabelView::sizeHint() const {

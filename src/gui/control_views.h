@@ -53,9 +53,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FitZoomedText();
     TLabel& label_;
 };
 
