@@ -26,6 +26,11 @@ QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 
 ViewSettings LoadViewSettings() {
     const QSettings s = Store();
+    if (s.status() == QSettings::FormatError) {
+        // Qt reports the damage only on the first read of the file, so it goes: later reads then agree.
+        QFile::remove(s.fileName());
+        return {};
+    }
     if (s.status() != QSettings::NoError) return {};
     ViewSettings settings;
     settings.fullScreen = StoredBool(s, kFullScreen).value_or(false);
@@ -34,11 +39,6 @@ ViewSettings LoadViewSettings() {
 }
 
 void SaveViewSettings(const ViewSettings& settings) {
-    {
-        const QSettings damaged = Store();
-        // QSettings will not write over a file it could not parse.
-        if (damaged.status() == QSettings::FormatError) QFile::remove(damaged.fileName());
-    }
     QSettings s = Store();
     s.setValue(kFullScreen, BoolText(settings.fullScreen));
     if (settings.contrast) {

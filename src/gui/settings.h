@@ -10,9 +10,9 @@ struct ViewSettings {
     friend bool operator==(const ViewSettings&, const ViewSettings&) = default;
 };
 
-// What is stored; a missing, unreadable or damaged file gives the defaults.
+// What is stored; a missing, unreadable or damaged file gives the defaults (and a damaged one is removed).
 ViewSettings LoadViewSettings();
-// Stores the settings; a damaged file is replaced.
+// Stores the settings.
 void SaveViewSettings(const ViewSettings& settings);
 // Forgets every stored setting.
 void ClearViewSettings();
