@@ -111,7 +111,8 @@ void PanelView::resizeEvent(QResizeEvent*) { ArrangeChildren(); }
 LabelView::LabelView(TLabel& label, QWidget* parent) : QWidget(parent), ControlView(label, *this), label_(label) {
     if (!label_.Transparent) setAttribute(Qt::WA_OpaquePaintEvent);
     if (label_.AutoSize) {
-        // One line of the font; a free label is also as wide as its text. Measured unzoomed: bounds are component pixels.
+        // One line of the font; a free label is also as wide as its text. Measured unzoomed: bounds are
+        // component pixels.
         TRect b = label_.Bounds();
         const QFontMetrics fm(ToQFont(label_.Font()).resolve(font()));
         const QSize hint(fm.horizontalAdvance(Text(label_.Caption())), fm.height());
@@ -149,8 +150,8 @@ void LabelView::paintEvent(QPaintEvent*) {
     const QString text = Text(label_.Caption());
     if (ContrastOf(*this)) {
         // The contrast scheme: a disabled caption is faint by design, so it takes the dark grey outright.
-        const QColor background =
-            label_.Transparent ? parentWidget()->palette().color(QPalette::Window) : ToQColor(label_.Color(), palette());
+        const QColor background = label_.Transparent ? parentWidget()->palette().color(QPalette::Window)
+                                                     : ToQColor(label_.Color(), palette());
         p.setPen(isEnabled() ? ReadableText(ToQColor(label_.Font().Color, palette()), background) : ContrastGrey());
         p.drawText(rect(), flags, text);
     } else if (isEnabled()) {

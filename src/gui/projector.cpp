@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -31,7 +32,14 @@ Projector::Projector(QWidget& window, QSize stored)
     contrast_->setCheckable(true);
     contrast_->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     for (QAction* action : {fullScreen_, contrast_, reset_}) window_.addAction(action);
-    window_.setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The menu in the window's own (zoomed) type, readable from the back of the class too.
+    window_.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&window_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(&window_);
+        menu.setFont(window_.font());
+        menu.addActions(window_.actions());
+        menu.exec(window_.mapToGlobal(at));
+    });
     connect(fullScreen_, &QAction::triggered, this, [this](bool on) {
         SetFullScreen(on);
         Store();
@@ -155,4 +163,6 @@ void Projector::PlaceHint() {
     hint_->raise();
 }
 
-Projector* ProjectorOf(const QWidget& window) { return window.findChild<Projector*>(QString(), Qt::FindDirectChildrenOnly); }
+Projector* ProjectorOf(const QWidget& window) {
+    return window.findChild<Projector*>(QString(), Qt::FindDirectChildrenOnly);
+}

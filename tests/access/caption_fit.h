@@ -26,7 +26,9 @@ struct Fit {
     QSize room;
 };
 
-inline Fit LabelFit(const QWidget& view, const QString& text) { return {Needed(view.fontMetrics(), text), view.size()}; }
+inline Fit LabelFit(const QWidget& view, const QString& text) {
+    return {Needed(view.fontMetrics(), text), view.size()};
+}
 
 // Drawn centred over the whole panel, the caption must stay inside the frame (as wide as the window's zoom makes it).
 inline Fit PanelFit(const QWidget& view, const TPanel& panel, const QString& text) {

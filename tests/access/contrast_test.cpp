@@ -152,7 +152,7 @@ private slots:
     void windowMenuOffersBothSettings() {
         QStringList texts;
         for (const QAction* action : shown->window->actions()) texts << action->text();
-        QCOMPARE(shown->window->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(shown->window->contextMenuPolicy(), Qt::CustomContextMenu);
         QVERIFY(texts.contains(QStringLiteral("Во весь экран")));
         QVERIFY(texts.contains(QStringLiteral("Контрастная схема")));
         QCOMPARE(ProjectorOf(*shown->window)->FullScreenAction().shortcut(), QKeySequence(Qt::Key_F11));

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 #include "zoom.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -108,6 +109,24 @@ private slots:
         const int started = shown->form->NextStepLabel();
         ClickOn(*shown->form->bbNext);
         QTRY_VERIFY(shown->form->NextStepLabel() != started);
+    }
+
+    // A screen reader finds each control where it is drawn, under the same name.
+    void accessibleRectsFollowTheZoom() {
+        const TForm1& form = *shown->form;
+        const std::vector<const TControl*> controls = {form.bbStart, form.ZA[3], form.CodeLines()[6]};
+        std::vector<QString> names;
+        for (const TControl* c : controls)
+            names.push_back(QAccessible::queryAccessibleInterface(&View(*c))->text(QAccessible::Name));
+        EnterFullScreen();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            QWidget& view = View(*controls[i]);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
+            QVERIFY(iface != nullptr);
+            QCOMPARE(iface->rect(), QRect(view.mapToGlobal(QPoint(0, 0)), view.size()));
+            QVERIFY(!names[i].isEmpty());
+            QCOMPARE(iface->text(QAccessible::Name), names[i]);
+        }
     }
 
     void escapeStillStops() {
