@@ -1,12 +1,10 @@
 // WCAG contrast, the per-window switch for the contrast scheme, and the desktop's high-contrast wish.
 #include "contrast.h"
 
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QVariant>
 #include <QWidget>
-#include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,10 +43,7 @@ QColor ReadableText(const QColor& text, const QColor& background) {
     return ContrastRatio(text, background) < kReadableContrast ? ContrastGrey() : text;
 }
 
+// Qt 6.4 has no high-contrast hint of its own, so the palette is the desktop's only word on it.
 bool DesktopAsksForContrast(const QPalette& palette) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
-    if (QGuiApplication::styleHints()->accessibility()->contrastPreference() == Qt::ContrastPreference::HighContrast)
-        return true;
-#endif
     return ContrastRatio(palette.color(QPalette::WindowText), palette.color(QPalette::Window)) >= kHighContrastTheme;
 }

@@ -15,7 +15,7 @@ double RelativeLuminance(const QColor& c);
 // WCAG contrast ratio, 1 (same luminance) to 21 (black on white).
 double ContrastRatio(const QColor& a, const QColor& b);
 
-// Whether the scheme is on for the window widget is on.
+// Whether the scheme is on for the window that widget is on.
 bool ContrastOf(const QWidget& widget);
 // Switches the scheme on a top-level window and repaints it.
 void SetContrast(QWidget& window, bool on);
@@ -25,6 +25,6 @@ QColor ContrastGrey();
 // The colour a caption in `text` over `background` is drawn in under the scheme: the grey when too faint.
 QColor ReadableText(const QColor& text, const QColor& background);
 
-// Whether the desktop asks for high contrast: its colour-scheme hint where Qt has one, otherwise a palette
-// whose window text stands out from the window far more than an ordinary theme's does.
+// Whether the desktop asks for high contrast: a palette whose window text stands out from the window far more
+// than an ordinary theme's does.
 bool DesktopAsksForContrast(const QPalette& palette);

@@ -255,11 +255,11 @@ void SheetView::PlaceClient() {
     const TRect& stored = Control().Bounds();
     const double zoom = Zoom();
     // The room in component pixels; the tab style's fixed frames do not scale, so it may differ from stored.
-    const int width = std::min(stored.Width, static_cast<int>(this->width() / zoom));
-    const int height = std::min(stored.Height, static_cast<int>(this->height() / zoom));
-    const QSize size = ZoomedRect({0, 0, width, height}, zoom).size();
-    client_->setGeometry(QRect(QPoint((this->width() - size.width()) / 2, (this->height() - size.height()) / 2), size));
-    ::ArrangeChildren(Control(), width, height);
+    const int roomWidth = std::min(stored.Width, static_cast<int>(width() / zoom));
+    const int roomHeight = std::min(stored.Height, static_cast<int>(height() / zoom));
+    const QSize size = ZoomedRect({0, 0, roomWidth, roomHeight}, zoom).size();
+    client_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    ::ArrangeChildren(Control(), roomWidth, roomHeight);
 }
 
 void SheetView::OnChanged(Prop prop) {
