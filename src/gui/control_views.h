@@ -20,6 +20,7 @@ public:
     QWidget& Widget() const { return widget_; }
     void PropertyChanged(TComponent& sender, Prop prop) override;
     // Takes the window's zoom: the widget's place and font, and whatever else the view sizes in pixels.
+    // A view that draws fixed pixel sizes (frames, pictures, offsets) scales them by Zoom() when painting.
     virtual void ApplyZoom();
 
 protected:
