@@ -1,6 +1,8 @@
-// What one step costs on screen: the step with the repaint it causes, against repainting the whole window.
+// What one step costs on screen: the step with the repaint it causes, against repainting the whole window;
+// and what switching the zoom of full-screen costs (every view placed, re-fonted and painted again).
 #include "control_views.h"
 #include "form_window.h"
+#include "zoom.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -49,6 +51,11 @@ struct Fixture {
         QApplication::processEvents();
     }
     std::minstd_rand rng{1};
+    // Between the zoom of a 1920 x 1080 screen and the stored size, so each iteration is one switch.
+    void SwitchZoom() {
+        SetZoom(window, ZoomOf(window) == 1.0 ? 1080.0 / 639.0 : 1.0);
+        QApplication::processEvents();
+    }
     void Step() {
         if (form.bbNext->Enabled()) form.bbNext->Click();
         else form.bbStart->Click();
@@ -78,6 +85,9 @@ BENCHMARK(BM_BackWithRepaint);
 
 void BM_FullWindowRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::RepaintAll>(state); }
 BENCHMARK(BM_FullWindowRepaint);
+
+void BM_ZoomSwitch(benchmark::State& state) { PaintBenchmark<&Fixture::SwitchZoom>(state); }
+BENCHMARK(BM_ZoomSwitch);
 
 }  // namespace
 

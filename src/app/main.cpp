@@ -2,6 +2,7 @@
 #include "app_identity.h"
 #include "faces.h"
 #include "form_window.h"
+#include "projector.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(ToQFont(form.Font()));
     FormWindow window(form);
     window.CentreOnDesktop();
+    ProjectorOf(window)->RememberSettings();
     window.show();
     return QApplication::exec();
 }

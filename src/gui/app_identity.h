@@ -4,6 +4,8 @@
 #include <QIcon>
 
 inline constexpr const char* kDesktopId = "io.github.arraydemo.ArrayDemo";
+// The name its settings are stored under.
+inline constexpr const char* kAppName = "array-demo";
 
 // The application icon, drawn at any size.
 QIcon AppIcon();

@@ -3,11 +3,13 @@
 
 #include "accessibility.h"
 #include "align.h"
+#include "contrast.h"
 #include "faces.h"
 #include "glyph_icon.h"
 #include "guarded.h"
 #include "system_colors.h"
 #include "view_factory.h"
+#include "zoom.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -28,7 +30,14 @@ Qt::Alignment HorizontalOf(TAlignment a) {
     return Qt::AlignLeft;
 }
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+constexpr int kIconSize = 24;
+
+// Where a control's bounds put its widget: scaled, inside the parent's contents (the letterbox of a zoomed window).
+QRect PlacedRect(const QWidget& widget, const TRect& bounds, double zoom) {
+    const QWidget* parent = widget.parentWidget();
+    const QPoint origin = parent != nullptr && parent->isWindow() ? parent->contentsRect().topLeft() : QPoint();
+    return ZoomedRect(bounds, zoom).translated(origin);
+}
 }  // namespace
 
 // --- ControlView --------------------------------------------------------------------------------
@@ -36,8 +45,8 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); 
 ControlView::ControlView(TControl& control, QWidget& widget) : control_(control), widget_(widget) {
     control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
-    widget_.setGeometry(ToQRect(control_.Bounds()));
-    widget_.setFont(ToQFont(control_.Font()));
+    widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom()));
+    widget_.setFont(ToQFont(control_.Font(), Zoom()));
     widget_.setEnabled(control_.Enabled());
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
 }
@@ -70,13 +79,25 @@ void ControlView::PropertyChanged(TComponent&, Prop prop) {
 
 void ControlView::OnChanged(Prop prop) {
     switch (prop) {
-    case Prop::Bounds: widget_.setGeometry(ToQRect(control_.Bounds())); break;
+    case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom())); break;
     case Prop::Enabled: widget_.setEnabled(control_.Enabled()); break;
     default: widget_.update(); break;
     }
 }
 
-void ControlView::ArrangeChildren() { ::ArrangeChildren(control_, widget_.width(), widget_.height()); }
+double ControlView::Zoom() const { return ZoomOf(widget_); }
+
+void ControlView::ApplyZoom() {
+    widget_.setFont(ToQFont(control_.Font(), Zoom()));
+    OnChanged(Prop::Bounds);  // views that others place ignore it
+}
+
+// Children are arranged in component pixels; a zoomed widget is only the picture of its stored size.
+void ControlView::ArrangeChildren() {
+    const TRect& stored = control_.Bounds();
+    const bool zoomed = Zoom() != 1.0;
+    ::ArrangeChildren(control_, zoomed ? stored.Width : widget_.width(), zoomed ? stored.Height : widget_.height());
+}
 
 // --- PanelView ----------------------------------------------------------------------------------
 
@@ -87,12 +108,13 @@ PanelView::PanelView(TPanel& panel, QWidget* parent) : QWidget(parent), ControlV
 void PanelView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect r = rect();
+    const int line = ZoomedLine(Zoom());
     p.fillRect(r, ToQColor(panel_.Color(), palette()));
     if (panel_.SingleBorder) {
-        qDrawWinPanel(&p, r, palette(), true);
-        r.adjust(2, 2, -2, -2);
+        DrawSunkenFrame(p, r, palette(), line);
+        r.adjust(2 * line, 2 * line, -2 * line, -2 * line);
     }
-    if (panel_.BevelOuter == TBevel::Raised) qDrawShadeRect(&p, r, palette(), false, 1, 0);
+    if (panel_.BevelOuter == TBevel::Raised) qDrawShadeRect(&p, r, palette(), false, line, 0);
     if (!panel_.Caption().empty()) {
         p.setPen(ToQColor(panel_.Font().Color, palette()));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Text(panel_.Caption()));
@@ -108,13 +130,29 @@ bool PanelView::event(QEvent* event) { return ShowHint(event) || QWidget::event(
 LabelView::LabelView(TLabel& label, QWidget* parent) : QWidget(parent), ControlView(label, *this), label_(label) {
     if (!label_.Transparent) setAttribute(Qt::WA_OpaquePaintEvent);
     if (label_.AutoSize) {
-        // One line of the font; a free label is also as wide as its text.
+        // One line of the font; a free label is also as wide as its text. Measured unzoomed: bounds are
+        // component pixels.
         TRect b = label_.Bounds();
-        const QSize hint = sizeHint();
+        const QFontMetrics fm(ToQFont(label_.Font()).resolve(font()));
+        const QSize hint(fm.horizontalAdvance(Text(label_.Caption())), fm.height());
         b.Height = hint.height();
         if (label_.Align == TAlign::None) b.Width = hint.width();
         label_.SetBounds(b);
     }
+    FitZoomedText();
+}
+
+void LabelView::OnChanged(Prop prop) {
+    ControlView::OnChanged(prop);
+    if (prop == Prop::Bounds) FitZoomedText();
+}
+
+// Type does not grow exactly with the zoom (hinting, whole-pixel ascent and descent), so a free label that is
+// as big as its text gets the few pixels more its zoomed text needs.
+void LabelView::FitZoomedText() {
+    if (Zoom() == 1.0 || !label_.AutoSize || label_.Align != TAlign::None) return;
+    const QSize text = sizeHint();
+    resize(std::max(width(), text.width()), std::max(height(), text.height()));
 }
 
 QSize LabelView::sizeHint() const {
@@ -129,13 +167,20 @@ void LabelView::paintEvent(QPaintEvent*) {
                                        (label_.VerticalCenter ? Qt::AlignVCenter : Qt::AlignTop)) |
                       Qt::TextSingleLine | Qt::TextExpandTabs;
     const QString text = Text(label_.Caption());
-    if (isEnabled()) {
+    if (ContrastOf(*this)) {
+        // The contrast scheme: a disabled caption is faint by design, so it takes the dark grey outright.
+        const QColor background = label_.Transparent ? parentWidget()->palette().color(QPalette::Window)
+                                                     : ToQColor(label_.Color(), palette());
+        p.setPen(isEnabled() ? ReadableText(ToQColor(label_.Font().Color, palette()), background) : ContrastGrey());
+        p.drawText(rect(), flags, text);
+    } else if (isEnabled()) {
         p.setPen(ToQColor(label_.Font().Color, palette()));
         p.drawText(rect(), flags, text);
     } else {
         // Disabled text: a light emboss under a grey face.
+        const int offset = ZoomedLine(Zoom());
         p.setPen(palette().color(QPalette::Light));
-        p.drawText(rect().translated(1, 1), flags, text);
+        p.drawText(rect().translated(offset, offset), flags, text);
         p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         p.drawText(rect(), flags, text);
     }
@@ -179,11 +224,16 @@ void MemoView::ShowLines() {
 ButtonView::ButtonView(TBitBtn& button, QWidget* parent)
     : QPushButton(parent), ControlView(button, *this), button_(button), picture_(GlyphIcon(button.Glyph)) {
     setText(Text(button_.Caption()));
-    setIconSize(QSize(24, 24));
+    setIconSize(QSize(Zoomed(kIconSize, Zoom()), Zoomed(kIconSize, Zoom())));
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     OnChanged(Prop::Enabled);
     connect(this, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { button_.Click(); }); });
+}
+
+void ButtonView::ApplyZoom() {
+    ControlView::ApplyZoom();
+    setIconSize(QSize(Zoomed(kIconSize, Zoom()), Zoomed(kIconSize, Zoom())));
 }
 
 void ButtonView::OnChanged(Prop prop) {
@@ -213,13 +263,22 @@ void SheetView::EnsureBuilt() {
     for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
 }
 
-// The page keeps its stored client size, centred in whatever room the tab style leaves,
+void SheetView::ApplyZoom() {
+    ControlView::ApplyZoom();
+    if (built_) PlaceClient();
+}
+
+// The page keeps its stored client size (zoomed), centred in whatever room the tab style leaves,
 // so every child lands exactly where it is stored.
 void SheetView::PlaceClient() {
     const TRect& stored = Control().Bounds();
-    const QSize size(std::min(width(), stored.Width), std::min(height(), stored.Height));
+    const double zoom = Zoom();
+    // The room in component pixels; the tab style's fixed frames do not scale, so it may differ from stored.
+    const int roomWidth = std::min(stored.Width, static_cast<int>(width() / zoom));
+    const int roomHeight = std::min(stored.Height, static_cast<int>(height() / zoom));
+    const QSize size = ZoomedRect({0, 0, roomWidth, roomHeight}, zoom).size();
     client_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-    ::ArrangeChildren(Control(), size.width(), size.height());
+    ::ArrangeChildren(Control(), roomWidth, roomHeight);
 }
 
 void SheetView::OnChanged(Prop prop) {

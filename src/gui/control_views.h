@@ -20,12 +20,16 @@ public:
     TControl& Control() const { return control_; }
     QWidget& Widget() const { return widget_; }
     void PropertyChanged(TComponent& sender, Prop prop) override;
+    // Takes the window's zoom: the widget's place and font, and whatever else the view sizes in pixels.
+    // A view that draws fixed pixel sizes (frames, pictures, offsets) scales them by Zoom() when painting.
+    virtual void ApplyZoom();
 
 protected:
     virtual void OnChanged(Prop prop);
     void ArrangeChildren();
     // Shows the component's hint for a tooltip event; false for other events.
     bool ShowHint(QEvent* event);
+    double Zoom() const;
 
 private:
     TControl& control_;
@@ -54,9 +58,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FitZoomedText();
     TLabel& label_;
 };
 
@@ -75,6 +81,7 @@ private:
 class ButtonView : public QPushButton, public ControlView {
 public:
     ButtonView(TBitBtn& button, QWidget* parent);
+    void ApplyZoom() override;
 
 protected:
     void OnChanged(Prop prop) override;
@@ -89,6 +96,7 @@ class SheetView : public QWidget, public ControlView {
 public:
     SheetView(TTabSheet& sheet, QWidget* parent);
     void EnsureBuilt();
+    void ApplyZoom() override;
 
 protected:
     void OnChanged(Prop prop) override;

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 QString FaceFor(const std::string& storedName) {
     if (storedName == "Courier New") return QStringLiteral("Liberation Mono");  // same metrics
@@ -11,9 +14,11 @@ QString FaceFor(const std::string& storedName) {
 }
 }  // namespace
 
-QFont ToQFont(const TFont& font) {
+QFont ToQFont(const TFont& font, double zoom) {
     QFont f(FaceFor(font.Name));
-    f.setPixelSize(font.Height < 0 ? -font.Height : font.Height * 96 / 72);
+    const int pixels = font.Height < 0 ? -font.Height : font.Height * 96 / 72;
+    // Zoomed type rounds down: hinting widens a glyph, so rounding up could push a caption past its box.
+    f.setPixelSize(zoom == 1.0 ? pixels : std::max(1, static_cast<int>(std::floor(pixels * zoom + 1e-6))));
     f.setBold(font.Bold);
     return f;
 }

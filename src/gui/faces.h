@@ -5,5 +5,5 @@
 
 #include <QFont>
 
-// The Qt font for a stored font, in pixel sizes so the layout holds at any DPI.
-QFont ToQFont(const TFont& font);
+// The Qt font for a stored font, in pixel sizes so the layout holds at any DPI; zoom scales the pixel size.
+QFont ToQFont(const TFont& font, double zoom = 1.0);

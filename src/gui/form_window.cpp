@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "faces.h"
 #include "next_line_marker.h"
+#include "projector.h"
 #include "shortcuts.h"
 #include "view_factory.h"
 
@@ -26,6 +27,7 @@ FormWindow::FormWindow(TForm1& form)
         InstallNextLineMarker(form);
     }
     InstallAccessibility(form);
+    new Projector(*this, size());
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

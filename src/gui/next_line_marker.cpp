@@ -3,7 +3,9 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "zoom.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ public:
     NextLineMarker(TForm1& form, QWidget& gap) : QWidget(&gap), form_(form) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(gap.rect());
+        gap.installEventFilter(this);  // a zoomed window resizes the gap: the marker covers it still
         form_.GetPlayer().AddObserver(this);
         line_ = form_.GetPlayer().NextLine();
         show();
@@ -21,6 +24,10 @@ public:
     ~NextLineMarker() override { form_.GetPlayer().RemoveObserver(this); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
     void paintEvent(QPaintEvent*) override {
         if (line_ < 1 || line_ > static_cast<int>(form_.CodeLines().size())) return;
         const TRect& row = form_.CodeLines()[static_cast<std::size_t>(line_ - 1)]->Bounds();
@@ -28,6 +35,7 @@ protected:
         const QPointF arrow[] = {{3, mid - 6}, {12, mid}, {3, mid + 6}};
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(ZoomOf(*this), ZoomOf(*this));  // drawn in component pixels, like every view
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x00, 0x5A, 0xC8));
         p.drawPolygon(arrow, 3);

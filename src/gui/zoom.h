@@ -1,0 +1,25 @@
+// The window's zoom: one factor by which every view turns component pixels into screen pixels.
+#pragma once
+
+#include "components.h"
+
+#include <QRect>
+
+class QPainter;
+class QPalette;
+class QWidget;
+
+// The factor of the window that widget is on; 1 draws the components at their stored size.
+double ZoomOf(const QWidget& widget);
+// Sets the factor on a top-level window and lays out and re-fonts every view on it.
+void SetZoom(QWidget& window, double factor);
+
+// A length in component pixels at the given factor.
+int Zoomed(int length, double factor);
+// A line width that stays whole pixels: never thinner than one.
+int ZoomedLine(double factor);
+// A component rectangle on the screen. Edges are scaled, not sizes, so neighbours stay touching.
+QRect ZoomedRect(const TRect& r, double factor);
+
+// The sunken double frame of a windowed control, each of its two rings `line` pixels wide.
+void DrawSunkenFrame(QPainter& p, const QRect& r, const QPalette& palette, int line);

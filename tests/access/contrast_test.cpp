@@ -1,0 +1,163 @@
+// The contrast scheme, measured on the rendered pixels: with it on, the faint captions (line numbers, grey
+// headings, cell indexes) reach 4.5:1 against their background and nothing else changes; with it off the
+// window is drawn exactly as without the scheme. Also when the desktop's wish turns it on at start-up.
+#include "contrast.h"
+#include "projector.h"
+#include "window_support.h"
+
+#include <QAction>
+#include <QHash>
+
+namespace {
+
+using Labels = std::vector<const TControl*>;
+
+// The darkest-against-lightest reading of a caption: its background is the commonest colour in its box,
+// its text the pixel that stands out most from that.
+double MeasuredContrast(const QImage& shot, const QRect& box) {
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) std::tie(background, most) = std::pair(it.key(), it.value());
+    }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, ContrastRatio(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+QRect BoxOf(const TControl& c, const QWidget& window) {
+    const QWidget& view = View(c);
+    return QRect(view.mapTo(&window, QPoint(0, 0)), view.size());
+}
+
+Labels Named(const TForm1& form, std::initializer_list<const char*> names) {
+    Labels labels;
+    for (const char* name : names) labels.push_back(&form.Component<TLabel>(name));
+    return labels;
+}
+
+Labels LineNumbers(const TForm1& form) { return {form.LineNumbers.begin(), form.LineNumbers.end()}; }
+
+Labels Indexes(const TForm1& form) {
+    Labels labels;
+    for (int j = 0; j < kArraySize; ++j) labels.push_back(&form.Component<TLabel>("Index" + std::to_string(j)));
+    return labels;
+}
+
+Labels Headings(const TForm1& form) { return Named(form, {"Label3", "Label8", "Label2", "Label1"}); }
+
+}  // namespace
+
+using LabelGroup = Labels (*)(const TForm1&);
+Q_DECLARE_METATYPE(LabelGroup)
+
+class ContrastTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShownWindow> shown;
+
+    QImage Shot() const { return shown->window->grab().toImage(); }
+    void PressContrastKey() {
+        QTest::keyClick(shown->window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+private slots:
+    void init() {
+        shown = std::make_unique<ShownWindow>();
+        shown->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown->window.get()));
+    }
+    void cleanup() { shown.reset(); }
+
+    void faintCaptionsReadableWithTheScheme_data() {
+        QTest::addColumn<LabelGroup>("group");
+        QTest::addColumn<int>("nexts");
+        QTest::newRow("line numbers") << LabelGroup(LineNumbers) << -1;
+        QTest::newRow("line numbers while a line is lit") << LabelGroup(LineNumbers) << 5;
+        QTest::newRow("headings") << LabelGroup(Headings) << -1;
+        QTest::newRow("cell indexes") << LabelGroup(Indexes) << -1;
+        QTest::newRow("cell indexes with values shown") << LabelGroup(Indexes) << 85;
+    }
+    void faintCaptionsReadableWithTheScheme() {
+        QFETCH(LabelGroup, group);
+        QFETCH(int, nexts);
+        PlaySteps(*shown->form, nexts);
+        const Labels labels = group(*shown->form);
+        const QImage off = Shot();
+        PressContrastKey();
+        QVERIFY(ProjectorOf(*shown->window)->Contrast());
+        const QImage on = Shot();
+        for (const TControl* label : labels) {
+            const QRect box = BoxOf(*label, *shown->window);
+            const QByteArray what = QByteArray::fromStdString(label->Caption() + " (" + label->Name() + ")");
+            // Without the scheme the caption is faint: the very fault the scheme is there for.
+            QVERIFY2(MeasuredContrast(off, box) < kReadableContrast, what);
+            QVERIFY2(MeasuredContrast(on, box) >= kReadableContrast, what);
+        }
+    }
+
+    // Pixels outside the faint captions stay; switching off draws the window exactly as before.
+    void schemeChangesOnlyTheFaintCaptions() {
+        PlaySteps(*shown->form, 40);
+        const QImage before = Shot();
+        PressContrastKey();
+        QImage on = Shot();
+        QImage off = before;
+        Labels faint = LineNumbers(*shown->form);
+        for (const Labels& more : {Headings(*shown->form), Indexes(*shown->form), Named(*shown->form, {"Label5"})})
+            faint.insert(faint.end(), more.begin(), more.end());
+        for (const TControl* label : faint) {
+            const QRect box = BoxOf(*label, *shown->window).adjusted(0, 0, 1, 1);  // the emboss reaches one pixel out
+            for (QImage* img : {&on, &off}) {
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x) img->setPixel(x, y, 0);
+            }
+        }
+        QCOMPARE(on, off);
+        PressContrastKey();
+        QVERIFY(!ProjectorOf(*shown->window)->Contrast());
+        QCOMPARE(Shot(), before);
+    }
+
+    void desktopWishTurnsTheSchemeOn_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("ordinary light theme") << QColor(Qt::black) << QColor(0xef, 0xef, 0xef) << false;
+        QTest::newRow("ordinary dark theme") << QColor(0xfc, 0xfc, 0xfc) << QColor(0x2a, 0x2e, 0x32) << false;
+        QTest::newRow("high contrast, black on white") << QColor(Qt::black) << QColor(Qt::white) << true;
+        QTest::newRow("high contrast, white on black") << QColor(Qt::white) << QColor(Qt::black) << true;
+    }
+    void desktopWishTurnsTheSchemeOn() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, window);
+        QFETCH(bool, asks);
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Window, window);
+        QCOMPARE(DesktopAsksForContrast(palette), asks);
+        // At start-up the window follows the desktop's palette.
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(palette);
+        ShownWindow fresh;
+        QApplication::setPalette(saved);
+        QCOMPARE(ProjectorOf(*fresh.window)->Contrast(), asks);
+        QCOMPARE(ProjectorOf(*fresh.window)->ContrastAction().isChecked(), asks);
+    }
+
+    void windowMenuOffersBothSettings() {
+        QStringList texts;
+        for (const QAction* action : shown->window->actions()) texts << action->text();
+        QCOMPARE(shown->window->contextMenuPolicy(), Qt::CustomContextMenu);
+        QVERIFY(texts.contains(QStringLiteral("Во весь экран")));
+        QVERIFY(texts.contains(QStringLiteral("Контрастная схема")));
+        QCOMPARE(ProjectorOf(*shown->window)->FullScreenAction().shortcut(), QKeySequence(Qt::Key_F11));
+    }
+};
+
+QTEST_MAIN(ContrastTest)
+#include "contrast_test.moc"
