@@ -5,6 +5,7 @@
 #include "faces.h"
 #include "next_line_marker.h"
 #include "shortcuts.h"
+#include "trace_tab.h"
 #include "view_factory.h"
 
 #include <QScreen>
@@ -25,6 +26,7 @@ FormWindow::FormWindow(TForm1& form)
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
     }
+    InstallTraceTab(form);
     InstallAccessibility(form);
 }
 
