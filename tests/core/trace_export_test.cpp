@@ -122,6 +122,8 @@ struct FieldCase {
     const char* field;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class CsvFields : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(CsvFields, QuotedOnlyWhenNeeded) { EXPECT_EQ(CsvField(GetParam().text), GetParam().field); }
