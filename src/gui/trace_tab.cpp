@@ -117,10 +117,16 @@ void TraceTab::JumpTo(const QModelIndex& index) {
 }
 
 void TraceTab::Save() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
-                                                      QStringLiteral("трассировка.csv"),
-                                                      QStringLiteral("Таблица CSV (*.csv);;Страница HTML (*.html);;PDF (*.pdf)"));
+    const QString csv = QStringLiteral("Таблица CSV (*.csv)");
+    const QString html = QStringLiteral("Страница HTML (*.html)");
+    const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+    QString filter = csv;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
+                                                QStringLiteral("трассировка.csv"), QStringList{csv, html, pdf}.join(QStringLiteral(";;")),
+                                                &filter);
     if (path.isEmpty()) return;
+    // A name typed without an ending takes the chosen format's.
+    if (!TraceFormatOf(path)) path += filter == pdf ? QStringLiteral(".pdf") : filter == html ? QStringLiteral(".html") : QStringLiteral(".csv");
     if (const auto why = WriteTraceFile(model_->Table().GetTrace(), path))
         QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
 }
