@@ -1,4 +1,5 @@
 // The Трассировка page: its table follows the run, hides the steps to come, and a row click or Enter seeks.
+#include "builtin_trace.h"
 #include "trace_tab.h"
 #include "trace_table_model.h"
 #include "window_fixture.h"
@@ -6,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -158,6 +160,37 @@ private slots:
             headers << page.Table().model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers.join(u';'), QStringLiteral("Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
                                                    "A[9];A[10];Вывод"));
+    }
+
+    // Another program loaded into the player: the columns come from its layout, the rows from its run.
+    void modelFollowsALoadedRun() {
+        Player player(RecordBuiltinTrace());
+        TraceTableModel model(player);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        MemoryLayout layout;
+        layout.AddScalar("n");
+        layout.AddArray("B", 1, 3);
+        TraceBuilder builder({"n := 7;", "B[n - 6] := n;"}, layout);
+        StepRecord step;
+        step.line = 1;
+        step.writes = {{0, 7}};
+        builder.Add(step);
+        step.line = 2;
+        step.writes = {{1, 7}};
+        builder.Add(step);
+        builder.EndRun();
+        player.Load(builder.Finish());
+        QCOMPARE(resets.size(), 1);
+        QStringList headers;
+        for (int c = 0; c < model.columnCount(); ++c) headers << model.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers.join(u';'), QStringLiteral("Шаг;Строка;Оператор;n;B[1];B[2];B[3];Вывод"));
+        QCOMPARE(model.rowCount(), 0);
+        player.Seek(2);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("B[n - 6] := n;"));
+        QCOMPARE(model.index(1, 3).data().toString(), QStringLiteral("7"));
+        QCOMPARE(model.index(1, 4).data().toString(), QStringLiteral("7"));
+        QCOMPARE(model.index(1, 5).data().toString(), QStringLiteral("?!"));
     }
 };
 
