@@ -5,11 +5,11 @@
 #include "trace_tab.h"
 #include "trace_table_model.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollBar>
 #include <QTableView>
-#include <benchmark/benchmark.h>
 #include <map>
 #include <sstream>
 

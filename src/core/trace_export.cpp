@@ -8,7 +8,9 @@
 namespace {
 
 // The writers take a trace by reference; the table only borrows it for the call.
-TraceTable TableOver(const Trace& trace) { return TraceTable(std::shared_ptr<const Trace>(std::shared_ptr<const Trace>(), &trace)); }
+TraceTable TableOver(const Trace& trace) {
+    return TraceTable(std::shared_ptr<const Trace>(std::shared_ptr<const Trace>(), &trace));
+}
 
 void WriteCsvRow(std::ostream& out, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -96,8 +98,8 @@ void WriteTraceHtml(const Trace& trace, std::ostream& out) {
     const TraceTable table = TableOver(trace);
     out << "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << kTraceTitle
         << "</title>\n"
-        << kStyle << "</head>\n<body>\n<h1>" << kTraceTitle << "</h1>\n<p class=\"legend\">" << HtmlEscaped(kTraceLegend)
-        << "</p>\n<pre class=\"listing\">";
+        << kStyle << "</head>\n<body>\n<h1>" << kTraceTitle << "</h1>\n<p class=\"legend\">"
+        << HtmlEscaped(kTraceLegend) << "</p>\n<pre class=\"listing\">";
     const auto& listing = trace.Listing();
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const std::string number = std::to_string(i + 1);
@@ -111,8 +113,8 @@ void WriteTraceHtml(const Trace& trace, std::ostream& out) {
         out << "<tr>";
         for (int column = 0; column < table.ColumnCount(); ++column) {
             const TraceColumn kind = table.KindOf(column);
-            out << "<td" << (kind == TraceColumn::Cell ? CellClass(table.MarkAt(row, column)) : ColumnClass(kind)) << '>'
-                << HtmlEscaped(table.ShownText(row, column)) << "</td>";
+            out << "<td" << (kind == TraceColumn::Cell ? CellClass(table.MarkAt(row, column)) : ColumnClass(kind))
+                << '>' << HtmlEscaped(table.ShownText(row, column)) << "</td>";
         }
         out << "</tr>\n";
     }

@@ -97,8 +97,9 @@ std::string TraceTable::Text(int row, int column) const {
     case TraceColumn::Step: return std::to_string(row + 1);
     case TraceColumn::Line: return line > 0 ? std::to_string(line) : std::string();
     case TraceColumn::Statement:
-        return line > 0 && line <= static_cast<int>(listing.size()) ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
-                                                                     : std::string();
+        return line > 0 && line <= static_cast<int>(listing.size())
+                   ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
+                   : std::string();
     case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
     case TraceColumn::Output: return Output(row);
     }

@@ -27,7 +27,9 @@ int WriteTraceOutput(const Trace& trace, const std::optional<QString>& file, std
     if (!file) {
         WriteTraceCsv(trace, out);
         out.flush();
-        return out ? 0 : 1;
+        if (out) return 0;
+        err << "array-demo: cannot write the standard output\n";
+        return 1;
     }
     if (const auto why = WriteTraceFile(trace, *file)) {
         err << "array-demo: cannot write " << file->toStdString() << ": " << why->toStdString() << '\n';

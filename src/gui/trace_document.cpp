@@ -103,7 +103,8 @@ private:
     }
 
     QFont ColumnFont(int column) const {
-        return IsCodeColumn(table_.KindOf(column)) ? Face("Liberation Mono", kTextSize) : Face("Liberation Sans", kTextSize);
+        return IsCodeColumn(table_.KindOf(column)) ? Face("Liberation Mono", kTextSize)
+                                                   : Face("Liberation Sans", kTextSize);
     }
 
     // Each column as wide as its widest text.
@@ -113,7 +114,8 @@ private:
         for (int c = 0; c < table_.ColumnCount(); ++c) {
             const QFontMetricsF metrics(ColumnFont(c));
             qreal w = bold.horizontalAdvance(Text(table_.Headers()[static_cast<std::size_t>(c)]));
-            for (int r = 0; r < table_.RowCount(); ++r) w = std::max(w, metrics.horizontalAdvance(Text(table_.ShownText(r, c))));
+            for (int r = 0; r < table_.RowCount(); ++r)
+                w = std::max(w, metrics.horizontalAdvance(Text(table_.ShownText(r, c))));
             widths.push_back(w + 2 * kPadding);
         }
         return widths;
@@ -152,7 +154,8 @@ private:
             painter_.setPen(Qt::black);
             painter_.setFont(row < 0 ? Face("Liberation Sans", kTextSize, true) : ColumnFont(c));
             const bool left = row >= 0 && IsCodeColumn(table_.KindOf(c));
-            painter_.drawText(cell.adjusted(kPadding, 0, -kPadding, 0), (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+            painter_.drawText(cell.adjusted(kPadding, 0, -kPadding, 0),
+                              (left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
                               Text(row < 0 ? table_.Headers()[static_cast<std::size_t>(c)] : table_.ShownText(row, c)));
             x += cell.width();
         }

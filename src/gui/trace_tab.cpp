@@ -4,6 +4,7 @@
 #include "control_views.h"
 #include "guarded.h"
 #include "trace_document.h"
+#include "trace_table.h"
 #include "trace_table_model.h"
 
 #include <QApplication>
@@ -94,11 +95,36 @@ TraceTab::TraceTab(TForm1& form, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Save(); }); });
     connect(print_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Print(); }); });
 
-    view_->setColumnWidth(0, 48);
-    view_->setColumnWidth(1, 56);
-    view_->setColumnWidth(2, 190);
-    for (int c = 3; c < model_->columnCount() - 1; ++c) view_->setColumnWidth(c, 44);
+    SizeColumns();
+    connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
     FollowRun(model_->CurrentRow());
+}
+
+// Widths from the headers, the listing and the widest value a cell shows, never from a pass over the rows.
+void TraceTab::SizeColumns() {
+    const TraceTable& table = model_->Table();
+    const QFontMetrics text = view_->fontMetrics();
+    QFont monoFont = view_->font();
+    monoFont.setFamily(QStringLiteral("Liberation Mono"));
+    const QFontMetrics mono(monoFont);
+    const int padding = 2 * text.horizontalAdvance(u'0') + 8;
+    int statement = 0;
+    for (const std::string& line : table.GetTrace().Listing())
+        statement = std::max(statement, mono.horizontalAdvance(QString::fromStdString(Trimmed(line))));
+    for (int c = 0; c < table.ColumnCount() - 1; ++c) {
+        int width = text.horizontalAdvance(QString::fromStdString(table.Headers()[static_cast<std::size_t>(c)]));
+        switch (table.KindOf(c)) {
+        case TraceColumn::Step:
+            width = std::max(width, text.horizontalAdvance(QString::number(table.RowCount())));
+            break;
+        case TraceColumn::Line:
+            width = std::max(width, text.horizontalAdvance(QString::number(table.GetTrace().Listing().size())));
+            break;
+        case TraceColumn::Statement: width = std::max(width, std::min(statement, 320)); break;
+        default: width = std::max(width, text.horizontalAdvance(QStringLiteral("-0000"))); break;
+        }
+        view_->setColumnWidth(c, width + padding);
+    }
 }
 
 void TraceTab::FollowRun(int row) {
@@ -122,11 +148,14 @@ void TraceTab::Save() {
     const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
     QString filter = csv;
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
-                                                QStringLiteral("трассировка.csv"), QStringList{csv, html, pdf}.join(QStringLiteral(";;")),
-                                                &filter);
+                                                QStringLiteral("трассировка.csv"),
+                                                QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) return;
     // A name typed without an ending takes the chosen format's.
-    if (!TraceFormatOf(path)) path += filter == pdf ? QStringLiteral(".pdf") : filter == html ? QStringLiteral(".html") : QStringLiteral(".csv");
+    if (!TraceFormatOf(path))
+        path += filter == pdf    ? QStringLiteral(".pdf")
+                : filter == html ? QStringLiteral(".html")
+                                 : QStringLiteral(".csv");
     if (const auto why = WriteTraceFile(model_->Table().GetTrace(), path))
         QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
 }

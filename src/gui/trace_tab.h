@@ -26,6 +26,7 @@ public:
     void Print();
 
 private:
+    void SizeColumns();
     void FollowRun(int row);
     void JumpTo(const QModelIndex& index);
 

@@ -73,7 +73,9 @@ void TraceTableModel::PlayerChanged(const Player& player) {
 
 int TraceTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int TraceTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_->ColumnCount(); }
+int TraceTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : table_->ColumnCount();
+}
 
 QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_) return {};

@@ -1,8 +1,8 @@
 // The trace table and its CSV and HTML exports, checked against the built-in run worked out by hand.
+#include "trace_export.h"
 #include "builtin_trace.h"
 #include "demo_support.h"
 #include "step_cases.h"
-#include "trace_export.h"
 #include "trace_table.h"
 
 #include <algorithm>
@@ -59,17 +59,18 @@ std::string BuiltinCsv() {
 
 // The statements of the lines a run shows, as a pupil copies them into the table.
 const std::map<int, std::string> kStatements = {
-    {6, "for i := 0 to 10 do"}, {7, "A[i] := 2 + i;"},     {8, "for i := 0 to 10 do"},
-    {9, "write(A[i]:3);"},      {10, "writeln;"},           {11, "for i := 0 to 4 do"},
-    {13, "A[i]:=A[10-i]-1;"},   {14, "A[10-i]:=A[i]+3;"},   {16, "for i := 0 to 10 do"},
+    {6, "for i := 0 to 10 do"}, {7, "A[i] := 2 + i;"},    {8, "for i := 0 to 10 do"},
+    {9, "write(A[i]:3);"},      {10, "writeln;"},         {11, "for i := 0 to 4 do"},
+    {13, "A[i]:=A[10-i]-1;"},   {14, "A[10-i]:=A[i]+3;"}, {16, "for i := 0 to 10 do"},
     {17, "write(A[i]:3);"},
 };
 
 TEST(TraceCsv, StartsWithByteOrderMarkAndNamesEveryCell) {
     const std::string csv = BuiltinCsv();
     ASSERT_EQ(csv.substr(0, 3), kBom);
-    EXPECT_EQ(csv.substr(3, csv.find("\r\n") - 3), "Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
-                                                    "A[9];A[10];Вывод");
+    EXPECT_EQ(csv.substr(3, csv.find("\r\n") - 3),
+              "Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
+              "A[9];A[10];Вывод");
 }
 
 TEST(TraceCsv, HasOneRowPerStepAfterTheHeader) {

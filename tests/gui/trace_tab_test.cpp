@@ -1,6 +1,6 @@
 // The Трассировка page: its table follows the run, hides the steps to come, and a row click or Enter seeks.
-#include "builtin_trace.h"
 #include "trace_tab.h"
+#include "builtin_trace.h"
 #include "trace_table_model.h"
 #include "window_fixture.h"
 
@@ -71,8 +71,10 @@ private slots:
                 page.Form().tbTimeline->MoveTo(step);
             } else {
                 for (QChar c : move) {
-                    if (c == u'B') page.Form().bbBack->Click();
-                    else Play(page.Form(), QString(c));
+                    if (c == u'B')
+                        page.Form().bbBack->Click();
+                    else
+                        Play(page.Form(), QString(c));
                 }
             }
         }
@@ -158,8 +160,9 @@ private slots:
         QStringList headers;
         for (int c = 0; c < page.Table().model()->columnCount(); ++c)
             headers << page.Table().model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headers.join(u';'), QStringLiteral("Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
-                                                   "A[9];A[10];Вывод"));
+        QCOMPARE(headers.join(u';'),
+                 QStringLiteral("Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
+                                "A[9];A[10];Вывод"));
     }
 
     // Another program loaded into the player: the columns come from its layout, the rows from its run.
