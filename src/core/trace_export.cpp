@@ -50,6 +50,7 @@ td.code { text-align: left; font-family: "Liberation Mono", monospace; white-spa
 td.out { text-align: left; font-family: "Liberation Mono", monospace; white-space: pre; }
 td.w { background: #ffff00; }
 td.r { background: #ffc280; }
+th, td.w, td.r { print-color-adjust: exact; -webkit-print-color-adjust: exact; }  /* browsers drop backgrounds */
 tr { page-break-inside: avoid; }
 @page { size: A4 landscape; margin: 10mm; }
 </style>
