@@ -77,11 +77,10 @@ TraceTab::TraceTab(TForm1& form, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();  // the step column numbers the rows
-    // Rows of one height, columns sized from the header and a sample: no pass over every row of a long run.
+    // Rows of one height and columns sized without reading rows: a long run costs no pass over its steps.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    view_->horizontalHeader()->setResizeContentsPrecision(64);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setAccessibleName(QStringLiteral("Трассировочная таблица"));
 
