@@ -195,7 +195,7 @@ check_window() {
   echo "      (Xvfb on :$display)"
 
   mkdir -m 700 "$work/runtime"
-  env -u WAYLAND_DISPLAY DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" \
+  env -u WAYLAND_DISPLAY DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
     "/usr/bin/$package" >"$work/app.log" 2>&1 &
   app_pid=$!
   local shown=0

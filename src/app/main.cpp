@@ -1,15 +1,17 @@
-// array-demo: opens the demonstration window and runs until it is closed.
+// array-demo: opens the demonstration window and runs until it is closed (or, with --trace, writes the run's table).
 #include "app_identity.h"
 #include "faces.h"
 #include "form_window.h"
 #include "projector.h"
 #include "startup.h"
+#include "trace_command.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+    if (IsTraceCommand(argc, argv)) return RunTraceCommand(argc, argv);  // no window: a table for handouts
     if (auto why = MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                   std::getenv("WAYLAND_DISPLAY"))) {
         std::fprintf(stderr, "array-demo: %s\n", why->c_str());

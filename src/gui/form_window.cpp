@@ -6,6 +6,7 @@
 #include "next_line_marker.h"
 #include "projector.h"
 #include "shortcuts.h"
+#include "trace_tab.h"
 #include "view_factory.h"
 
 #include <QScreen>
@@ -26,6 +27,7 @@ FormWindow::FormWindow(TForm1& form)
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
     }
+    InstallTraceTab(form);
     InstallAccessibility(form);
     new Projector(*this, size());
 }

@@ -33,6 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR="$tmp/run"
+export XDG_CONFIG_HOME="$tmp/config"  # the user's view settings must not change what the test sees
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 show_logs() {

@@ -6,6 +6,8 @@ app=$1 tool=$2
 title="Обработка массивов. ЕГЭ 2011. Ворлип."
 artifacts=${ARRAYDEMO_ARTIFACTS:-$(mktemp -d)}
 mkdir -p "$artifacts"
+# The user's view settings (full-screen, contrast) must not change what the test sees.
+export XDG_CONFIG_HOME=$(mktemp -d)
 passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "ok   $1"; }
 bad() { failed=$((failed + 1)); echo "FAIL $1"; }

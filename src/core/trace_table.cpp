@@ -1,0 +1,134 @@
+// Rows of the trace table, rebuilt from the trace a block at a time.
+#include "trace_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The values after step k, from the values before it.
+void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
+    if (trace.KindAt(k) == FrameKind::Ended) {
+        std::fill(values.begin(), values.end(), CellValue{});  // the end resets every cell
+        return;
+    }
+    for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = {w.value, true};
+}
+
+}  // namespace
+
+TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(trace)) {
+    if (!trace_) throw std::invalid_argument("no trace");
+    headers_ = {"Шаг", "Строка", "Оператор"};
+    for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
+    headers_.emplace_back("Вывод");
+}
+
+TraceColumn TraceTable::KindOf(int column) const {
+    if (column < 0 || column >= ColumnCount()) throw std::out_of_range("no such column");
+    if (column == 0) return TraceColumn::Step;
+    if (column == 1) return TraceColumn::Line;
+    if (column == 2) return TraceColumn::Statement;
+    return column == ColumnCount() - 1 ? TraceColumn::Output : TraceColumn::Cell;
+}
+
+int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
+
+void TraceTable::CheckRow(int row) const {
+    if (row < 0 || row >= RowCount()) throw std::out_of_range("no such row");
+}
+
+const TraceTable::Block& TraceTable::BlockOf(int row) const {
+    CheckRow(row);
+    const int first = row - row % kRowsPerBlock;
+    auto found = std::find_if(blocks_.begin(), blocks_.end(), [first](const Block& b) { return b.first == first; });
+    if (found != blocks_.end()) {
+        blocks_.splice(blocks_.begin(), blocks_, found);
+        return blocks_.front();
+    }
+    // Start from the block before when it is at hand (scrolling down), else rebuild the step's frame.
+    std::vector<CellValue> values;
+    auto before = std::find_if(blocks_.begin(), blocks_.end(),
+                               [first](const Block& b) { return b.first == first - kRowsPerBlock; });
+    if (first == 0) {
+        values = trace_->Initial().values;
+    } else if (before != blocks_.end()) {
+        values = before->values.back();
+    } else {
+        values = trace_->FrameAt(first).values;  // after step `first`, i.e. row first - 1
+    }
+    Block block{first, {}};
+    const int last = std::min(first + kRowsPerBlock, RowCount());
+    block.values.reserve(static_cast<std::size_t>(last - first));
+    for (int r = first; r < last; ++r) {
+        ApplyStep(*trace_, values, r + 1);
+        block.values.push_back(values);
+    }
+    blocks_.push_front(std::move(block));
+    if (blocks_.size() > kBlocksKept) blocks_.pop_back();
+    return blocks_.front();
+}
+
+const std::vector<CellValue>& TraceTable::Values(int row) const {
+    const Block& block = BlockOf(row);
+    return block.values[static_cast<std::size_t>(row - block.first)];
+}
+
+Mark TraceTable::MarkAt(int row, int column) const {
+    CheckRow(row);
+    const int cell = CellOf(column);
+    if (cell < 0) return Mark::Idle;
+    for (const auto& m : trace_->MarksAt(row + 1))
+        if (m.cell == cell) return m.mark;
+    return Mark::Idle;
+}
+
+std::string TraceTable::Output(int row) const {
+    CheckRow(row);
+    if (trace_->KindAt(row + 1) == FrameKind::Ended) return std::string(kClosingMessage);
+    return std::string(trace_->PrintedAt(row + 1));
+}
+
+std::string TraceTable::Text(int row, int column) const {
+    CheckRow(row);
+    const int line = trace_->LineAt(row + 1);
+    const auto& listing = trace_->Listing();
+    switch (KindOf(column)) {
+    case TraceColumn::Step: return std::to_string(row + 1);
+    case TraceColumn::Line: return line > 0 ? std::to_string(line) : std::string();
+    case TraceColumn::Statement:
+        return line > 0 && line <= static_cast<int>(listing.size())
+                   ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
+                   : std::string();
+    case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
+    case TraceColumn::Output: return Output(row);
+    }
+    return {};
+}
+
+std::string TraceTable::ShownText(int row, int column) const {
+    std::string text = Text(row, column);
+    if (KindOf(column) == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
+    return text;
+}
+
+std::string Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto from = text.find_first_not_of(blanks);
+    if (from == std::string_view::npos) return {};
+    return std::string(text.substr(from, text.find_last_not_of(blanks) - from + 1));
+}
+
+std::string VisibleOutput(std::string_view printed) {
+    std::string shown;
+    for (char c : printed) {
+        if (c == ' ') {
+            shown += "·";
+        } else if (c == '\n') {
+            shown += "¶";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}

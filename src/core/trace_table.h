@@ -1,0 +1,68 @@
+// The trace table: one row per step of a run, with the line, its statement, every cell's value and the output.
+#pragma once
+
+#include "trace.h"
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a column of the table holds.
+enum class TraceColumn { Step, Line, Statement, Cell, Output };
+
+// Row r (0-based) is step r + 1 of the run; the cells show their values after that step, as the memory
+// panel does. The run's end row (the closing message) therefore shows every cell reset to "?!", no line
+// and no statement, and the closing message as its output. Values are rebuilt on demand, a block of rows
+// at a time, so a run of a million steps costs nothing until its rows are looked at.
+class TraceTable {
+public:
+    explicit TraceTable(std::shared_ptr<const Trace> trace);
+
+    const Trace& GetTrace() const { return *trace_; }
+    int RowCount() const { return trace_->StepCount(); }
+    int ColumnCount() const { return static_cast<int>(headers_.size()); }
+    // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it, "Вывод".
+    const std::vector<std::string>& Headers() const { return headers_; }
+    TraceColumn KindOf(int column) const;
+    // The memory cell a Cell column shows, -1 for other columns.
+    int CellOf(int column) const;
+    // The column showing a memory cell.
+    int ColumnOf(int cell) const { return kCellsFrom + cell; }
+
+    // The text of a field; the output exactly as printed ("\n" for writeln).
+    std::string Text(int row, int column) const;
+    // The text as a reader sees it in a table: blanks and line breaks a step printed made visible.
+    // Messages (the closing one, a fault's) stay as they are.
+    std::string ShownText(int row, int column) const;
+    // The values of every cell after the row's step.
+    const std::vector<CellValue>& Values(int row) const;
+    // What the row's step did to a Cell column's cell; Idle for other columns.
+    Mark MarkAt(int row, int column) const;
+    // What the row's step printed; the closing message for the end row.
+    std::string Output(int row) const;
+
+    // Rows kept built at most, in blocks.
+    static constexpr int kRowsPerBlock = 64;
+    static constexpr std::size_t kBlocksKept = 64;
+
+private:
+    static constexpr int kCellsFrom = 3;
+    struct Block {
+        int first = 0;  // row of the block's first row
+        std::vector<std::vector<CellValue>> values;
+    };
+    const Block& BlockOf(int row) const;
+    void CheckRow(int row) const;
+
+    std::shared_ptr<const Trace> trace_;
+    std::vector<std::string> headers_;
+    mutable std::list<Block> blocks_;  // most recently used first
+};
+
+// A listing line without its surrounding blanks and tabs.
+std::string Trimmed(std::string_view text);
+// Printed text made visible for a table: a blank as "·", a line break as "¶", so "  2" reads "··2".
+std::string VisibleOutput(std::string_view printed);

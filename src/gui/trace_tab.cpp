@@ -1,0 +1,202 @@
+// The trace table page: a table view over the run's model, and its save and print buttons.
+#include "trace_tab.h"
+
+#include "control_views.h"
+#include "guarded.h"
+#include "trace_document.h"
+#include "trace_table.h"
+#include "trace_table_model.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The current step's row is tinted instead of covered by the selection colour, so its marks stay visible.
+class TraceRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!(option.state & QStyle::State_Selected)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        if (!index.data(Qt::BackgroundRole).isValid()) painter->fillRect(option.rect, QColor(204, 228, 255));
+        QStyledItemDelegate::paint(painter, plain, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.highlight().color(), 2));
+        painter->drawLine(option.rect.topLeft() + QPoint(0, 1), option.rect.topRight() + QPoint(0, 1));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+const char* const kSheetName = "TabSheet3";
+
+ControlView* SheetOf(TForm1& form) {
+    auto* sheet = dynamic_cast<TTabSheet*>(form.FindComponent(kSheetName));
+    return sheet != nullptr ? ViewOf(*sheet) : nullptr;
+}
+
+}  // namespace
+
+TraceTab::TraceTab(TForm1& form, QWidget* parent)
+    : QWidget(parent),
+      form_(form),
+      model_(new TraceTableModel(form.GetPlayer(), this)),
+      view_(new QTableView(this)),
+      showAll_(new QCheckBox(QStringLiteral("Показать все шаги"), this)),
+      save_(new QPushButton(QStringLiteral("Сохранить…"), this)),
+      print_(new QPushButton(QStringLiteral("Печать…"), this)) {
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(showAll_);
+    bar->addStretch();
+    bar->addWidget(save_);
+    bar->addWidget(print_);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(bar);
+    column->addWidget(view_);
+
+    view_->setModel(model_);
+    view_->setItemDelegate(new TraceRowDelegate(view_));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->verticalHeader()->hide();  // the step column numbers the rows
+    // Rows of one height and columns sized without reading rows: a long run costs no pass over its steps.
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view_->horizontalHeader()->setStretchLastSection(true);
+    view_->setAccessibleName(QStringLiteral("Трассировочная таблица"));
+
+    connect(model_, &TraceTableModel::CurrentRowChanged, this, &TraceTab::FollowRun);
+    connect(view_, &QAbstractItemView::clicked, this, &TraceTab::JumpTo);
+    connect(view_, &QAbstractItemView::activated, this, &TraceTab::JumpTo);
+    connect(showAll_, &QCheckBox::toggled, this, [this](bool all) {
+        model_->SetShowAll(all);
+        FollowRun(model_->CurrentRow());
+    });
+    connect(save_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Save(); }); });
+    connect(print_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Print(); }); });
+
+    SizeColumns();
+    connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
+    FollowRun(model_->CurrentRow());
+}
+
+// Widths from the headers, the listing and the widest value a cell shows, never from a pass over the rows.
+void TraceTab::SizeColumns() {
+    const TraceTable& table = model_->Table();
+    const QFontMetrics text = view_->fontMetrics();
+    QFont monoFont = view_->font();
+    monoFont.setFamily(QStringLiteral("Liberation Mono"));
+    const QFontMetrics mono(monoFont);
+    const int padding = 2 * text.horizontalAdvance(u'0') + 8;
+    int statement = 0;
+    for (const std::string& line : table.GetTrace().Listing())
+        statement = std::max(statement, mono.horizontalAdvance(QString::fromStdString(Trimmed(line))));
+    for (int c = 0; c < table.ColumnCount() - 1; ++c) {
+        int width = text.horizontalAdvance(QString::fromStdString(table.Headers()[static_cast<std::size_t>(c)]));
+        switch (table.KindOf(c)) {
+        case TraceColumn::Step:
+            width = std::max(width, text.horizontalAdvance(QString::number(table.RowCount())));
+            break;
+        case TraceColumn::Line:
+            width = std::max(width, text.horizontalAdvance(QString::number(table.GetTrace().Listing().size())));
+            break;
+        case TraceColumn::Statement: width = std::max(width, std::min(statement, 320)); break;
+        default: width = std::max(width, text.horizontalAdvance(QStringLiteral("-0000"))); break;
+        }
+        view_->setColumnWidth(c, width + padding);
+    }
+}
+
+void TraceTab::FollowRun(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        view_->clearSelection();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(index);
+}
+
+void TraceTab::JumpTo(const QModelIndex& index) {
+    if (!index.isValid() || index.row() + 1 == form_.GetPlayer().Step()) return;
+    RunGuarded(window(), [this, step = index.row() + 1] { form_.tbTimeline->MoveTo(step); });
+}
+
+void TraceTab::Save() {
+    const QString csv = QStringLiteral("Таблица CSV (*.csv)");
+    const QString html = QStringLiteral("Страница HTML (*.html)");
+    const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
+    QString filter = csv;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
+                                                QStringLiteral("трассировка.csv"),
+                                                QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
+    if (path.isEmpty()) return;
+    // A name typed without an ending takes the chosen format's.
+    if (!TraceFormatOf(path))
+        path += filter == pdf    ? QStringLiteral(".pdf")
+                : filter == html ? QStringLiteral(".html")
+                                 : QStringLiteral(".csv");
+    if (const auto why = WriteTraceFile(model_->Table().GetTrace(), path))
+        QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
+}
+
+void TraceTab::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    UseTracePageLayout(printer);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PaintTraceTable(model_->Table().GetTrace(), printer);
+}
+
+TraceTab* TraceTabOf(TForm1& form) {
+    ControlView* sheet = SheetOf(form);
+    if (sheet == nullptr) return nullptr;
+    QWidget& page = sheet->Widget();
+    if (auto* tab = page.findChild<TraceTab*>(QString(), Qt::FindDirectChildrenOnly)) return tab;
+    auto* tab = new TraceTab(form, &page);
+    auto* fill = new QVBoxLayout(&page);  // lays out only the table; the page's own client stays empty below it
+    fill->setContentsMargins(4, 4, 4, 4);
+    fill->addWidget(tab);
+    tab->show();
+    return tab;
+}
+
+void InstallTraceTab(TForm1& form) {
+    ControlView* sheet = SheetOf(form);
+    if (sheet == nullptr) return;
+    // Built when first shown, so the window opens as fast as before.
+    class FirstShow : public QObject {
+    public:
+        FirstShow(TForm1& form, QObject* parent) : QObject(parent), form_(form) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                TraceTabOf(form_);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        TForm1& form_;
+    };
+    sheet->Widget().installEventFilter(new FirstShow(form, &sheet->Widget()));
+}

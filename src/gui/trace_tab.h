@@ -1,0 +1,44 @@
+// The "Трассировка" page: the trace table following the run, with saving and printing.
+#pragma once
+
+#include "demo_form.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+class TraceTableModel;
+
+class TraceTab : public QWidget {
+    Q_OBJECT
+
+public:
+    TraceTab(TForm1& form, QWidget* parent);
+
+    TraceTableModel& Model() const { return *model_; }
+    QTableView& Table() const { return *view_; }
+    QCheckBox& ShowAll() const { return *showAll_; }
+
+    // Asks for a file and writes the whole table there.
+    void Save();
+    // Prints the whole table through the system's print dialog.
+    void Print();
+
+private:
+    void SizeColumns();
+    void FollowRun(int row);
+    void JumpTo(const QModelIndex& index);
+
+    TForm1& form_;
+    TraceTableModel* model_;
+    QTableView* view_;
+    QCheckBox* showAll_;
+    QPushButton* save_;
+    QPushButton* print_;
+};
+
+// Puts the trace table on the "Трассировка" page when the page is first shown.
+void InstallTraceTab(TForm1& form);
+// The page's table, built if it was not yet; nullptr when the form has no such page.
+TraceTab* TraceTabOf(TForm1& form);
