@@ -142,6 +142,13 @@ void CopyTab(TForm1& form, TControl* pages) {
     for (std::string_view line : kListing) memo.Lines.Add(std::string(line));
 }
 
+// Its contents are built by the window: entries and explanations are no stored controls.
+void CheckTab(TForm1& form, TControl* pages) {
+    auto& sheet = form.Create<TTabSheet>("tsCheck", pages);
+    sheet.SetCaption("Проверь себя");
+    sheet.SetBounds({4, 24, 1048, 611});
+}
+
 }  // namespace
 
 void LoadStoredLayout(TForm1& form) {
@@ -155,5 +162,6 @@ void LoadStoredLayout(TForm1& form) {
     auto& pages = Place<TPageControl>(form, "PageControl1", &form, {0, 0, 1056, 639}, TAlign::Client);
     DemonstrationTab(form, &pages);
     CopyTab(form, &pages);
+    CheckTab(form, &pages);
     form.Create<TTimer>("Timer1");
 }

@@ -2,7 +2,9 @@
 #include "form_window.h"
 
 #include "accessibility.h"
+#include "check_page.h"
 #include "faces.h"
+#include "guess_view.h"
 #include "next_line_marker.h"
 #include "shortcuts.h"
 #include "view_factory.h"
@@ -24,7 +26,9 @@ FormWindow::FormWindow(TForm1& form)
         page->EnsureBuilt();
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
+        InstallGuessMode(form);
     }
+    InstallCheckPage(form);
     InstallAccessibility(form);
 }
 

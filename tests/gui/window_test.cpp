@@ -75,7 +75,7 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
-        QCOMPARE(pages.count(), 2);
+        QCOMPARE(pages.count(), 3);
         QCOMPARE(pages.currentIndex(), 0);
         QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
