@@ -50,7 +50,9 @@ GuessView::GuessView(TForm1& form)
 void GuessView::Show() {
     const auto& question = mode_.Pending();
     SetStatus(QString::fromStdString(mode_.Status()));
-    if (!question) {
+    // The window shows cells 0..kArraySize; a question about another keeps no entry, and Next shows the step.
+    const bool shown = question && question->cell >= 0 && question->cell <= kArraySize;
+    if (!shown) {
         const bool hadFocus = entry_->hasFocus();
         entry_->hide();
         if (hadFocus) ViewWidget(form_.bbNext->Enabled() ? *form_.bbNext : *form_.bbStart).setFocus();
