@@ -21,11 +21,10 @@ std::vector<std::string> WordsOf(std::string_view text) {
     return words;
 }
 
-// A cell nobody wrote has no value to predict: leaving it empty is the right answer.
-Verdict CellVerdict(const CellValue& expected, const std::optional<std::int32_t>& answer) {
-    if (!expected.known) return answer ? Verdict::Wrong : Verdict::Right;
-    if (!answer) return Verdict::NotAnswered;
-    return *answer == expected.value ? Verdict::Right : Verdict::Wrong;
+Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
+    if (!expected.known) return Verdict::NoValue;
+    if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
+    return answer.cells[index].value() == expected.value ? Verdict::Right : Verdict::Wrong;
 }
 
 }  // namespace
@@ -83,9 +82,8 @@ CheckResult CheckAnswer(const Trace& trace, const PupilAnswer& answer) {
     const std::vector<int> cells = AskedCells(trace.Layout());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto cell = static_cast<std::size_t>(cells[i]);
-        const std::optional<std::int32_t> given = i < answer.cells.size() ? answer.cells[i] : std::nullopt;
         const int step = lastWrites[cell];
-        result.cells.push_back({cells[i], CellVerdict(finals[cell], given), finals[cell], step,
+        result.cells.push_back({cells[i], CellVerdict(finals[cell], answer, i), finals[cell], step,
                                 step == 0 ? 0 : trace.LineAt(step)});
     }
     const std::vector<std::string> printed = PrintedLines(trace);
@@ -104,6 +102,12 @@ int CheckResult::RightCells() const {
     return right;
 }
 
+int CheckResult::JudgedCells() const {
+    int judged = 0;
+    for (const CellCheck& c : cells) judged += c.verdict == Verdict::NoValue ? 0 : 1;
+    return judged;
+}
+
 int CheckResult::RightLines() const {
     int right = 0;
     for (const LineCheck& l : lines) right += l.verdict == Verdict::Right ? 1 : 0;
@@ -111,7 +115,7 @@ int CheckResult::RightLines() const {
 }
 
 std::string CheckResult::Summary() const {
-    std::string text = "Верно " + std::to_string(RightCells()) + " из " + std::to_string(cells.size());
+    std::string text = "Верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells());
     if (!lines.empty())
         text += "; напечатано верно строк: " + std::to_string(RightLines()) + " из " + std::to_string(lines.size());
     return text;

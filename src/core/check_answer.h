@@ -21,7 +21,8 @@ struct Entry {
 // Whole numbers only: an optional minus, digits, within 32 bits; blanks around are ignored.
 Entry ParseEntry(std::string_view text);
 
-enum class Verdict { Right, Wrong, NotAnswered };
+// NoValue: the run never assigned the cell, so there is nothing to predict and nothing is judged.
+enum class Verdict { Right, Wrong, NotAnswered, NoValue };
 
 // The cells a pupil predicts: every element of every array, in layout order.
 std::vector<int> AskedCells(const MemoryLayout& layout);
@@ -47,6 +48,7 @@ struct CheckResult {
     std::vector<CellCheck> cells;  // in AskedCells order
     std::vector<LineCheck> lines;
     int RightCells() const;
+    int JudgedCells() const;  // all but those with no value
     int RightLines() const;
     // "Верно 9 из 11", and the printed lines after it when there are any.
     std::string Summary() const;

@@ -30,6 +30,7 @@ QString VerdictText(Verdict v) {
     switch (v) {
     case Verdict::Right: return QStringLiteral("верно");
     case Verdict::Wrong: return QStringLiteral("неверно");
+    case Verdict::NoValue: return QStringLiteral("не присвоено");
     case Verdict::NotAnswered: break;
     }
     return QStringLiteral("нет ответа");
@@ -59,8 +60,11 @@ QFont Scaled(QFont font, int pixels, bool bold = false) {
 QString NumberedListing(const std::vector<std::string>& listing) {
     QStringList lines;
     const int width = static_cast<int>(QString::number(listing.size()).size());
-    for (std::size_t i = 0; i < listing.size(); ++i)
-        lines << QStringLiteral("%1  %2").arg(i + 1, width).arg(Text(listing[i]).trimmed().isEmpty() ? QString() : Text(listing[i]));
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        QString line = Text(listing[i]);
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);  // a trailing tab would only widen the page
+        lines << QStringLiteral("%1  %2").arg(i + 1, width).arg(line);
+    }
     return lines.join(u'\n');
 }
 
@@ -100,8 +104,23 @@ void CheckPage::Build() {
     answerShown_ = false;
     content_ = new QWidget(this);
     layout()->addWidget(content_);
-
     auto* columns = new QHBoxLayout(content_);
+    columns->addWidget(BuildListing());
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right, 1);
+    auto* question = new QLabel(QStringLiteral("Задание: определить чему окажутся равны элементы массива "
+                                               "и что напечатает программа."),
+                                content_);
+    question->setWordWrap(true);
+    question->setFont(Scaled(font(), 15, true));
+    right->addWidget(question);
+    right->addWidget(BuildAnswers(), 1);
+    right->addLayout(BuildButtons());
+    right->addWidget(BuildExplanation());
+    content_->show();
+}
+
+QWidget* CheckPage::BuildListing() {
     listing_ = new QPlainTextEdit(content_);
     listing_->setObjectName(QStringLiteral("checkListing"));
     listing_->setAccessibleName(QStringLiteral("Текст программы"));
@@ -111,32 +130,26 @@ void CheckPage::Build() {
     listing_->setFont(Scaled(QFont(QStringLiteral("Courier New")), 15, true));
     listing_->setPlainText(NumberedListing(trace_->Listing()));
     listing_->setFixedWidth(340);
-    listing_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    listing_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    columns->addWidget(listing_);
+    return listing_;
+}
 
-    auto* right = new QVBoxLayout;
-    columns->addLayout(right, 1);
-    auto* question = new QLabel(QStringLiteral("Задание: определить чему окажутся равны элементы массива "
-                                               "и что напечатает программа."),
-                                content_);
-    question->setWordWrap(true);
-    question->setFont(Scaled(font(), 15, true));
-    right->addWidget(question);
-
+// The fields scroll when a program has more cells or lines than the page holds.
+QWidget* CheckPage::BuildAnswers() {
     auto* scroll = new QScrollArea(content_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* answers = new QWidget(scroll);
-    auto* answersLayout = new QVBoxLayout(answers);
-    answersLayout->setContentsMargins(0, 0, 0, 0);
-    answersLayout->addWidget(BuildCells(answers));
-    answersLayout->addWidget(BuildLines(answers));
-    answersLayout->addStretch(1);
+    auto* layout = new QVBoxLayout(answers);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(BuildCells(answers));
+    layout->addWidget(BuildLines(answers));
+    layout->addStretch(1);
     scroll->setWidget(answers);
-    right->addWidget(scroll, 1);
+    return scroll;
+}
 
+QLayout* CheckPage::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     check_ = new QPushButton(QStringLiteral("Проверить"), content_);
     answer_ = new QPushButton(QStringLiteral("Показать ответ"), content_);
@@ -149,22 +162,23 @@ void CheckPage::Build() {
     buttons->addWidget(check_);
     buttons->addWidget(answer_);
     buttons->addWidget(summary_, 1);
-    right->addLayout(buttons);
+    return buttons;
+}
 
+QWidget* CheckPage::BuildExplanation() {
     explanation_ = new QTextBrowser(content_);
     explanation_->setObjectName(QStringLiteral("checkWhy"));
     explanation_->setAccessibleName(QStringLiteral("Почему"));
     explanation_->setOpenLinks(false);
     explanation_->setFont(Scaled(font(), 14));
+    explanation_->setFixedHeight(150);
     explanation_->setPlaceholderText(QStringLiteral("Проверьте ответ и нажмите «Почему?» под ячейкой: "
                                                     "здесь появятся шаги, которые дали её значение."));
     connect(explanation_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (const auto step = StepOfLink(url.toString().toStdString()))
             RunGuarded(window(), [this, step] { ShowStepOnDemonstration(form_, *step); });
     });
-    explanation_->setFixedHeight(150);
-    right->addWidget(explanation_);
-    content_->show();
+    return explanation_;
 }
 
 QWidget* CheckPage::BuildCells(QWidget* parent) {
@@ -282,7 +296,8 @@ void CheckPage::ShowCellVerdict(std::size_t index) {
     const Entry e = row.entry->Parsed();
     QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
     if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(c.expected.Text()));
-    Paint(*row.entry, c.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(c.verdict));
+    const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
+    Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
     row.note->setText(note);
     SetDescription(*row.entry, VerdictText(c.verdict));
     row.why->setEnabled(true);

@@ -11,6 +11,7 @@
 
 class NumberEntry;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -55,6 +56,10 @@ private:
 
     void PlayerChanged(const Player& player) override;
     void Build();
+    QWidget* BuildListing();
+    QWidget* BuildAnswers();
+    QLayout* BuildButtons();
+    QWidget* BuildExplanation();
     QWidget* BuildCells(QWidget* parent);
     QWidget* BuildLines(QWidget* parent);
     void ShowCellVerdict(std::size_t index);

@@ -84,7 +84,7 @@ TEST(CheckBuiltin, NamesTheStepAndLineOfEachCellsLastWrite) {
     EXPECT_EQ(result.lines[1].expected, kSecondRow);
 }
 
-TEST(CheckAnswer, ACellNoStepWroteIsRightOnlyWhenLeftEmpty) {
+TEST(CheckAnswer, ACellNoStepWroteIsNotJudged) {
     MemoryLayout layout;
     layout.AddArray("B", 1, 2);
     TraceBuilder builder({"B[1] := 4;"}, layout);
@@ -94,11 +94,12 @@ TEST(CheckAnswer, ACellNoStepWroteIsRightOnlyWhenLeftEmpty) {
     builder.Add(step);
     builder.EndRun();
     const auto trace = builder.Finish();
-    const CheckResult empty = CheckAnswer(*trace, PupilAnswer{{4, std::nullopt}, {}});
-    EXPECT_EQ(empty.cells[1].verdict, Verdict::Right);
-    EXPECT_EQ(empty.cells[1].lastWrite, 0);
-    EXPECT_EQ(CheckAnswer(*trace, PupilAnswer{{4, 0}, {}}).cells[1].verdict, Verdict::Wrong);
-    EXPECT_EQ(empty.Summary(), "Верно 2 из 2");  // no output, no lines to predict
+    for (const std::optional<std::int32_t> given : {std::optional<std::int32_t>(), std::optional<std::int32_t>(0)}) {
+        const CheckResult result = CheckAnswer(*trace, PupilAnswer{{4, given}, {}});
+        EXPECT_EQ(result.cells[1].verdict, Verdict::NoValue);
+        EXPECT_EQ(result.cells[1].lastWrite, 0);
+        EXPECT_EQ(result.Summary(), "Верно 1 из 1");  // no output, no lines to predict
+    }
 }
 
 struct EntryCase {

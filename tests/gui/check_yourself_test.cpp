@@ -1,4 +1,5 @@
 // The check page and the guess-by-step mode through their real widgets: entries, verdicts, explanations and links.
+#include "builtin_trace.h"
 #include "check_page.h"
 #include "explain.h"
 #include "guess_view.h"
@@ -179,6 +180,37 @@ private slots:
         emit why.anchorClicked(QUrl(QStringLiteral("step:14")));
         QCOMPARE(shown->form->GetPlayer().Step(), 14);
         QCOMPARE(View(*shown->form->lblStep).isVisible(), true);
+    }
+
+    // The page follows the loaded run's variables, not the built-in program's.
+    void anotherRunBringsItsOwnFields() {
+        MemoryLayout layout = BuiltinLayout();
+        layout.AddArray("B", 1, 3);
+        TraceBuilder builder({"B[2] := 5;", "writeln(B[2]);"}, layout);
+        StepRecord step;
+        step.line = 1;
+        step.writes = {{layout.CellOf("B", 2), 5}};
+        builder.Add(step);
+        step.Clear();
+        step.line = 2;
+        step.printed = "5\n";
+        builder.Add(step);
+        builder.EndRun();
+        shown->form->GetPlayer().Load(builder.Finish());
+        Pages().setCurrentIndex(2);
+        QCOMPARE(page->CellCount(), std::size_t{14});
+        QCOMPARE(page->CellEntry(12).accessibleName(), QStringLiteral("B[2]"));
+        QVERIFY(page->findChild<QLineEdit*>(QStringLiteral("line1")) == nullptr);  // one printed line
+        page->CellEntry(12).setText(QStringLiteral("5"));
+        page->LineEntry(0).setText(QStringLiteral("5"));
+        QTest::mouseClick(&page->CheckButton(), Qt::LeftButton);
+        QCOMPARE(page->CellEntry(12).accessibleDescription(), QStringLiteral("верно"));
+        QCOMPARE(page->LineEntry(0).accessibleDescription(), QStringLiteral("верно"));
+        QCOMPARE(page->CellEntry(0).accessibleDescription(), QStringLiteral("не присвоено"));  // no step wrote A
+        QCOMPARE(page->Summary().text(), QStringLiteral("Верно 1 из 1; напечатано верно строк: 1 из 1"));
+        QTest::mouseClick(&page->WhyButton(12), Qt::LeftButton);
+        QCOMPARE(page->Explanation().toPlainText(), QStringLiteral("B[2] = 5: шаг 1, строка 1: B[2] := 5"));
+        SaveShot(*shown->window, QStringLiteral("check-another-run.png"));
     }
 
     // Answers by keyboard over a whole run: right, wrong, given up with Next, in turn.
