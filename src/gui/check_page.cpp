@@ -83,8 +83,12 @@ CheckPage::CheckPage(TForm1& form, QWidget* parent) : QWidget(parent), form_(for
     setObjectName(QStringLiteral("CheckPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Build();
     form_.GetPlayer().AddObserver(this);
+}
+
+// Built when first shown, so the tab costs nothing at start-up.
+void CheckPage::showEvent(QShowEvent*) {
+    if (content_ == nullptr) Build();
 }
 
 CheckPage::~CheckPage() { form_.GetPlayer().RemoveObserver(this); }
@@ -93,7 +97,7 @@ CheckPage::~CheckPage() { form_.GetPlayer().RemoveObserver(this); }
 void CheckPage::PlayerChanged(const Player& player) {
     if (player.SharedTrace() == trace_) return;
     trace_ = player.SharedTrace();
-    Build();
+    if (content_ != nullptr) Build();
 }
 
 void CheckPage::Build() {
@@ -118,6 +122,7 @@ void CheckPage::Build() {
     right->addLayout(BuildButtons());
     right->addWidget(BuildExplanation());
     content_->show();
+    layout()->activate();  // placed at once: a click may come before the next paint
 }
 
 QWidget* CheckPage::BuildListing() {
@@ -226,6 +231,7 @@ QWidget* CheckPage::BuildCells(QWidget* parent) {
             SetDescription(*entry, message);
         };
         connect(entry, &QLineEdit::textEdited, this, [this, i] { ClearCellVerdict(i); });
+        entry->OnEnter = [this] { RunGuarded(window(), [this] { Check(); }); };  // Enter checks, as on a form
         connect(why, &QPushButton::clicked, this, [this, i] { RunGuarded(window(), [this, i] { Explain(i); }); });
         cells_.push_back({asked[i], entry, note, why});
     }
@@ -264,6 +270,7 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
             lines_[i].note->clear();
             SetDescription(*lines_[i].entry, {});
         });
+        connect(entry, &QLineEdit::returnPressed, this, [this] { RunGuarded(window(), [this] { Check(); }); });
         lines_.push_back({entry, note});
     }
     grid->setColumnStretch(1, 1);

@@ -42,6 +42,9 @@ public:
     void ShowAnswer();
     void Explain(std::size_t index);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct CellRow {
         int cell;

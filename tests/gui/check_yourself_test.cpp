@@ -57,6 +57,8 @@ private slots:
 
     void checkTabComesAfterTheCopyTab() {
         QCOMPARE(Pages().count(), 3);
+        QCOMPARE(page->CellCount(), std::size_t{0});  // nothing built before the tab is shown
+        Pages().setCurrentIndex(2);
         QCOMPARE(Pages().tabText(2), QStringLiteral("Проверь себя"));
         QCOMPARE(page->CellCount(), std::size_t{11});
         for (std::size_t i = 0; i < page->CellCount(); ++i)
@@ -151,7 +153,7 @@ private slots:
     void loneMinusIsNotAnAnswer() {
         Pages().setCurrentIndex(2);
         Fill({"11", "-"}, {});
-        QTest::mouseClick(&page->CheckButton(), Qt::LeftButton);
+        QTest::keyClick(&page->CellEntry(1), Qt::Key_Return);  // Enter checks too
         QCOMPARE(page->CellEntry(1).text(), QStringLiteral("-"));
         QCOMPARE(page->CellNote(1).text(), QStringLiteral("после минуса нужны цифры"));
         QCOMPARE(page->CellEntry(1).accessibleDescription(), QStringLiteral("нет ответа"));
@@ -250,7 +252,13 @@ private slots:
     }
 
     void guessEntryRefusesLettersAndAutomaticModeAsksNothing() {
-        guess->Toggle().setChecked(true);
+        QVERIFY(!guess->Toggle().isChecked());  // off until asked for
+        QVERIFY(QTest::qWaitForWindowActive(shown->window.get()));
+        View(*shown->form->tbTimeline).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &guess->Toggle());
+        QTest::keyClick(&guess->Toggle(), Qt::Key_Space);
+        QVERIFY(guess->Mode().IsOn());
         Play(*shown->form, QStringLiteral("S"));
         NumberEntry& entry = guess->Entry();
         QVERIFY(entry.isVisible());
