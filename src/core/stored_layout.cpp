@@ -142,10 +142,10 @@ void CopyTab(TForm1& form, TControl* pages) {
     for (std::string_view line : kListing) memo.Lines.Add(std::string(line));
 }
 
-// An empty page: the window puts the trace table on it.
-void TraceTab(TForm1& form, TControl* pages) {
-    auto& sheet = form.Create<TTabSheet>("TabSheet3", pages);
-    sheet.SetCaption("Трассировка");
+// A page whose contents the window builds (the trace table, the answer fields): no stored controls on it.
+void WindowBuiltPage(TForm1& form, TControl* pages, const std::string& name, std::string_view caption) {
+    auto& sheet = form.Create<TTabSheet>(name, pages);
+    sheet.SetCaption(caption);
     sheet.SetBounds({4, 24, 1048, 611});
 }
 
@@ -162,6 +162,7 @@ void LoadStoredLayout(TForm1& form) {
     auto& pages = Place<TPageControl>(form, "PageControl1", &form, {0, 0, 1056, 639}, TAlign::Client);
     DemonstrationTab(form, &pages);
     CopyTab(form, &pages);
-    TraceTab(form, &pages);
+    WindowBuiltPage(form, &pages, "TabSheet3", "Трассировка");
+    WindowBuiltPage(form, &pages, "tsCheck", "Проверь себя");
     form.Create<TTimer>("Timer1");
 }

@@ -2,7 +2,9 @@
 #include "form_window.h"
 
 #include "accessibility.h"
+#include "check_page.h"
 #include "faces.h"
+#include "guess_view.h"
 #include "next_line_marker.h"
 #include "projector.h"
 #include "shortcuts.h"
@@ -26,8 +28,10 @@ FormWindow::FormWindow(TForm1& form)
         page->EnsureBuilt();
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
+        InstallGuessMode(form);
     }
     InstallTraceTab(form);
+    InstallCheckPage(form);
     InstallAccessibility(form);
     new Projector(*this, size());
 }

@@ -1,0 +1,122 @@
+// Parsing entries, and comparing an answer with the run's final values and output.
+#include "check_answer.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::vector<std::string> WordsOf(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
+    if (!expected.known) return Verdict::NoValue;
+    if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
+    return answer.cells[index].value() == expected.value ? Verdict::Right : Verdict::Wrong;
+}
+
+}  // namespace
+
+Entry ParseEntry(std::string_view text) {
+    const std::string_view t = Trim(text);
+    if (t.empty()) return {};
+    const bool negative = t.front() == '-';
+    const std::string_view digits = t.substr(negative ? 1 : 0);
+    if (digits.empty()) return {EntryKind::Incomplete, 0, "после минуса нужны цифры"};
+    for (char c : digits) {
+        if (c < '0' || c > '9') return {EntryKind::Refused, 0, "только целое число"};
+    }
+    std::int64_t magnitude = 0;
+    for (char c : digits) {
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1)
+            return {EntryKind::Refused, 0, "слишком большое число"};
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max()) return {EntryKind::Refused, 0, "слишком большое число"};
+    return {EntryKind::Number, static_cast<std::int32_t>(value), {}};
+}
+
+std::vector<int> AskedCells(const MemoryLayout& layout) {
+    std::vector<int> cells;
+    for (const Variable& v : layout.Variables()) {
+        if (!v.isArray) continue;
+        for (int c = 0; c < v.CellCount(); ++c) cells.push_back(v.firstCell + c);
+    }
+    return cells;
+}
+
+std::vector<std::string> PrintedLines(const Trace& trace) {
+    std::vector<std::string> lines = ScreenLines(trace.Output());
+    // A final newline starts a line the program never printed on.
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool SamePrintedLine(std::string_view expected, std::string_view answer) { return WordsOf(expected) == WordsOf(answer); }
+
+std::vector<int> LastWrites(const Trace& trace) {
+    std::vector<int> last(static_cast<std::size_t>(trace.Layout().CellCount()), 0);
+    for (int k = 1; k <= trace.StepCount(); ++k) {
+        for (const auto& w : trace.WritesAt(k)) last[static_cast<std::size_t>(w.cell)] = k;
+    }
+    return last;
+}
+
+CheckResult CheckAnswer(const Trace& trace, const PupilAnswer& answer) {
+    const std::vector<CellValue> finals = trace.FinalValues();
+    const std::vector<int> lastWrites = LastWrites(trace);
+    CheckResult result;
+    const std::vector<int> cells = AskedCells(trace.Layout());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto cell = static_cast<std::size_t>(cells[i]);
+        const int step = lastWrites[cell];
+        result.cells.push_back({cells[i], CellVerdict(finals[cell], answer, i), finals[cell], step,
+                                step == 0 ? 0 : trace.LineAt(step)});
+    }
+    const std::vector<std::string> printed = PrintedLines(trace);
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::string_view given = i < answer.lines.size() ? std::string_view(answer.lines[i]) : std::string_view();
+        Verdict verdict = Verdict::NotAnswered;
+        if (!Trim(given).empty()) verdict = SamePrintedLine(printed[i], given) ? Verdict::Right : Verdict::Wrong;
+        result.lines.push_back({verdict, printed[i]});
+    }
+    return result;
+}
+
+int CheckResult::RightCells() const {
+    int right = 0;
+    for (const CellCheck& c : cells) right += c.verdict == Verdict::Right ? 1 : 0;
+    return right;
+}
+
+int CheckResult::JudgedCells() const {
+    int judged = 0;
+    for (const CellCheck& c : cells) judged += c.verdict == Verdict::NoValue ? 0 : 1;
+    return judged;
+}
+
+int CheckResult::RightLines() const {
+    int right = 0;
+    for (const LineCheck& l : lines) right += l.verdict == Verdict::Right ? 1 : 0;
+    return right;
+}
+
+std::string CheckResult::Summary() const {
+    std::string text = "Верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells());
+    if (!lines.empty())
+        text += "; напечатано верно строк: " + std::to_string(RightLines()) + " из " + std::to_string(lines.size());
+    return text;
+}

@@ -1,0 +1,80 @@
+// Questions before writing steps, and the counts of the answers.
+#include "guess_mode.h"
+
+#include <algorithm>
+
+GuessMode::GuessMode(Player& player) : player_(player), lastState_(player.State()), lastStep_(player.Step()) {
+    player_.AddObserver(this);
+}
+
+GuessMode::~GuessMode() { player_.RemoveObserver(this); }
+
+void GuessMode::SetOn(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    Update();
+    Notify();
+}
+
+void GuessMode::ResetCounts() {
+    right_ = wrong_ = givenUp_ = 0;
+    furthest_ = 0;
+    verdict_.clear();
+}
+
+bool GuessMode::Answer(std::int32_t value) {
+    if (!pending_) return false;
+    const GuessQuestion q = *pending_;
+    pending_.reset();  // answered: showing the step is not giving up
+    const std::string name = player_.GetTrace().Layout().CellName(q.cell);
+    if (value == q.value) {
+        ++right_;
+        verdict_ = name + ": верно";
+    } else {
+        ++wrong_;
+        verdict_ = name + ": неверно, записано " + std::to_string(q.value);
+    }
+    player_.Next();
+    return true;
+}
+
+std::string GuessMode::Status() const {
+    if (!on_) return {};
+    const bool endedByItself = player_.State() == RunState::Ready && player_.Step() == player_.StepCount();
+    if (endedByItself && Asked() > 0) return "верно " + std::to_string(right_) + " из " + std::to_string(Asked());
+    return verdict_;
+}
+
+void GuessMode::PlayerChanged(const Player& player) {
+    // Leaving Ready at the first step or after Stop begins a new run; Back from the end returns into the old one.
+    if (lastState_ == RunState::Ready && player.State() != RunState::Ready && (lastStep_ == 0 || player.Step() == 1))
+        ResetCounts();
+    // Showing the asked step without an answer (Next, or the timeline onto it) gives the question up.
+    if (pending_ && player.Step() == pending_->step) {
+        ++givenUp_;
+        verdict_ = player.GetTrace().Layout().CellName(pending_->cell) + ": не угадано, записано " +
+                   std::to_string(pending_->value);
+    }
+    lastState_ = player.State();
+    lastStep_ = player.Step();
+    Update();
+    Notify();
+}
+
+void GuessMode::Update() {
+    pending_.reset();
+    furthest_ = std::max(furthest_, player_.Step());
+    const int next = player_.Step() + 1;
+    if (!on_ || player_.State() != RunState::Manual || next > player_.StepCount() || next <= furthest_) return;
+    const Trace& trace = player_.GetTrace();
+    if (trace.KindAt(next) != FrameKind::Step) return;
+    for (const auto& w : trace.WritesAt(next)) {
+        if (!trace.Layout().VariableOf(w.cell).isArray) continue;
+        pending_ = GuessQuestion{next, w.cell, w.value};
+        return;
+    }
+}
+
+void GuessMode::Notify() {
+    if (OnChange) OnChange();
+}

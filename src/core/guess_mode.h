@@ -1,0 +1,63 @@
+// "Угадай по шагам": while stepping by hand, the pupil guesses each array element a step is about to write.
+#pragma once
+
+#include "player.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The step about to be shown writes this cell with this value.
+struct GuessQuestion {
+    int step = 0;
+    int cell = 0;
+    std::int32_t value = 0;
+    friend bool operator==(const GuessQuestion&, const GuessQuestion&) = default;
+};
+
+// Follows the player without changing how it plays: a question stands only in manual stepping, before a
+// step not shown yet in this run; Back, the timeline and automatic mode pass over it. A new run starts
+// the count afresh. Only array elements are asked, as in the exam; scalars are the loop's business.
+class GuessMode : private PlayerObserver {
+public:
+    explicit GuessMode(Player& player);
+    ~GuessMode();
+    GuessMode(const GuessMode&) = delete;
+    GuessMode& operator=(const GuessMode&) = delete;
+
+    bool IsOn() const { return on_; }
+    void SetOn(bool on);
+
+    // The question standing before the next step, if any: the view shows an entry over its cell.
+    const std::optional<GuessQuestion>& Pending() const { return pending_; }
+    // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
+    bool Answer(std::int32_t value);
+
+    int Right() const { return right_; }
+    int Wrong() const { return wrong_; }
+    int GivenUp() const { return givenUp_; }  // Next pressed instead of answering
+    int Asked() const { return right_ + wrong_ + givenUp_; }
+    // The last verdict while the run goes on; the summary ("верно 17 из 22") once it has ended by itself.
+    std::string Status() const;
+
+    // Told after every change of the question, the counts or the status.
+    std::function<void()> OnChange;
+
+private:
+    void PlayerChanged(const Player& player) override;
+    void Update();
+    void ResetCounts();
+    void Notify();
+
+    Player& player_;
+    bool on_ = false;
+    std::optional<GuessQuestion> pending_;
+    int furthest_ = 0;  // the furthest step shown in this run
+    int right_ = 0;
+    int wrong_ = 0;
+    int givenUp_ = 0;
+    std::string verdict_;
+    RunState lastState_;
+    int lastStep_;
+};

@@ -1,0 +1,343 @@
+// The check page's widgets; the checking and the explanations come from the core.
+#include "check_page.h"
+
+#include "control_views.h"
+#include "demo_form.h"
+#include "explain.h"
+#include "guarded.h"
+#include "number_entry.h"
+#include "step_link.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCellsPerRow = 11;
+const QColor kRightColor(0xC6, 0xEF, 0xCE);
+const QColor kWrongColor(0xFF, 0xC7, 0xCE);
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+QString VerdictText(Verdict v) {
+    switch (v) {
+    case Verdict::Right: return QStringLiteral("верно");
+    case Verdict::Wrong: return QStringLiteral("неверно");
+    case Verdict::NoValue: return QStringLiteral("не присвоено");
+    case Verdict::NotAnswered: break;
+    }
+    return QStringLiteral("нет ответа");
+}
+
+void Paint(QLineEdit& entry, std::optional<Verdict> verdict) {
+    QPalette pal = entry.palette();
+    QColor base = QPalette().color(QPalette::Base);
+    if (verdict == Verdict::Right) base = kRightColor;
+    if (verdict == Verdict::Wrong) base = kWrongColor;
+    pal.setColor(QPalette::Base, base);
+    entry.setPalette(pal);
+}
+
+void SetDescription(QWidget& widget, const QString& description) {
+    widget.setAccessibleDescription(description);
+    QAccessibleEvent event(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QFont Scaled(QFont font, int pixels, bool bold = false) {
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString NumberedListing(const std::vector<std::string>& listing) {
+    QStringList lines;
+    const int width = static_cast<int>(QString::number(listing.size()).size());
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        QString line = Text(listing[i]);
+        while (!line.isEmpty() && line.back().isSpace()) line.chop(1);  // a trailing tab would only widen the page
+        lines << QStringLiteral("%1  %2").arg(i + 1, width).arg(line);
+    }
+    return lines.join(u'\n');
+}
+
+QString Html(const std::vector<TextPiece>& pieces) {
+    QString html;
+    for (const TextPiece& p : pieces) {
+        const QString text = Text(p.text).toHtmlEscaped();
+        html += p.step == 0 ? text : QStringLiteral("<a href=\"%1\">%2</a>").arg(Text(StepLink(p.step)), text);
+    }
+    return html;
+}
+
+}  // namespace
+
+CheckPage::CheckPage(TForm1& form, QWidget* parent) : QWidget(parent), form_(form), trace_(form.GetPlayer().SharedTrace()) {
+    setObjectName(QStringLiteral("CheckPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form_.GetPlayer().AddObserver(this);
+}
+
+// Built when first shown, so the tab costs nothing at start-up.
+void CheckPage::showEvent(QShowEvent*) {
+    if (content_ == nullptr) Build();
+}
+
+CheckPage::~CheckPage() { form_.GetPlayer().RemoveObserver(this); }
+
+// Another run loaded: another program to predict.
+void CheckPage::PlayerChanged(const Player& player) {
+    if (player.SharedTrace() == trace_) return;
+    trace_ = player.SharedTrace();
+    if (content_ != nullptr) Build();
+}
+
+void CheckPage::Build() {
+    delete content_;
+    cells_.clear();
+    lines_.clear();
+    result_.reset();
+    answerShown_ = false;
+    content_ = new QWidget(this);
+    layout()->addWidget(content_);
+    auto* columns = new QHBoxLayout(content_);
+    columns->addWidget(BuildListing());
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right, 1);
+    auto* question = new QLabel(QStringLiteral("Задание: определить чему окажутся равны элементы массива "
+                                               "и что напечатает программа."),
+                                content_);
+    question->setWordWrap(true);
+    question->setFont(Scaled(font(), 15, true));
+    right->addWidget(question);
+    right->addWidget(BuildAnswers(), 1);
+    right->addLayout(BuildButtons());
+    right->addWidget(BuildExplanation());
+    content_->show();
+    layout()->activate();  // placed at once: a click may come before the next paint
+}
+
+QWidget* CheckPage::BuildListing() {
+    listing_ = new QPlainTextEdit(content_);
+    listing_->setObjectName(QStringLiteral("checkListing"));
+    listing_->setAccessibleName(QStringLiteral("Текст программы"));
+    listing_->setReadOnly(true);
+    listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    listing_->setFont(Scaled(QFont(QStringLiteral("Courier New")), 15, true));
+    listing_->setPlainText(NumberedListing(trace_->Listing()));
+    listing_->setFixedWidth(340);
+    return listing_;
+}
+
+// The fields scroll when a program has more cells or lines than the page holds.
+QWidget* CheckPage::BuildAnswers() {
+    auto* scroll = new QScrollArea(content_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* answers = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(answers);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(BuildCells(answers));
+    layout->addWidget(BuildLines(answers));
+    layout->addStretch(1);
+    scroll->setWidget(answers);
+    return scroll;
+}
+
+QLayout* CheckPage::BuildButtons() {
+    auto* buttons = new QHBoxLayout;
+    check_ = new QPushButton(QStringLiteral("Проверить"), content_);
+    answer_ = new QPushButton(QStringLiteral("Показать ответ"), content_);
+    summary_ = new QLabel(content_);
+    summary_->setObjectName(QStringLiteral("checkSummary"));
+    summary_->setFont(Scaled(font(), 15, true));
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    connect(check_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Check(); }); });
+    connect(answer_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { ShowAnswer(); }); });
+    buttons->addWidget(check_);
+    buttons->addWidget(answer_);
+    buttons->addWidget(summary_, 1);
+    return buttons;
+}
+
+QWidget* CheckPage::BuildExplanation() {
+    explanation_ = new QTextBrowser(content_);
+    explanation_->setObjectName(QStringLiteral("checkWhy"));
+    explanation_->setAccessibleName(QStringLiteral("Почему"));
+    explanation_->setOpenLinks(false);
+    explanation_->setFont(Scaled(font(), 14));
+    explanation_->setFixedHeight(150);
+    explanation_->setPlaceholderText(QStringLiteral("Проверьте ответ и нажмите «Почему?» под ячейкой: "
+                                                    "здесь появятся шаги, которые дали её значение."));
+    connect(explanation_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (const auto step = StepOfLink(url.toString().toStdString()))
+            RunGuarded(window(), [this, step] { ShowStepOnDemonstration(form_, *step); });
+    });
+    return explanation_;
+}
+
+QWidget* CheckPage::BuildCells(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    const MemoryLayout& layout = trace_->Layout();
+    const std::vector<int> asked = AskedCells(layout);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const QString name = Text(layout.CellName(asked[i]));
+        auto* label = new QLabel(name, box);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(Scaled(font(), 14, true));
+        auto* entry = new NumberEntry(box);
+        entry->setObjectName(QStringLiteral("answer%1").arg(i));
+        entry->setAccessibleName(name);
+        entry->setFont(Scaled(font(), 17, true));
+        entry->setAlignment(Qt::AlignCenter);
+        // Eleven columns share the width: no part may insist on its natural size.
+        entry->setMinimumWidth(0);
+        entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        label->setBuddy(entry);
+        auto* note = new QLabel(box);
+        note->setObjectName(QStringLiteral("note%1").arg(i));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        note->setFont(Scaled(font(), 11));
+        note->setMinimumHeight(QFontMetrics(note->font()).lineSpacing() * 3);
+        note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* why = new QPushButton(QStringLiteral("Почему?"), box);
+        why->setObjectName(QStringLiteral("why%1").arg(i));
+        why->setAccessibleName(QStringLiteral("Почему %1?").arg(name));
+        why->setFont(Scaled(font(), 11));
+        why->setEnabled(false);
+        why->setMinimumWidth(0);
+        why->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        const int row = static_cast<int>(i) / kCellsPerRow * 4, column = static_cast<int>(i) % kCellsPerRow;
+        grid->addWidget(label, row, column);
+        grid->addWidget(entry, row + 1, column);
+        grid->addWidget(note, row + 2, column);
+        grid->addWidget(why, row + 3, column);
+        entry->OnMessage = [note, entry](const QString& message) {
+            note->setText(message);
+            SetDescription(*entry, message);
+        };
+        connect(entry, &QLineEdit::textEdited, this, [this, i] { ClearCellVerdict(i); });
+        entry->OnEnter = [this] { RunGuarded(window(), [this] { Check(); }); };  // Enter checks, as on a form
+        connect(why, &QPushButton::clicked, this, [this, i] { RunGuarded(window(), [this, i] { Explain(i); }); });
+        cells_.push_back({asked[i], entry, note, why});
+    }
+    for (int c = 0; c < std::min<int>(kCellsPerRow, static_cast<int>(asked.size())); ++c) grid->setColumnStretch(c, 1);
+    return box;
+}
+
+QWidget* CheckPage::BuildLines(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 6, 0, 0);
+    const std::vector<std::string> printed = PrintedLines(*trace_);
+    if (!printed.empty()) {
+        auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
+        title->setFont(Scaled(font(), 14, true));
+        grid->addWidget(title, 0, 0, 1, 2);
+    }
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const QString name = QStringLiteral("Строка %1").arg(i + 1);
+        auto* label = new QLabel(name + u':', box);
+        auto* entry = new QLineEdit(box);
+        entry->setObjectName(QStringLiteral("line%1").arg(i));
+        entry->setAccessibleName(name);
+        entry->setFont(Scaled(QFont(QStringLiteral("Courier New")), 17, true));
+        label->setBuddy(entry);
+        auto* note = new QLabel(box);
+        note->setObjectName(QStringLiteral("lineNote%1").arg(i));
+        note->setFont(Scaled(QFont(QStringLiteral("Courier New")), 13));
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const int row = 1 + static_cast<int>(i) * 2;
+        grid->addWidget(label, row, 0);
+        grid->addWidget(entry, row, 1);
+        grid->addWidget(note, row + 1, 1);
+        connect(entry, &QLineEdit::textEdited, this, [this, i] {
+            Paint(*lines_[i].entry, std::nullopt);
+            lines_[i].note->clear();
+            SetDescription(*lines_[i].entry, {});
+        });
+        connect(entry, &QLineEdit::returnPressed, this, [this] { RunGuarded(window(), [this] { Check(); }); });
+        lines_.push_back({entry, note});
+    }
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+void CheckPage::Check() {
+    PupilAnswer answer;
+    for (const CellRow& row : cells_) {
+        const Entry e = row.entry->Parsed();
+        answer.cells.push_back(e.kind == EntryKind::Number ? std::optional(e.value) : std::nullopt);
+    }
+    for (const LineRow& row : lines_) answer.lines.push_back(row.entry->text().toStdString());
+    result_ = CheckAnswer(*trace_, answer);
+    for (std::size_t i = 0; i < cells_.size(); ++i) ShowCellVerdict(i);
+    for (std::size_t i = 0; i < lines_.size(); ++i) ShowLineVerdict(i);
+    summary_->setText(Text(result_->Summary()));
+    QAccessibleEvent event(summary_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CheckPage::ShowAnswer() {
+    answerShown_ = true;
+    Check();
+}
+
+void CheckPage::ShowCellVerdict(std::size_t index) {
+    const CellRow& row = cells_[index];
+    const CellCheck& c = result_->cells[index];
+    const Entry e = row.entry->Parsed();
+    QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
+    if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(c.expected.Text()));
+    const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
+    Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
+    row.note->setText(note);
+    SetDescription(*row.entry, VerdictText(c.verdict));
+    row.why->setEnabled(true);
+}
+
+void CheckPage::ShowLineVerdict(std::size_t index) {
+    const LineRow& row = lines_[index];
+    const LineCheck& l = result_->lines[index];
+    Paint(*row.entry, l.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(l.verdict));
+    QString note = VerdictText(l.verdict);
+    if (answerShown_) note += QStringLiteral(", ответ: ") + Text(l.expected);
+    row.note->setText(note);
+    SetDescription(*row.entry, VerdictText(l.verdict));
+}
+
+void CheckPage::ClearCellVerdict(std::size_t index) {
+    Paint(*cells_[index].entry, std::nullopt);
+    SetDescription(*cells_[index].entry, {});
+}
+
+void CheckPage::Explain(std::size_t index) {
+    const Origin origin = ExplainFinal(*trace_, cells_.at(index).cell);
+    explanation_->setHtml(Html(ExplanationPieces(trace_->Layout(), origin)));
+    QAccessibleEvent event(explanation_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+CheckPage* InstallCheckPage(TForm1& form) {
+    ControlView* sheet = ViewOf(form.Component<TTabSheet>("tsCheck"));
+    if (sheet == nullptr) return nullptr;
+    auto* page = new CheckPage(form, &sheet->Widget());
+    auto* layout = new QVBoxLayout(&sheet->Widget());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(page);
+    return page;
+}

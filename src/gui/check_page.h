@@ -1,0 +1,87 @@
+// The tab "Проверь себя": the pupil predicts the array and the printed lines, checks them, and asks why.
+#pragma once
+
+#include "check_answer.h"
+#include "player.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class NumberEntry;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextBrowser;
+class QVBoxLayout;
+class TForm1;
+
+class CheckPage : public QWidget, private PlayerObserver {
+    Q_OBJECT
+
+public:
+    CheckPage(TForm1& form, QWidget* parent);
+    ~CheckPage() override;
+
+    // The parts, for keyboard users' tab order and for tests.
+    NumberEntry& CellEntry(std::size_t index) const { return *cells_.at(index).entry; }
+    QLabel& CellNote(std::size_t index) const { return *cells_.at(index).note; }
+    QPushButton& WhyButton(std::size_t index) const { return *cells_.at(index).why; }
+    QLineEdit& LineEntry(std::size_t index) const { return *lines_.at(index).entry; }
+    QLabel& LineNote(std::size_t index) const { return *lines_.at(index).note; }
+    QPushButton& CheckButton() const { return *check_; }
+    QPushButton& AnswerButton() const { return *answer_; }
+    QLabel& Summary() const { return *summary_; }
+    QTextBrowser& Explanation() const { return *explanation_; }
+    std::size_t CellCount() const { return cells_.size(); }
+
+    void Check();
+    void ShowAnswer();
+    void Explain(std::size_t index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct CellRow {
+        int cell;
+        NumberEntry* entry;
+        QLabel* note;
+        QPushButton* why;
+    };
+    struct LineRow {
+        QLineEdit* entry;
+        QLabel* note;
+    };
+
+    void PlayerChanged(const Player& player) override;
+    void Build();
+    QWidget* BuildListing();
+    QWidget* BuildAnswers();
+    QLayout* BuildButtons();
+    QWidget* BuildExplanation();
+    QWidget* BuildCells(QWidget* parent);
+    QWidget* BuildLines(QWidget* parent);
+    void ShowCellVerdict(std::size_t index);
+    void ShowLineVerdict(std::size_t index);
+    void ClearCellVerdict(std::size_t index);
+
+    TForm1& form_;
+    std::shared_ptr<const Trace> trace_;
+    QWidget* content_ = nullptr;
+    QPlainTextEdit* listing_ = nullptr;
+    std::vector<CellRow> cells_;
+    std::vector<LineRow> lines_;
+    QPushButton* check_ = nullptr;
+    QPushButton* answer_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QTextBrowser* explanation_ = nullptr;
+    std::optional<CheckResult> result_;
+    bool answerShown_ = false;
+};
+
+// Puts the page on its tab of the form's window; the window's views must exist.
+CheckPage* InstallCheckPage(TForm1& form);

@@ -1,0 +1,140 @@
+// Checking a predicted array and printed lines against the built-in run, and refusing entries that are no whole numbers.
+#include "builtin_trace.h"
+#include "check_answer.h"
+#include "demo_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::int32_t> kFinal{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14};
+
+struct AnswerCase {
+    const char* name;
+    PupilAnswer answer;
+    std::vector<Verdict> cells;
+    std::vector<Verdict> lines;
+    std::string summary;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+PupilAnswer Right() {
+    PupilAnswer a;
+    for (std::int32_t v : kFinal) a.cells.emplace_back(v);
+    a.lines = {kFirstRow, kSecondRow};
+    return a;
+}
+
+PupilAnswer With(PupilAnswer a, std::size_t index, std::optional<std::int32_t> value) {
+    if (a.cells.size() <= index) a.cells.resize(index + 1);
+    a.cells[index] = value;
+    return a;
+}
+
+PupilAnswer WithLine(PupilAnswer a, std::size_t index, std::string line) {
+    a.lines[index] = std::move(line);
+    return a;
+}
+
+constexpr Verdict R = Verdict::Right, W = Verdict::Wrong, E = Verdict::NotAnswered;
+
+class CheckBuiltin : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(CheckBuiltin, MarksEachCellAndLineAndSumsUp) {
+    const CheckResult result = CheckAnswer(*RecordBuiltinTrace(), GetParam().answer);
+    std::vector<Verdict> cells, lines;
+    for (const CellCheck& c : result.cells) cells.push_back(c.verdict);
+    for (const LineCheck& l : result.lines) lines.push_back(l.verdict);
+    EXPECT_EQ(cells, GetParam().cells);
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(result.Summary(), GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CheckBuiltin,
+    testing::Values(
+        AnswerCase{"AllRight", Right(), std::vector<Verdict>(11, R), {R, R}, "Верно 11 из 11; напечатано верно строк: 2 из 2"},
+        // The usual slip: A[5] and A[6] taken as written by the exchange loop.
+        AnswerCase{"TwoWrong", With(With(Right(), 5, 6), 6, 9), {R, R, R, R, R, W, W, R, R, R, R}, {R, R},
+                   "Верно 9 из 11; напечатано верно строк: 2 из 2"},
+        AnswerCase{"EmptyFieldsAreNotAnsweredNorRight", With(With(PupilAnswer{}, 0, 0), 3, 8),
+                   {W, E, E, R, E, E, E, E, E, E, E}, {E, E}, "Верно 1 из 11; напечатано верно строк: 0 из 2"},
+        AnswerCase{"WrongSecondLineSpacesIgnored", WithLine(WithLine(Right(), 0, "2 3 4 5 6 7 8 9 10 11 12"), 1,
+                                                            "11 10 9 8 7 6 10 11 12 13 14"),
+                   std::vector<Verdict>(11, R), {R, W}, "Верно 11 из 11; напечатано верно строк: 1 из 2"},
+        AnswerCase{"NegativeAndExtremeValuesAreWrong",
+                   With(With(Right(), 0, -11), 10, std::numeric_limits<std::int32_t>::min()),
+                   {W, R, R, R, R, R, R, R, R, R, W}, {R, R}, "Верно 9 из 11; напечатано верно строк: 2 из 2"}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST(CheckBuiltin, NamesTheStepAndLineOfEachCellsLastWrite) {
+    const CheckResult result = CheckAnswer(*RecordBuiltinTrace(), Right());
+    ASSERT_EQ(result.cells.size(), 11u);
+    // A[0..4] last written by line 13, A[6..10] by line 14 in the exchange loop; A[5] only by the first loop.
+    const std::vector<std::pair<int, int>> expected{{49, 13}, {52, 13}, {55, 13}, {58, 13}, {61, 13}, {12, 7},
+                                                    {62, 14}, {59, 14}, {56, 14}, {53, 14}, {50, 14}};
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        SCOPED_TRACE("A[" + std::to_string(j) + "]");
+        EXPECT_EQ(result.cells[j].cell, CellOfA(static_cast<int>(j)));
+        EXPECT_EQ(result.cells[j].expected, (CellValue{kFinal[j], true}));
+        EXPECT_EQ(std::make_pair(result.cells[j].lastWrite, result.cells[j].line), expected[j]);
+    }
+    EXPECT_EQ(result.lines[0].expected, kFirstRow);
+    EXPECT_EQ(result.lines[1].expected, kSecondRow);
+}
+
+TEST(CheckAnswer, ACellNoStepWroteIsNotJudged) {
+    MemoryLayout layout;
+    layout.AddArray("B", 1, 2);
+    TraceBuilder builder({"B[1] := 4;"}, layout);
+    StepRecord step;
+    step.line = 1;
+    step.writes = {{0, 4}};
+    builder.Add(step);
+    builder.EndRun();
+    const auto trace = builder.Finish();
+    for (const std::optional<std::int32_t> given : {std::optional<std::int32_t>(), std::optional<std::int32_t>(0)}) {
+        const CheckResult result = CheckAnswer(*trace, PupilAnswer{{4, given}, {}});
+        EXPECT_EQ(result.cells[1].verdict, Verdict::NoValue);
+        EXPECT_EQ(result.cells[1].lastWrite, 0);
+        EXPECT_EQ(result.Summary(), "Верно 1 из 1");  // no output, no lines to predict
+    }
+}
+
+struct EntryCase {
+    const char* text;
+    EntryKind kind;
+    std::int32_t value;
+    const char* message;
+};
+
+class Entries : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(Entries, AcceptOnlyWholeNumbersInThirtyTwoBits) {
+    const Entry e = ParseEntry(GetParam().text);
+    EXPECT_EQ(e.kind, GetParam().kind);
+    if (e.kind == EntryKind::Number) {
+        EXPECT_EQ(e.value, GetParam().value);
+    }
+    EXPECT_EQ(e.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Entries,
+    testing::Values(EntryCase{"", EntryKind::Empty, 0, ""}, EntryCase{"  ", EntryKind::Empty, 0, ""},
+                    EntryCase{"10", EntryKind::Number, 10, ""}, EntryCase{" -7 ", EntryKind::Number, -7, ""},
+                    EntryCase{"007", EntryKind::Number, 7, ""},
+                    EntryCase{"2147483647", EntryKind::Number, 2147483647, ""},
+                    EntryCase{"-2147483648", EntryKind::Number, std::numeric_limits<std::int32_t>::min(), ""},
+                    EntryCase{"2147483648", EntryKind::Refused, 0, "слишком большое число"},
+                    EntryCase{"99999999999", EntryKind::Refused, 0, "слишком большое число"},
+                    EntryCase{"-99999999999999999999999", EntryKind::Refused, 0, "слишком большое число"},
+                    EntryCase{"1e3", EntryKind::Refused, 0, "только целое число"},
+                    EntryCase{"abc", EntryKind::Refused, 0, "только целое число"},
+                    EntryCase{"+5", EntryKind::Refused, 0, "только целое число"},
+                    EntryCase{"1.5", EntryKind::Refused, 0, "только целое число"},
+                    EntryCase{"--1", EntryKind::Refused, 0, "только целое число"},
+                    EntryCase{"-", EntryKind::Incomplete, 0, "после минуса нужны цифры"}));
+
+}  // namespace
