@@ -51,6 +51,12 @@ void TMemoLines::Clear() {
     Changed();
 }
 
+void TMemoLines::Assign(const std::vector<std::string>& lines) {
+    if (lines_ == lines) return;
+    lines_ = lines;
+    Changed();
+}
+
 std::string TMemoLines::Text() const {
     std::string text;
     for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -3,16 +3,18 @@
 
 #include "colors.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage };
+enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range };
 
 class TComponent;
 
-// A view attaches one listener per component; with none attached a change costs one null test.
+// A view, the accessibility layer or a recorder listens to a component; with none a change costs one test.
 class ChangeListener {
 public:
     virtual void PropertyChanged(TComponent& sender, Prop prop) = 0;
@@ -29,12 +31,18 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetListener(ChangeListener* listener) { listener_ = listener; }
-    ChangeListener* Listener() const { return listener_; }
+    void AddListener(ChangeListener* listener) {
+        if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+    }
+    void RemoveListener(ChangeListener* listener) { std::erase(listeners_, listener); }
+    const std::vector<ChangeListener*>& Listeners() const { return listeners_; }
 
 protected:
     void Changed(Prop prop) {
-        if (listener_ != nullptr) listener_->PropertyChanged(*this, prop);
+        if (listeners_.empty()) return;
+        // A copy: a listener may detach itself while being told.
+        const auto listeners = listeners_;
+        for (ChangeListener* l : listeners) l->PropertyChanged(*this, prop);
     }
     // Writes a property and notifies, only when the value really changes.
     template <class T, class U>
@@ -46,7 +54,7 @@ protected:
 
 private:
     std::string name_;
-    ChangeListener* listener_ = nullptr;
+    std::vector<ChangeListener*> listeners_;
 };
 
 struct TRect {
@@ -104,6 +112,9 @@ public:
     void SetFontColor(TColor c) { Assign(font_.Color, c, Prop::FontColor); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool e) { Assign(enabled_, e, Prop::Enabled); }
+    // The tooltip's text, asked for only when a tooltip or a screen reader wants it.
+    std::function<std::string()> OnHint;
+    std::string Hint() const { return OnHint ? OnHint() : std::string(); }
 
 private:
     TControl* parent_ = nullptr;
@@ -149,6 +160,8 @@ public:
     // A line of its own below everything shown; an empty last line is taken over.
     void Add(std::string text);
     void Clear();
+    // Shows exactly these lines; a change only when they differ.
+    void Assign(const std::vector<std::string>& lines);
     const std::vector<std::string>& All() const { return lines_; }
     std::string Text() const;  // lines joined by '\n'
 
@@ -173,7 +186,7 @@ private:
     void LinesChanged() { Changed(Prop::Lines); }
 };
 
-enum class TGlyph { None, Play, Chevron, Square, Clock, Pause };
+enum class TGlyph { None, Play, Chevron, Square, Clock, Pause, BackChevron };
 
 class TBitBtn : public TControl {
 public:
@@ -184,6 +197,35 @@ public:
     void Click() {
         if (Enabled() && OnClick) OnClick();
     }
+};
+
+// A horizontal slider: the user moves it, the program sets its range and position.
+class TTrackBar : public TControl {
+public:
+    using TControl::TControl;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void SetRange(int min, int max) {
+        if (min == min_ && max == max_) return;
+        min_ = min;
+        max_ = std::max(min, max);
+        Changed(Prop::Range);
+        SetPosition(position_);
+    }
+    void SetPosition(int position) { Assign(position_, std::clamp(position, min_, max_), Prop::Position); }
+    // The user moved it: the handler hears only real moves.
+    void MoveTo(int position) {
+        const int before = position_;
+        SetPosition(position);
+        if (position_ != before && OnChange) OnChange();
+    }
+    std::function<void()> OnChange;
+
+private:
+    int min_ = 0;
+    int max_ = 10;
+    int position_ = 0;
 };
 
 class TTabSheet : public TControl {

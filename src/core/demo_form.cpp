@@ -1,30 +1,23 @@
-// The form's start-up, its display operations, the screen, and the run control's handlers.
+// The form's start-up, the presenter that turns a frame into colours and captions, and the run control's handlers.
 #include "demo_form.h"
 
-#include <cstdio>
+#include "cell_history.h"
+
+#include <algorithm>
 #include <string>
 
 namespace {
-
-std::string IntToStr(std::int32_t v) { return std::to_string(v); }
-
-// Format("%3d", v): right-aligned in a field of three, wider when the value needs it.
-std::string Format3d(std::int32_t v) {
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%3d", static_cast<int>(v));
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
-constexpr LineSet kInitialBlock{4, 6, 7, 11, 12, 13, 14, 15};
-
+constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
 }  // namespace
 
-TForm1::TForm1() : TForm("Form1") {
+TForm1::TForm1() : TForm("Form1"), player_(RecordBuiltinTrace()) {
     LoadStoredLayout(*this);
     BindControls();
     BindEvents();
     if (OnCreate) OnCreate();
 }
+
+TForm1::~TForm1() { player_.RemoveObserver(this); }
 
 void TForm1::BindControls() {
     PageControl1 = &Component<TPageControl>("PageControl1");
@@ -38,6 +31,9 @@ void TForm1::BindControls() {
     bbStop = &Component<TBitBtn>("bbStop");
     bbAuto = &Component<TBitBtn>("bbAuto");
     bbPauseAuto = &Component<TBitBtn>("bbPauseAuto");
+    bbBack = &Component<TBitBtn>("bbBack");
+    lblStep = &Component<TLabel>("lblStep");
+    tbTimeline = &Component<TTrackBar>("tbTimeline");
     Timer1 = &Component<TTimer>("Timer1");
 }
 
@@ -48,6 +44,8 @@ void TForm1::BindEvents() {
     bbStop->OnClick = [this] { bbStopClick(); };
     bbAuto->OnClick = [this] { bbAutoClick(); };
     bbPauseAuto->OnClick = [this] { bbPauseAutoClick(); };
+    bbBack->OnClick = [this] { bbBackClick(); };
+    tbTimeline->OnChange = [this] { tbTimelineChange(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
@@ -74,35 +72,86 @@ void TForm1::FormCreate() {
         number.Alignment = TAlignment::Right;
         number.Transparent = false;
         number.SetColor(clWhite);
-        number.SetCaption(IntToStr(i + 1));
+        number.SetCaption(std::to_string(i + 1));
         LineNumbers[static_cast<std::size_t>(i)] = &number;
     }
-    for (int j = 0; j < kArraySize; ++j) ZA[static_cast<std::size_t>(j)] = &Component<TPanel>("za" + IntToStr(j));
-    MarkCodeBlock(kInitialBlock);
-    // Ready: only Start and Auto can be pressed.
-    NextStep = 0;
-    bbStart->SetEnabled(true);
-    bbNext->SetEnabled(false);
-    bbStop->SetEnabled(false);
-    bbPauseAuto->SetEnabled(false);
+    for (int j = 0; j < kArraySize; ++j) {
+        ZA[static_cast<std::size_t>(j)] = &Component<TPanel>("za" + std::to_string(j));
+    }
+    for (int cell = 0; cell <= kArraySize; ++cell) {
+        CellControl(cell)->OnHint = [this, cell] { return CellHistory(player_, cell); };
+    }
+    // Ready, showing the block of the declaration, the first loop and the exchange loop.
+    player_.AddObserver(this);
+    PlayerChanged(player_);
+}
+
+std::int32_t TForm1::NextStepLabel() const {
+    return player_.State() == RunState::Ready ? 0 : player_.Shown().nextLabel;
+}
+
+int TForm1::CellOf(const TControl& control) const {
+    if (&control == z_i) return kCellI;
+    const auto it = std::find(ZA.begin(), ZA.end(), &control);
+    return it == ZA.end() ? -1 : CellOfA(static_cast<int>(it - ZA.begin()));
+}
+
+TPanel* TForm1::CellControl(int cell) const { return cell == kCellI ? z_i : ZA.at(static_cast<std::size_t>(cell - 1)); }
+
+// --- the presenter ------------------------------------------------------------------------------
+
+void TForm1::PlayerChanged(const Player&) {
+    ShowFrame(player_.Shown());
+    ShowRunControl();
+}
+
+void TForm1::ShowFrame(const Frame& frame) {
+    HighlightLine(frame.line, frame.kind == FrameKind::Fault ? kFaultLineColor : clYellow);
+    MarkCodeBlock(frame.block);
+    for (int cell = 0; cell <= kArraySize; ++cell) {
+        ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
+    }
+    mOut->Lines.Assign(frame.screen);
+}
+
+void TForm1::ShowRunControl() {
+    const Player& p = player_;
+    SetButtons(p.CanDo(PlayerCommand::Start), p.CanDo(PlayerCommand::Next), p.CanDo(PlayerCommand::Stop), p.CanDo(PlayerCommand::Auto),
+               p.CanDo(PlayerCommand::Pause));
+    bbBack->SetEnabled(p.CanDo(PlayerCommand::Back));
+    Timer1->SetEnabled(p.State() == RunState::Automatic);
+    lblStep->SetCaption("Шаг " + std::to_string(p.Step()) + " из " + std::to_string(p.StepCount()));
+    // Before a run the slider rests at 0, the only time it may.
+    tbTimeline->SetRange(p.Step() == 0 ? 0 : 1, p.StepCount());
+    tbTimeline->SetPosition(p.Step());
 }
 
 // --- display operations -------------------------------------------------------------------------
 
-void TForm1::HighlightLine(int line) {
+void TForm1::HighlightLine(int line, TColor color) {
     for (TLabel* label : ACodeString) label->SetColor(clWhite);
     if (line >= 1 && line <= static_cast<int>(ACodeString.size()))
-        ACodeString[static_cast<std::size_t>(line - 1)]->SetColor(clYellow);
+        ACodeString[static_cast<std::size_t>(line - 1)]->SetColor(color);
 }
 
-void TForm1::MarkCodeBlock(LineSet lines) {
-    for (std::size_t k = 1; k <= ACodeString.size(); ++k)
-        ACodeString[k - 1]->SetFontColor(lines.Contains(static_cast<int>(k)) ? clBlue : clBlack);
+void TForm1::MarkCodeBlock(const std::vector<int>& lines) {
+    for (std::size_t k = 1; k <= ACodeString.size(); ++k) {
+        const bool inBlock = std::find(lines.begin(), lines.end(), static_cast<int>(k)) != lines.end();
+        ACodeString[k - 1]->SetFontColor(inBlock ? clBlue : clBlack);
+    }
 }
 
-void TForm1::ShowValue(TControl& cell, std::string_view text, bool markWritten) {
-    cell.SetCaption(text);
-    if (markWritten) MarkCellWritten(cell);
+void TForm1::ShowCell(int cell, const CellValue& value, Mark mark) {
+    TPanel& panel = *CellControl(cell);
+    panel.SetCaption(value.Text());
+    MarkCell(panel, static_cast<int>(mark));
+    // The variables keep their last values while a cell shows "?!", as the program's memory does.
+    if (!value.known) return;
+    if (cell == kCellI) {
+        x_i = value.value;
+    } else {
+        A[static_cast<std::size_t>(cell - 1)] = value.value;
+    }
 }
 
 void TForm1::MarkCell(TControl& cell, int mark) {
@@ -114,49 +163,6 @@ void TForm1::MarkCell(TControl& cell, int mark) {
     }
 }
 
-void TForm1::ClearArrayMarks() {
-    for (TPanel* cell : ZA) cell->SetColor(clInfoBk);
-}
-
-void TForm1::ColorArrayCells(IndexSet cells, TColor color) {
-    for (int j = 0; j < kArraySize; ++j) {
-        if (cells.Contains(j)) ZA[static_cast<std::size_t>(j)]->SetColor(color);
-    }
-}
-
-void TForm1::AssignI(std::int32_t value) {
-    x_i = value;
-    ShowValue(*z_i, IntToStr(value), true);
-}
-
-void TForm1::IncrementI() {
-    x_i = x_i + 1;
-    ShowValue(*z_i, IntToStr(x_i), true);
-}
-
-void TForm1::StoreA(int index, std::int32_t value) {
-    // at(): an index outside the array throws instead of corrupting memory.
-    A.at(static_cast<std::size_t>(index)) = value;
-    ZA.at(static_cast<std::size_t>(index))->SetCaption(IntToStr(value));
-}
-
-// --- the screen ---------------------------------------------------------------------------------
-
-void TForm1::ScreenClear() { mOut->Clear(); }
-
-void TForm1::ScreenWrite(std::int32_t value) {
-    const int n = mOut->Lines.Count();
-    std::string line = mOut->Lines[n - 1];
-    line += Format3d(value);
-    mOut->Lines.Put(mOut->Lines.Count() - 1, std::move(line));
-}
-
-void TForm1::ScreenNewLine() { mOut->Lines.Add(""); }
-
-void TForm1::ScreenAddLine(std::string_view text) { mOut->Lines.Add(std::string(text)); }
-
-// --- run control --------------------------------------------------------------------------------
-
 void TForm1::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause) {
     bbStart->SetEnabled(start);
     bbNext->SetEnabled(next);
@@ -165,51 +171,23 @@ void TForm1::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pau
     bbPauseAuto->SetEnabled(pause);
 }
 
-void TForm1::bbStartClick() {
-    SetButtons(false, true, true, false, true);
-    HighlightLine(0);
-    Auto = false;
-    NextStep = 0;
-    ExecuteNextStep();
-}
+// --- run control --------------------------------------------------------------------------------
 
-void TForm1::bbNextClick() { ExecuteNextStep(); }
+void TForm1::bbStartClick() { player_.Start(); }
+void TForm1::bbNextClick() { player_.Next(); }
+void TForm1::bbStopClick() { player_.Stop(); }
+void TForm1::bbAutoClick() { player_.Auto(); }
+void TForm1::bbPauseAutoClick() { player_.Pause(); }
+void TForm1::bbBackClick() { player_.Back(); }
 
-void TForm1::bbAutoClick() {
-    SetButtons(false, false, true, false, true);
-    Auto = true;
-    NextStep = 0;
-    ExecuteNextStep();
-    Timer1->SetEnabled(true);
-}
-
-void TForm1::bbPauseAutoClick() {
-    if (Auto) {
-        Auto = false;
-        if (Timer1->Enabled()) Timer1->SetEnabled(false);
-        bbNext->SetEnabled(true);
-    } else {
-        bbNext->SetEnabled(false);
-        Auto = true;
-        Timer1->SetEnabled(true);
-    }
-}
-
+// The clock is off while the step runs and on again after it, so each interval starts at a step's end.
 void TForm1::Timer1Timer() {
     Timer1->SetEnabled(false);
-    ExecuteNextStep();
+    player_.Tick();
 }
 
-void TForm1::bbStopClick() {
-    Timer1->SetEnabled(false);
-    Auto = false;
-    NextStep = 0;
-    HighlightLine(0);
-    SetButtons(true, false, false, true, false);
-    ShowValue(*z_i, "?!", false);
-    MarkCellIdle(*z_i);
-    MarkCodeBlock(LineSet{});
-    ClearArrayMarks();
-    for (TPanel* cell : ZA) cell->SetCaption("?!");
-    ScreenAddLine(kClosingMessage);
+void TForm1::tbTimelineChange() {
+    Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
+    player_.Seek(tbTimeline->Position());
+    ShowRunControl();  // a refused jump puts the slider back
 }

@@ -1,21 +1,22 @@
-// The demonstration window's form: its controls, the state of the demonstrated program, and all logic.
+// The demonstration window's form: its controls, and the presenter that shows the player's frames on them.
 #pragma once
 
+#include "builtin_trace.h"
 #include "byte_set.h"
+#include "demo_program.h"
 #include "form.h"
+#include "player.h"
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
-inline constexpr std::string_view kClosingMessage = "Программа закончена...";
-inline constexpr int kArraySize = 11;
-
-class TForm1 : public TForm {
+class TForm1 : public TForm, private PlayerObserver {
 public:
     // Builds the form from its stored layout, then runs FormCreate.
     TForm1();
+    ~TForm1() override;
 
     // Controls bound from the stored layout by name.
     TPageControl* PageControl1;
@@ -29,6 +30,9 @@ public:
     TBitBtn* bbStop;
     TBitBtn* bbAuto;
     TBitBtn* bbPauseAuto;
+    TBitBtn* bbBack;
+    TLabel* lblStep;
+    TTrackBar* tbTimeline;
     TTimer* Timer1;
 
     // Event handlers.
@@ -39,53 +43,43 @@ public:
     void bbAutoClick();
     void bbPauseAutoClick();
     void Timer1Timer();
+    void bbBackClick();
+    void tbTimelineChange();
 
-    // The demonstrated variables and the memory cells that show them.
+    // The demonstrated variables as the shown frame left them, and the memory cells that show them.
     std::int32_t x_i = 0;
     std::array<std::int32_t, kArraySize> A{};
     std::array<TPanel*, kArraySize> ZA{};
 
     // Read access for views and tests.
-    bool IsAuto() const { return Auto; }
-    std::int32_t NextStepLabel() const { return NextStep; }
+    Player& GetPlayer() { return player_; }
+    const Player& GetPlayer() const { return player_; }
+    const Frame& Shown() const { return player_.Shown(); }
+    bool IsAuto() const { return player_.State() == RunState::Automatic; }
+    std::int32_t NextStepLabel() const;
     const std::vector<TLabel*>& CodeLines() const { return ACodeString; }
     std::vector<TLabel*> LineNumbers;
+    // The memory cell a panel shows (0 is i, 1 + j is A[j]), -1 for other controls.
+    int CellOf(const TControl& control) const;
+    TPanel* CellControl(int cell) const;
 
 private:
-    friend class TForm1Probe;  // tests drive single steps
+    friend class TForm1Probe;  // tests call the display operations
 
-    bool Auto = false;
-    std::int32_t NextStep = 0;
+    Player player_;
     std::vector<TLabel*> ACodeString;
 
-    void ExecuteNextStep();
+    void PlayerChanged(const Player& player) override;
+    void ShowFrame(const Frame& frame);
+    void ShowRunControl();
 
-    // Display operations of the steps.
-    void HighlightLine(int line);
-    void MarkCodeBlock(LineSet lines);
-    void ShowValue(TControl& cell, std::string_view text, bool markWritten);
+    // Display operations: meaning in, colours out.
+    void HighlightLine(int line, TColor color = clYellow);
+    void MarkCodeBlock(const std::vector<int>& lines);
+    void ShowCell(int cell, const CellValue& value, Mark mark);
     void MarkCell(TControl& cell, int mark);
-    void MarkCellRead(TControl& cell) { MarkCell(cell, -1); }
-    void MarkCellIdle(TControl& cell) { MarkCell(cell, 0); }
-    void MarkCellWritten(TControl& cell) { MarkCell(cell, 1); }
-    void ClearArrayMarks();
-    void ColorArrayCells(IndexSet cells, TColor color);
-    void MarkArrayRead(IndexSet cells) { ColorArrayCells(cells, ReadColor); }
-    void MarkArrayWritten(IndexSet cells) { ColorArrayCells(cells, clYellow); }
-
-    // The statements "i := v" and "i := i + 1" as the memory cells show them.
-    void AssignI(std::int32_t value);
-    void IncrementI();
-    // A[index] := value, shown in its cell.
-    void StoreA(int index, std::int32_t value);
-
-    // The screen: what write, writeln and the closing message do to mOut.
-    void ScreenClear();
-    void ScreenWrite(std::int32_t value);
-    void ScreenNewLine();
-    void ScreenAddLine(std::string_view text);
-
     void SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause);
+
     void BindControls();
     void BindEvents();
 };

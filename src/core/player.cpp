@@ -20,17 +20,17 @@ int Player::NextLine() const {
     return trace_->LineAt(step_ + 1);
 }
 
-bool Player::CanDo(Command command) const {
+bool Player::CanDo(PlayerCommand command) const {
     const bool running = state_ != RunState::Ready;
     const bool ended = state_ == RunState::Ready && step_ == StepCount();
     switch (command) {
-    case Command::Start:
-    case Command::Auto: return !running;
-    case Command::Next: return state_ == RunState::Manual;
-    case Command::Stop:
-    case Command::Pause: return running;
-    case Command::Back: return (running || ended) && step_ > 1;
-    case Command::Seek: return true;
+    case PlayerCommand::Start:
+    case PlayerCommand::Auto: return !running;
+    case PlayerCommand::Next: return state_ == RunState::Manual;
+    case PlayerCommand::Stop:
+    case PlayerCommand::Pause: return running;
+    case PlayerCommand::Back: return (running || ended) && step_ > 1;
+    case PlayerCommand::Seek: return true;
     }
     return false;
 }
@@ -53,7 +53,7 @@ void Player::GoTo(int k) {
 }
 
 void Player::Start() {
-    if (!CanDo(Command::Start)) return;
+    if (!CanDo(PlayerCommand::Start)) return;
     state_ = RunState::Manual;
     step_ = 0;
     GoTo(1);
@@ -61,7 +61,7 @@ void Player::Start() {
 }
 
 void Player::Auto() {
-    if (!CanDo(Command::Auto)) return;
+    if (!CanDo(PlayerCommand::Auto)) return;
     state_ = RunState::Automatic;
     step_ = 0;
     GoTo(1);
@@ -69,7 +69,7 @@ void Player::Auto() {
 }
 
 void Player::Next() {
-    if (!CanDo(Command::Next)) return;
+    if (!CanDo(PlayerCommand::Next)) return;
     GoTo(step_ + 1);
     Changed();
 }
@@ -81,7 +81,7 @@ void Player::Tick() {
 }
 
 void Player::Back() {
-    if (!CanDo(Command::Back)) return;
+    if (!CanDo(PlayerCommand::Back)) return;
     state_ = RunState::Manual;  // in automatic mode Back pauses first; after the end it returns into the run
     GoTo(step_ - 1);
     Changed();
@@ -96,7 +96,7 @@ void Player::Seek(int k) {
 }
 
 void Player::Stop() {
-    if (!CanDo(Command::Stop)) return;
+    if (!CanDo(PlayerCommand::Stop)) return;
     state_ = RunState::Ready;
     shown_ = StoppedAt(shown_);
     step_ = 0;
@@ -104,7 +104,7 @@ void Player::Stop() {
 }
 
 void Player::Pause() {
-    if (!CanDo(Command::Pause)) return;
+    if (!CanDo(PlayerCommand::Pause)) return;
     state_ = state_ == RunState::Automatic ? RunState::Manual : RunState::Automatic;
     Changed();
 }

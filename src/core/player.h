@@ -8,7 +8,7 @@
 
 enum class RunState { Ready, Manual, Automatic };
 
-enum class Command { Start, Next, Stop, Auto, Pause, Back, Seek };
+enum class PlayerCommand { Start, Next, Stop, Auto, Pause, Back, Seek };
 
 class Player;
 
@@ -38,7 +38,7 @@ public:
     // The listing line the next step shows, 0 when no step follows.
     int NextLine() const;
     // Whether a command can do anything now; the buttons follow this.
-    bool CanDo(Command command) const;
+    bool CanDo(PlayerCommand command) const;
 
     void Start();
     void Next();

@@ -1,22 +1,7 @@
-// Reads the visible state of the demonstration out of the form's components.
+// Reads the state of the demonstration: meaning from the shown frame, looks from the form's components.
 #include "snapshot.h"
 
 #include "demo_form.h"
-
-int DemoSnapshot::HighlightedLine() const {
-    for (std::size_t k = 0; k < LineBackgrounds.size(); ++k) {
-        if (LineBackgrounds[k] == clYellow) return static_cast<int>(k) + 1;
-    }
-    return 0;
-}
-
-std::vector<int> DemoSnapshot::BlueLines() const {
-    std::vector<int> lines;
-    for (std::size_t k = 0; k < LineTextColors.size(); ++k) {
-        if (LineTextColors[k] == clBlue) lines.push_back(static_cast<int>(k) + 1);
-    }
-    return lines;
-}
 
 DemoSnapshot TakeSnapshot(const TForm1& form) {
     DemoSnapshot s;
@@ -29,6 +14,10 @@ DemoSnapshot TakeSnapshot(const TForm1& form) {
     s.Screen = form.mOut->Lines.All();
     s.Buttons = {form.bbStart->Enabled(), form.bbNext->Enabled(), form.bbStop->Enabled(), form.bbAuto->Enabled(),
                  form.bbPauseAuto->Enabled()};
+    s.Back = form.bbBack->Enabled();
+    s.Step = form.GetPlayer().Step();
+    s.Line = form.Shown().line;
+    s.Block = form.Shown().block;
     s.TimerOn = form.Timer1->Enabled();
     s.Auto = form.IsAuto();
     s.NextStep = form.NextStepLabel();

@@ -107,6 +107,11 @@ void ButtonBar(TForm1& form, TControl* sheet) {
     Button(form, "bbStop", &bar, {156, 1, 75, 40}, "Stop", TGlyph::Square, 2);
     Button(form, "bbAuto", &bar, {249, 1, 81, 40}, "Auto", TGlyph::Clock, 3);
     Button(form, "bbPauseAuto", &bar, {330, 1, 81, 40}, "Pause", TGlyph::Pause, 4);
+    // The timeline, in the free part of the bar: back one step, where the run is, and a slider to any step.
+    Button(form, "bbBack", &bar, {429, 1, 81, 40}, "Назад", TGlyph::BackChevron, 5);
+    StaticLabel(form, "lblStep", &bar, {518, 11, 96, 18}, "", Tahoma(-13, true)).AutoSize = false;  // room for "Шаг 87 из 87"
+    auto& timeline = Place<TTrackBar>(form, "tbTimeline", &bar, {616, 8, 244, 26});
+    timeline.TabOrder = 6;
     StaticLabel(form, "Label9", &bar, {865, 25, 180, 13}, "Массивы в Паскале: шаг за шагом", Tahoma(-11, false));
 }
 

@@ -17,15 +17,16 @@ bool Contains(const auto& controls, const TControl& control) {
 }
 
 QString CellNameOf(const TForm1& form, const TControl& cell) {
-    if (&cell == form.z_i) return QStringLiteral("i");
-    const auto index = std::find(form.ZA.begin(), form.ZA.end(), &cell) - form.ZA.begin();
-    return QStringLiteral("A[%1]").arg(index);
+    return QString::fromStdString(form.GetPlayer().GetTrace().Layout().CellName(form.CellOf(cell)));
 }
 
-// The colour a step gives a cell, in words, so the mark does not rest on colour alone.
-QString MarkOf(TColor color) {
-    if (color == clYellow) return QStringLiteral("записано");
-    if (color == ReadColor) return QStringLiteral("прочитано");
+// The cell's mark in words, from what the shown step did, so it never rests on colour alone.
+QString MarkOf(const TForm1& form, const TControl& cell) {
+    switch (form.Shown().marks.at(static_cast<std::size_t>(form.CellOf(cell)))) {
+    case Mark::Written: return QStringLiteral("записано");
+    case Mark::Read: return QStringLiteral("прочитано");
+    case Mark::Idle: break;
+    }
     return QStringLiteral("не используется");
 }
 
@@ -34,8 +35,11 @@ AccessibleTexts LineTexts(const TForm1& form, const TControl& line) {
     const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
     const QString code = Trimmed(line.Caption());
     QString name = QStringLiteral("Строка %1: %2").arg(number).arg(code);
-    if (line.Color() == clYellow) name += QStringLiteral(" — выполняется");
-    return {name, code, {}};
+    const Frame& shown = form.Shown();
+    if (shown.line == number) {
+        name += shown.kind == FrameKind::Fault ? QStringLiteral(" — ошибка") : QStringLiteral(" — выполняется");
+    }
+    return {name, code, {}, {}};
 }
 
 const TForm1* FormOf(const QWidget& widget) {
@@ -68,6 +72,7 @@ public:
         case QAccessible::Name: return texts.name;
         case QAccessible::Value: return texts.value;
         case QAccessible::Description: return texts.description;
+        case QAccessible::Help: return texts.help;
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -126,10 +131,11 @@ AccessibleTexts TextsOf(const TForm1& form, const TControl& control) {
     switch (KindOf(form, control)) {
     case AccessibleKind::Cell: {
         const QString value = QString::fromStdString(control.Caption());
-        return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(control.Color())};
+        return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(form, control),
+                QString::fromStdString(control.Hint())};
     }
     case AccessibleKind::Line: return LineTexts(form, control);
-    case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}};
+    case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}, {}};
     case AccessibleKind::Window:
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
@@ -141,6 +147,7 @@ void InstallAccessibility(const TForm1& form) {
     static const bool installed = (QAccessible::installFactory(ViewInterface), true);
     (void)installed;
     if (ControlView* screen = ViewOf(*form.mOut)) screen->Widget().setAccessibleName(QStringLiteral("Экран"));
+    if (ControlView* timeline = ViewOf(*form.tbTimeline)) timeline->Widget().setAccessibleName(QStringLiteral("Шаг"));
 }
 
 void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {

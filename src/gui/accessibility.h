@@ -15,6 +15,7 @@ struct AccessibleTexts {
     QString name;
     QString value;
     QString description;
+    QString help;  // a cell's history: which step wrote it, which read it
 };
 
 AccessibleKind KindOf(const TForm1& form, const TControl& control);

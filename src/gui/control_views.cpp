@@ -9,7 +9,9 @@
 #include "system_colors.h"
 #include "view_factory.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); 
 // --- ControlView --------------------------------------------------------------------------------
 
 ControlView::ControlView(TControl& control, QWidget& widget) : control_(control), widget_(widget) {
-    control_.SetListener(this);
+    control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
     widget_.setGeometry(ToQRect(control_.Bounds()));
     widget_.setFont(ToQFont(control_.Font()));
@@ -40,11 +42,26 @@ ControlView::ControlView(TControl& control, QWidget& widget) : control_(control)
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
 }
 
-ControlView::~ControlView() {
-    if (control_.Listener() == this) control_.SetListener(nullptr);
+ControlView::~ControlView() { control_.RemoveListener(this); }
+
+ControlView* ViewOf(const TComponent& component) {
+    for (ChangeListener* listener : component.Listeners()) {
+        if (auto* view = dynamic_cast<ControlView*>(listener)) return view;
+    }
+    return nullptr;
 }
 
-ControlView* ViewOf(const TComponent& component) { return dynamic_cast<ControlView*>(component.Listener()); }
+bool ControlView::ShowHint(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !control_.OnHint) return false;
+    const std::string hint = control_.Hint();
+    if (hint.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Text(hint), &widget_);
+    }
+    return true;
+}
 
 void ControlView::PropertyChanged(TComponent&, Prop prop) {
     OnChanged(prop);
@@ -83,6 +100,8 @@ void PanelView::paintEvent(QPaintEvent*) {
 }
 
 void PanelView::resizeEvent(QResizeEvent*) { ArrangeChildren(); }
+
+bool PanelView::event(QEvent* event) { return ShowHint(event) || QWidget::event(event); }
 
 // --- LabelView ----------------------------------------------------------------------------------
 
@@ -229,4 +248,28 @@ void PageView::OnChanged(Prop prop) {
     } else {
         ControlView::OnChanged(prop);
     }
+}
+
+// --- TrackBarView -------------------------------------------------------------------------------
+
+TrackBarView::TrackBarView(TTrackBar& bar, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), ControlView(bar, *this), bar_(bar) {
+    setFocusPolicy(Qt::StrongFocus);
+    setPageStep(10);
+    OnChanged(Prop::Range);
+    // Every move the user makes, by mouse, keys or a screen reader, goes to the component.
+    connect(this, &QSlider::valueChanged, this, [this](int value) {
+        if (!syncing_) RunGuarded(window(), [this, value] { bar_.MoveTo(value); });
+    });
+}
+
+void TrackBarView::OnChanged(Prop prop) {
+    if (prop != Prop::Range && prop != Prop::Position) {
+        ControlView::OnChanged(prop);
+        return;
+    }
+    syncing_ = true;
+    setRange(bar_.Min(), bar_.Max());
+    setValue(bar_.Position());
+    syncing_ = false;
 }

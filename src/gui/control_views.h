@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -23,6 +24,8 @@ public:
 protected:
     virtual void OnChanged(Prop prop);
     void ArrangeChildren();
+    // Shows the component's hint for a tooltip event; false for other events.
+    bool ShowHint(QEvent* event);
 
 private:
     TControl& control_;
@@ -39,6 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     TPanel& panel_;
@@ -106,4 +110,17 @@ protected:
 
 private:
     TPageControl& pages_;
+};
+
+// The timeline: a slider the program positions and the user moves.
+class TrackBarView : public QSlider, public ControlView {
+public:
+    TrackBarView(TTrackBar& bar, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+
+private:
+    TTrackBar& bar_;
+    bool syncing_ = false;  // the program moves it: no user move to report
 };

@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "faces.h"
+#include "next_line_marker.h"
 #include "shortcuts.h"
 #include "view_factory.h"
 
@@ -22,6 +23,7 @@ FormWindow::FormWindow(TForm1& form)
     if (auto* page = dynamic_cast<SheetView*>(ViewOf(*form.PageControl1->Controls().front()))) {
         page->EnsureBuilt();
         InstallShortcuts(form, *page);
+        InstallNextLineMarker(form);
     }
     InstallAccessibility(form);
 }

@@ -1,4 +1,4 @@
-// The five button pictures: play, chevron, square, clock face and pause bars on a dark disc.
+// The button pictures: play, chevrons, square, clock face and pause bars on a dark disc.
 #include "glyph_icon.h"
 
 #include <QIconEngine>
@@ -21,6 +21,13 @@ void PaintSymbol(QPainter& p, TGlyph glyph) {
     }
     case TGlyph::Chevron: {
         const QPointF v[] = {{10, 7}, {15, 12}, {10, 17}};
+        p.setPen(stroke);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(v, 3);
+        break;
+    }
+    case TGlyph::BackChevron: {
+        const QPointF v[] = {{14, 7}, {9, 12}, {14, 17}};
         p.setPen(stroke);
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(v, 3);

@@ -32,6 +32,8 @@ const std::vector<Command>& Commands() {
          &TForm1::bbStart, &TForm1::bbNext},
         {{{Qt::Key_F9, "F9"}}, &TForm1::bbAuto, &TForm1::bbPauseAuto},
         {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &TForm1::bbStop, &TForm1::bbStop},
+        // Presentation clickers send Page Up for "back".
+        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "PgUp"}}, &TForm1::bbBack, &TForm1::bbBack},
     };
     return commands;
 }
@@ -47,7 +49,22 @@ constexpr Tip kTips[] = {
     {&TForm1::bbStop, "Остановить"},
     {&TForm1::bbAuto, "Выполнять автоматически"},
     {&TForm1::bbPauseAuto, "Приостановить или продолжить"},
+    {&TForm1::bbBack, "Шаг назад"},
 };
+
+// Keys that move along the timeline: to the first step, or to the last one before the end.
+struct Jump {
+    Key key;
+    bool toEnd;
+};
+
+const Jump kJumps[] = {{{Qt::Key_Home, "Home"}, false}, {{Qt::Key_End, "End"}, true}};
+
+void SeekTo(TForm1& form, bool toEnd) {
+    Player& player = form.GetPlayer();
+    const int target = toEnd ? player.StepCount() - 1 : 1;
+    form.tbTimeline->MoveTo(target);
+}
 
 QString KeysOf(Button button) {
     QStringList labels;
@@ -71,6 +88,18 @@ void InstallShortcuts(TForm1& form, QWidget& page) {
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))
             view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));
+    }
+    if (ControlView* view = ViewOf(*form.tbTimeline)) {
+        view->Widget().setToolTip(QStringLiteral("Перейти к шагу (%1 — к первому, %2 — к последнему)")
+                                      .arg(QString::fromUtf8(kJumps[0].key.label), QString::fromUtf8(kJumps[1].key.label)));
+    }
+    for (const Jump& jump : kJumps) {
+        auto* shortcut = new QShortcut(jump.key.sequence, &page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const bool toEnd = jump.toEnd;
+        QObject::connect(shortcut, &QShortcut::activated, &page, [&form, &page, toEnd] {
+            RunGuarded(page.window(), [&form, toEnd] { SeekTo(form, toEnd); });
+        });
     }
     for (const Command& command : Commands()) {
         // With children: the keys work wherever the focus is on the page, a focused button included.

@@ -9,13 +9,11 @@ TimerDriver::TimerDriver(TTimer& timer, QWidget* owner) : QObject(owner), timer_
     clock_.setInterval(timer_.Interval);
     clock_.setTimerType(Qt::PreciseTimer);
     connect(&clock_, &QTimer::timeout, this, [this, owner] { RunGuarded(owner, [this] { timer_.Tick(); }); });
-    timer_.SetListener(this);
+    timer_.AddListener(this);
     PropertyChanged(timer_, Prop::Enabled);
 }
 
-TimerDriver::~TimerDriver() {
-    if (timer_.Listener() == this) timer_.SetListener(nullptr);
-}
+TimerDriver::~TimerDriver() { timer_.RemoveListener(this); }
 
 void TimerDriver::PropertyChanged(TComponent&, Prop prop) {
     if (prop != Prop::Enabled) return;

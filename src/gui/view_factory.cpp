@@ -12,6 +12,7 @@ QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* button = dynamic_cast<TBitBtn*>(&control)) return new ButtonView(*button, parent);
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);
     if (auto* sheet = dynamic_cast<TTabSheet*>(&control)) return new SheetView(*sheet, parent);
+    if (auto* bar = dynamic_cast<TTrackBar*>(&control)) return new TrackBarView(*bar, parent);
     if (auto* panel = dynamic_cast<TPanel*>(&control)) {
         auto* view = new PanelView(*panel, parent);
         CreateChildViews(*panel, view);

@@ -67,8 +67,8 @@ TEST(ChangeNotification, OnlyRealChangesNotify) {
     TPanel panel("p");
     TMemo memo("m");
     Recorder rec;
-    panel.SetListener(&rec);
-    memo.SetListener(&rec);
+    panel.AddListener(&rec);
+    memo.AddListener(&rec);
     panel.SetCaption("?!");
     panel.SetCaption("?!");
     panel.SetColor(clInfoBk);
@@ -88,7 +88,7 @@ TEST(ChangeNotification, OnlyRealChangesNotify) {
 TEST(Timer, TicksReachHandlerOnlyWhileEnabledAndReenablingDoesNotRestart) {
     TTimer timer("t");
     Recorder rec;
-    timer.SetListener(&rec);
+    timer.AddListener(&rec);
     int fired = 0;
     timer.OnTimer = [&] { ++fired; };
     EXPECT_EQ(timer.Interval, 1000);

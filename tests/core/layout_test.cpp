@@ -62,10 +62,11 @@ TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {
     TForm1Probe probe(form);
     for (int k : {0, -1, 19, 255}) {
         probe.HighlightLine(k);
-        EXPECT_EQ(TakeSnapshot(form).HighlightedLine(), 0) << k;
+        for (const TLabel* line : form.CodeLines()) EXPECT_EQ(line->Color(), clWhite) << k;
     }
     probe.MarkCodeBlock({0, 18, 19, 200});
-    EXPECT_EQ(TakeSnapshot(form).BlueLines(), std::vector<int>{18});
+    for (std::size_t k = 0; k < form.CodeLines().size(); ++k)
+        EXPECT_EQ(form.CodeLines()[k]->Font().Color, k == 17 ? clBlue : clBlack) << k + 1;
 }
 
 TEST(DisplayOperations, MarkCellWithUnknownMarkLeavesColour) {

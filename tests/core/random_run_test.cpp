@@ -1,4 +1,4 @@
-// Long seeded random sessions of clicks and ticks, checked against a small model after every event.
+// Long seeded random sessions of clicks, ticks, Back and timeline jumps, checked against a small model after every event.
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -14,53 +15,67 @@ long EnvOr(const char* name, long fallback) {
     return v != nullptr ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// The labels of a whole run in the order the steps are performed.
-std::vector<std::int32_t> RunOrder() {
-    std::vector<std::int32_t> order{0};
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {10, 20});
-    order.push_back(30);
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {40, 50});
-    order.insert(order.end(), {60, 70});
-    for (int i = 0; i <= 4; ++i) order.insert(order.end(), {80, 85, 90});
-    order.push_back(100);
-    for (int i = 0; i <= 10; ++i) order.insert(order.end(), {110, 120});
-    order.push_back(170);
-    return order;
-}
-
 // What the model expects: where in the run we are, and whether the clock drives it.
 struct Model {
     enum Mode { Ready, Manual, Automatic } mode = Ready;
     std::size_t performed = 0;  // steps of the current run done so far
+    bool ended = false;         // the run reached its end by itself: Back may return into it
+    bool stopped = false;       // Ready after Stop or the end: the closing message is shown
 
-    void Step(const std::vector<std::int32_t>& order) {
-        ++performed;
-        if (performed == order.size()) *this = Model{};
+    void GoTo(std::size_t k, std::size_t total) {
+        performed = k;
+        ended = k == total;
+        if (ended) {
+            mode = Ready;
+            stopped = true;
+        }
     }
-    void Apply(char e, const std::vector<std::int32_t>& order) {
+    void Apply(char e, std::size_t seekTarget, std::size_t total) {
         switch (e) {
-        case 'S': mode = Manual; performed = 0; Step(order); break;
-        case 'A': mode = Automatic; performed = 0; Step(order); break;
+        case 'S': mode = Manual; GoTo(1, total); break;
+        case 'A': mode = Automatic; GoTo(1, total); break;
         case 'N':
-        case 'T': Step(order); break;
+        case 'T': GoTo(performed + 1, total); break;
         case 'P': mode = mode == Automatic ? Manual : Automatic; break;
-        case 'X': *this = Model{}; break;
+        case 'X': *this = Model{}; stopped = true; break;
+        case 'B': mode = Manual; GoTo(performed - 1, total); break;
+        case 'K':
+            if (mode == Ready) mode = Manual;
+            GoTo(seekTarget, total);
+            break;
         }
     }
 };
 
+auto Display(const DemoSnapshot& s) {
+    return std::tie(s.LineBackgrounds, s.LineTextColors, s.I, s.Cells, s.Screen, s.Line, s.Block);
+}
+
+// The display after Start and k-1 Next, for every k.
+std::vector<DemoSnapshot> PlainRun() {
+    std::vector<DemoSnapshot> shown(1);
+    TForm1 form;
+    for (int k = 1; k <= kRunSteps; ++k) {
+        Play(form, k == 1 ? "S" : "N");
+        shown.push_back(TakeSnapshot(form));
+    }
+    return shown;
+}
+
 std::string Allowed(const TForm1& form) {
-    std::string events;
+    std::string events = "K";  // the timeline always takes a jump
     if (form.bbStart->Enabled()) events += 'S';
-    if (form.bbNext->Enabled()) events += 'N';
+    if (form.bbNext->Enabled()) events += "NN";
     if (form.bbStop->Enabled()) events += 'X';
     if (form.bbAuto->Enabled()) events += 'A';
     if (form.bbPauseAuto->Enabled()) events += 'P';
+    if (form.bbBack->Enabled()) events += 'B';
     if (form.Timer1->Enabled()) events += "TTTT";  // the clock is the busiest source in automatic mode
     return events;
 }
 
-void CheckInvariants(const TForm1& form, const Model& model, const std::vector<std::int32_t>& order) {
+void CheckInvariants(const TForm1& form, const Model& model, const std::vector<std::int32_t>& order,
+                     const std::vector<DemoSnapshot>& plain) {
     const DemoSnapshot s = TakeSnapshot(form);
     ASSERT_EQ(s.TimerOn, s.Auto);
     using B = std::array<bool, 5>;
@@ -69,16 +84,17 @@ void CheckInvariants(const TForm1& form, const Model& model, const std::vector<s
     case Model::Manual: ASSERT_EQ(s.Buttons, (B{false, true, true, false, true})); ASSERT_FALSE(s.Auto); break;
     case Model::Automatic: ASSERT_EQ(s.Buttons, (B{false, false, true, false, true})); ASSERT_TRUE(s.Auto); break;
     }
+    ASSERT_EQ(s.Back, (model.mode != Model::Ready || model.ended) && model.performed > 1);
+    ASSERT_EQ(s.Step, static_cast<int>(model.performed));
     ASSERT_EQ(s.NextStep, model.mode == Model::Ready ? 0 : order[model.performed]);
-    ASSERT_NE(std::find(order.begin(), order.end(), s.NextStep), order.end());
-    // The index the next step will write lies in the array.
-    if (s.NextStep == 10 || s.NextStep == 40 || s.NextStep == 110) {
-        ASSERT_TRUE(s.X_i >= 0 && s.X_i <= 10);
+    if (model.mode != Model::Ready || model.ended) {
+        ASSERT_TRUE(Display(s) == Display(plain[model.performed])) << "not the frame of step " << model.performed;
+    } else {
+        for (const CellView& cell : s.Cells) ASSERT_EQ(cell, (CellView{"?!", clInfoBk}));
+        ASSERT_EQ(s.I, (CellView{"?!", clInfoBk}));
+        ASSERT_EQ(s.Line, 0);
+        if (model.stopped) ASSERT_EQ(s.Screen.back(), kClosingMessage);
     }
-    if (s.NextStep == 80 || s.NextStep == 85) {
-        ASSERT_TRUE(s.X_i >= 0 && s.X_i <= 4);
-    }
-    for (const CellView& cell : s.Cells) ASSERT_TRUE(cell.Color == clInfoBk || cell.Color == clYellow || cell.Color == ReadColor);
 }
 
 TEST(RandomSession, InvariantsHoldAfterEveryEvent) {
@@ -87,25 +103,36 @@ TEST(RandomSession, InvariantsHoldAfterEveryEvent) {
     std::mt19937 rng(seed);
     const auto order = RunOrder();
     ASSERT_EQ(order.size(), 87u);
+    const auto plain = PlainRun();
 
     TForm1 form;
     Model model;
-    long ends = 0;
+    long ends = 0, backs = 0, jumps = 0;
     for (long n = 0; n < events; ++n) {
         const std::string allowed = Allowed(form);
-        ASSERT_FALSE(allowed.empty());
         const char e = allowed[std::uniform_int_distribution<std::size_t>(0, allowed.size() - 1)(rng)];
+        const auto target = std::uniform_int_distribution<std::size_t>(1, order.size())(rng);
         const bool wasRunning = model.mode != Model::Ready;
-        Play(form, std::string(1, e));
-        model.Apply(e, order);
+        // A jump to where the slider already is changes nothing.
+        const bool moves = e != 'K' || static_cast<int>(target) != form.tbTimeline->Position();
+        if (e == 'K') {
+            SeekTo(form, static_cast<int>(target));
+        } else {
+            Play(form, std::string(1, e));
+        }
+        if (moves) model.Apply(e, target, order.size());
         if (wasRunning && model.mode == Model::Ready) ++ends;
-        CheckInvariants(form, model, order);
+        backs += e == 'B';
+        jumps += e == 'K' && moves;
+        CheckInvariants(form, model, order, plain);
         if (testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "seed " << seed << ", event " << n << " '" << e << "'";
             return;
         }
     }
     EXPECT_GT(ends, 0) << "the random session never finished a run";
+    EXPECT_GT(backs, 0);
+    EXPECT_GT(jumps, 0);
 }
 
 }  // namespace

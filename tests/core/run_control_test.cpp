@@ -47,11 +47,15 @@ const Transition kTransitions[] = {
     {"AutomaticPause_NoStep", "AT", 'P', State::Manual, 20},
     {"AutomaticStop", "ATT", 'X', State::Ready, 0},
     {"PausedAutoResumesOnTick", "SP", 'T', State::Automatic, 20},
+    {"ManualBack_ShowsStepBefore", "SNN", 'B', State::Manual, 20},
+    {"AutomaticBack_PausesThenGoesBack", "ATT", 'B', State::Manual, 20},
+    {"BackAfterEnd_ReturnsIntoRunManual", nullptr, 'B', State::Manual, 170},
 };
 
 std::string SetupOf(const Transition& t) {
     if (t.setup != nullptr) return t.setup;
-    // Just before the last step: 85 steps after the first.
+    // Just before the last step: 85 steps after the first; for Back, just after it.
+    if (t.event == 'B') return "S" + Repeat('N', 86);
     return t.event == 'N' ? "S" + Repeat('N', 85) : "A" + Repeat('T', 85);
 }
 
@@ -82,8 +86,9 @@ struct Refused {
 void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 
 const Refused kRefused[] = {
-    {"ReadyAtStartUp", "", "NXPT"},
-    {"ReadyAfterStop", "SNX", "NXPT"},
+    {"ReadyAtStartUp", "", "NXPTB"},
+    {"ReadyAfterStop", "SNX", "NXPTB"},
+    {"ManualAtFirstStep", "S", "SATB"},
     {"Manual", "SNN", "SAT"},
     {"ManualAfterPause", "ATP", "SAT"},
     {"Automatic", "AT", "SNA"},
@@ -157,12 +162,12 @@ TEST(RunControl, TimerEnablingNotifiesOnlyRealChanges) {
         void PropertyChanged(TComponent&, Prop) override { ++changes; }
     } counter;
     TForm1 form;
-    form.Timer1->SetListener(&counter);
+    form.Timer1->AddListener(&counter);
     Play(form, "A");  // the step arms the clock, then Auto's own enable is no change
     EXPECT_EQ(counter.changes, 1);
     Play(form, "T");  // off, then on again after the step: the interval restarts from the step's end
     EXPECT_EQ(counter.changes, 3);
-    form.Timer1->SetListener(nullptr);
+    form.Timer1->RemoveListener(&counter);
 }
 
 }  // namespace

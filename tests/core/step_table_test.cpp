@@ -1,6 +1,8 @@
 // What the display shows after chosen steps of a run, reached by Start and clicks on Next.
 #include "probe.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,42 +75,43 @@ TEST_P(StepTable, DisplayAfterStepMatchesListing) {
         EXPECT_EQ(s.Cells[j].Color, MarkColor(c.marks[j])) << "za" << j;
     }
     EXPECT_EQ(s.NextStep, c.nextStep);
-    for (TColor bg : s.LineBackgrounds) EXPECT_TRUE(bg == clWhite || bg == clYellow);
+    // The presenter draws what the frame means: the shown line yellow, the block blue, nothing else.
+    for (std::size_t k = 1; k <= s.LineBackgrounds.size(); ++k) {
+        EXPECT_EQ(s.LineBackgrounds[k - 1], static_cast<int>(k) == c.line ? clYellow : clWhite) << "line " << k;
+        const bool blue = std::find(c.blue.begin(), c.blue.end(), static_cast<int>(k)) != c.blue.end();
+        EXPECT_EQ(s.LineTextColors[k - 1], blue ? clBlue : clBlack) << "line " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ChosenSteps, StepTable, testing::ValuesIn(kSteps),
                          [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-TEST(StepEngine, LabelOutsideTableDoesNothingNotEvenRearm) {
+TEST(StepEngine, LabelOutsideTableDoesNothing) {
     for (std::int32_t label : {5, -10, 15, 171, 1000}) {
-        TForm1 form;
-        Play(form, "S" + Repeat('N', 8));
-        TForm1Probe probe(form);
-        probe.SetAuto(true);
-        probe.SetNextStep(label);
-        const DemoSnapshot before = TakeSnapshot(form);
-        probe.Step();
-        EXPECT_EQ(TakeSnapshot(form), before) << "label " << label;
-        EXPECT_FALSE(form.Timer1->Enabled());
+        DemoProgram program;
+        StepRecord step;
+        for (int n = 0; n < 9; ++n) ASSERT_TRUE(program.ExecuteNextStep(step));
+        const auto i = program.x_i;
+        const auto a = program.A;
+        program.NextStep = label;
+        EXPECT_FALSE(program.ExecuteNextStep(step)) << "label " << label;
+        EXPECT_EQ(program.x_i, i);
+        EXPECT_EQ(program.A, a);
+        EXPECT_EQ(program.NextStep, label);
+        EXPECT_FALSE(program.RunEnded());
     }
 }
 
-TEST(StepEngine, EveryStepRearmsTheClockOnlyInAutomaticMode) {
+TEST(StepEngine, ManualStepsNeverTouchTheClock) {
+    struct Counter : ChangeListener {
+        int changes = 0;
+        void PropertyChanged(TComponent&, Prop) override { ++changes; }
+    } counter;
     TForm1 form;
-    TForm1Probe probe(form);
-    Play(form, "S");
-    for (int call = 2; call <= 86; ++call) {
-        probe.Step();
-        ASSERT_FALSE(form.Timer1->Enabled()) << "manual step " << call;
-    }
-    probe.SetAuto(true);
-    probe.Step();  // step 170 ends the run instead of re-arming
-    EXPECT_FALSE(form.Timer1->Enabled());
-
-    Play(form, "S");
-    probe.SetAuto(true);
-    probe.Step();
-    EXPECT_TRUE(form.Timer1->Enabled());
+    form.Timer1->AddListener(&counter);
+    Play(form, "S" + Repeat('N', 86) + "S" + Repeat('N', 10) + "BBX");
+    EXPECT_EQ(counter.changes, 0);
+    form.Timer1->RemoveListener(&counter);
 }
 
 TEST(StepEngine, LoopHeaderLinesAndBodyLinesAreTheOnlyOnesHighlighted) {

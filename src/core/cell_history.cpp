@@ -1,0 +1,27 @@
+// Cell histories from the trace: the last write up to the shown step, and the reads of that value since.
+#include "cell_history.h"
+
+namespace {
+std::string StepList(const std::vector<int>& steps) {
+    std::string text = steps.size() == 1 ? "шаге " : "шагах ";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(steps[i]);
+    }
+    return text;
+}
+}  // namespace
+
+std::string CellHistory(const Player& player, int cell) {
+    const Frame& frame = player.Shown();
+    if (player.Step() == 0 || frame.kind == FrameKind::Ended) return {};
+    const Trace& trace = player.GetTrace();
+    const CellValue& value = frame.values.at(static_cast<std::size_t>(cell));
+    std::string text = trace.Layout().CellName(cell) + " = " + value.Text() + ": ";
+    if (!value.known) return text + "ещё не записано";
+    const int written = trace.LastWriteBefore(cell, frame.step);
+    text += "записано на шаге " + std::to_string(written) + " (строка " + std::to_string(trace.LineAt(written)) + ")";
+    const std::vector<int> reads = trace.ReadsBetween(cell, written, frame.step);
+    if (!reads.empty()) text += "; прочитано на " + StepList(reads);
+    return text;
+}

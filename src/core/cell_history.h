@@ -1,0 +1,9 @@
+// A memory cell's story so far, in words: which step wrote its value and which steps read it.
+#pragma once
+
+#include "player.h"
+
+#include <string>
+
+// "A[3] = 5: записано на шаге 10 (строка 7); прочитано на шаге 44"; empty when no run is shown.
+std::string CellHistory(const Player& player, int cell);

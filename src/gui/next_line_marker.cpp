@@ -1,0 +1,53 @@
+// The arrow follows the player; the yellow bar shows the step just done, the arrow the one to come.
+#include "next_line_marker.h"
+
+#include "control_views.h"
+#include "demo_form.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+class NextLineMarker : public QWidget, private PlayerObserver {
+public:
+    NextLineMarker(TForm1& form, QWidget& gap) : QWidget(&gap), form_(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(gap.rect());
+        form_.GetPlayer().AddObserver(this);
+        line_ = form_.GetPlayer().NextLine();
+        show();
+    }
+    ~NextLineMarker() override { form_.GetPlayer().RemoveObserver(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (line_ < 1 || line_ > static_cast<int>(form_.CodeLines().size())) return;
+        const TRect& row = form_.CodeLines()[static_cast<std::size_t>(line_ - 1)]->Bounds();
+        const qreal mid = row.Top + row.Height / 2.0;
+        const QPointF arrow[] = {{3, mid - 6}, {12, mid}, {3, mid + 6}};
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0x5A, 0xC8));
+        p.drawPolygon(arrow, 3);
+    }
+
+private:
+    void PlayerChanged(const Player& player) override {
+        const int line = player.NextLine();
+        if (line == line_) return;
+        line_ = line;
+        update();
+    }
+
+    TForm1& form_;
+    int line_ = 0;
+};
+
+}  // namespace
+
+void InstallNextLineMarker(TForm1& form) {
+    ControlView* gap = ViewOf(form.Component<TPanel>("Panel1"));
+    if (gap != nullptr) new NextLineMarker(form, gap->Widget());
+}
