@@ -182,9 +182,12 @@ private:
         return Indent(depth) + Word("begin") + "\n" + (this->*loop)(depth + 1) + "\n" + Indent(depth) + Word("end");
     }
 
+    // With an else, the then-part is a block: an if without else inside it would take the else.
     std::string If(int depth) {
-        std::string s = Indent(depth) + Word("if") + " " + Condition() + " " + Word("then") + "\n" + Body(depth + 1);
-        if (Chance(2)) s += "\n" + Indent(depth) + Word("else") + "\n" + Body(depth + 1);
+        const bool withElse = Chance(2);
+        std::string s = Indent(depth) + Word("if") + " " + Condition() + " " + Word("then") + "\n" +
+                        (withElse ? Block(depth + 1) : Body(depth + 1));
+        if (withElse) s += "\n" + Indent(depth) + Word("else") + "\n" + Body(depth + 1);
         return s;
     }
 
