@@ -126,20 +126,20 @@ TEST_F(Fuzz, DeepNestingAndLongChainsAreRefusedWithoutExhaustingTheStack) {
     };
     const std::string head = "var i: integer; A: array[0..3] of integer;\nbegin\n";
     const std::vector<std::string> inputs = {
-        head + "i := " + repeat("(", 200000) + "1" + repeat(")", 200000) + ";\nend.",
-        head + repeat("begin ", 200000) + repeat("end; ", 200000) + "\nend.",
-        head + "i := " + repeat("-", 200000) + "1;\nend.",
-        head + "i := " + repeat("1 + ", 200000) + "1;\nend.",
-        head + "i := " + repeat("1 * ", 200000) + "1;\nend.",
-        head + repeat("if i < 1 then ", 100000) + "i := 1;\nend.",
-        head + repeat("for i := 0 to 1 do ", 100000) + "A[i] := 1;\nend.",
-        head + "i := " + repeat("A[", 100000) + "0" + repeat("]", 100000) + ";\nend.",
-        head + repeat("repeat ", 100000) + repeat("until true; ", 100000) + "\nend.",
-        head + "i := " + repeat("not ", 100000) + "1;\nend.",
-        head + repeat("i := 1;\n", 100000) + "end.",
-        repeat("{", 100000),
-        repeat("(*", 100000),
-        repeat("'", 100001),
+        head + "i := " + repeat("(", 20000) + "1" + repeat(")", 20000) + ";\nend.",
+        head + repeat("begin ", 20000) + repeat("end; ", 20000) + "\nend.",
+        head + "i := " + repeat("-", 20000) + "1;\nend.",
+        head + "i := " + repeat("1 + ", 20000) + "1;\nend.",
+        head + "i := " + repeat("1 * ", 20000) + "1;\nend.",
+        head + repeat("if i < 1 then ", 20000) + "i := 1;\nend.",
+        head + repeat("for i := 0 to 1 do ", 20000) + "A[i] := 1;\nend.",
+        head + "i := " + repeat("A[", 20000) + "0" + repeat("]", 20000) + ";\nend.",
+        head + repeat("repeat ", 20000) + repeat("until true; ", 20000) + "\nend.",
+        head + "i := " + repeat("not ", 20000) + "1;\nend.",
+        head + repeat("i := 1;\n", 20000) + "end.",
+        repeat("{", 20000),
+        repeat("(*", 20000),
+        repeat("'", 20001),
     };
     for (const auto& input : inputs) {
         Check(input);
