@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <benchmark/benchmark.h>
+#include <random>
 
 namespace {
 
@@ -37,6 +38,17 @@ struct Fixture {
         for (QWidget* w : widgets) w->update();
         QApplication::processEvents();
     }
+    // A jump to a random step, as a drag of the timeline ends.
+    void Seek() {
+        form.tbTimeline->MoveTo(1 + static_cast<int>(rng() % 86));
+        QApplication::processEvents();
+    }
+    void Back() {
+        if (!form.bbBack->Enabled()) form.tbTimeline->MoveTo(86);
+        form.bbBack->Click();
+        QApplication::processEvents();
+    }
+    std::minstd_rand rng{1};
     void Step() {
         if (form.bbNext->Enabled()) form.bbNext->Click();
         else form.bbStart->Click();
@@ -57,6 +69,12 @@ void PaintBenchmark(benchmark::State& state) {
 
 void BM_StepWithRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::Step>(state); }
 BENCHMARK(BM_StepWithRepaint);
+
+void BM_SeekWithRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::Seek>(state); }
+BENCHMARK(BM_SeekWithRepaint);
+
+void BM_BackWithRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::Back>(state); }
+BENCHMARK(BM_BackWithRepaint);
 
 void BM_FullWindowRepaint(benchmark::State& state) { PaintBenchmark<&Fixture::RepaintAll>(state); }
 BENCHMARK(BM_FullWindowRepaint);

@@ -1,7 +1,7 @@
 // What a screen reader gets from the window: names, values and marks of cells, lines, buttons and the screen,
 // and change events exactly when those texts change.
 #include "listing.h"
-#include "window_fixture.h"
+#include "window_support.h"
 
 #include <QAccessible>
 #include <QtGui/private/qguiapplication_p.h>
@@ -239,6 +239,40 @@ private slots:
             }
         }
         QCOMPARE(Text(*Form().ZA[0], QAccessible::Name), QStringLiteral("A[0] = ?!"));
+    }
+
+    // The timeline is a slider named "Шаг" whose value is the step, and a screen reader can move it.
+    void timelineIsASliderAScreenReaderCanSet() {
+        QAccessibleInterface* timeline = Accessible(*Form().tbTimeline);
+        QVERIFY(timeline != nullptr);
+        QCOMPARE(timeline->role(), QAccessible::Slider);
+        QCOMPARE(timeline->text(QAccessible::Name), QStringLiteral("Шаг"));
+        QAccessibleValueInterface* value = timeline->valueInterface();
+        QVERIFY(value != nullptr);
+        QCOMPARE(value->currentValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), kRunSteps);
+        PlaySteps(Form(), 4);
+        QCOMPARE(value->currentValue().toInt(), 5);
+        value->setCurrentValue(40);
+        QCOMPARE(Form().GetPlayer().Step(), 40);
+        QCOMPARE(Text(*Form().lblStep, QAccessible::Name), QStringLiteral("Шаг 40 из 87"));
+    }
+
+    void cellHelpTellsItsHistory_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("written, then read") << 31 << "A[3]" << "A[3] = 5: записано на шаге 8 (строка 7); прочитано на шаге 31";
+        QTest::newRow("not yet written") << 2 << "A[1]" << "A[1] = ?!: ещё не записано";
+        QTest::newRow("i read by the body") << 4 << "i" << "i = 1: записано на шаге 3 (строка 6); прочитано на шаге 4";
+        QTest::newRow("no run, no history") << 0 << "A[0]" << "";
+    }
+    void cellHelpTellsItsHistory() {
+        QFETCH(int, step);
+        QFETCH(QString, cell);
+        QFETCH(QString, help);
+        if (step > 0) SeekTo(Form(), step);
+        QCOMPARE(Text(Cell(Form(), cell), QAccessible::Help), help);
     }
 };
 

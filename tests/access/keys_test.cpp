@@ -1,7 +1,7 @@
 // The keys of the run control: each does what a click on its button does, only while that button is enabled,
 // wherever the focus is on the demonstration tab and never on the copy tab.
 #include "snapshot.h"
-#include "window_fixture.h"
+#include "window_support.h"
 
 #include <QApplication>
 
@@ -71,6 +71,18 @@ private slots:
         QTest::newRow("auto run: Esc stops") << "A" << 0 << "" << Press{Qt::Key_Escape} << "X";
         QTest::newRow("ready: Esc does nothing") << "" << 0 << "" << Press{Qt::Key_Escape} << "";
         QTest::newRow("F2 alone does nothing") << "SN" << 0 << "" << Press{Qt::Key_F2} << "";
+        QTest::newRow("stepping: Left goes back") << "SNN" << 0 << "" << Press{Qt::Key_Left} << "B";
+        QTest::newRow("stepping: PgUp goes back") << "SNN" << 0 << "" << Press{Qt::Key_PageUp} << "B";
+        QTest::newRow("auto run: PgUp pauses and goes back") << "ATT" << 0 << "" << Press{Qt::Key_PageUp} << "B";
+        QTest::newRow("after the run: Left returns into it") << all << 0 << "" << Press{Qt::Key_Left} << "B";
+        QTest::newRow("first step: Left does nothing") << "S" << 0 << "" << Press{Qt::Key_Left} << "";
+        QTest::newRow("ready: PgUp does nothing") << "" << 0 << "" << Press{Qt::Key_PageUp} << "";
+        QTest::newRow("Left on the focused slider goes back") << "SNNN" << 0 << "tbTimeline" << Press{Qt::Key_Left} << "B";
+        QTest::newRow("Right on the focused slider steps") << "SNNN" << 0 << "tbTimeline" << Press{Qt::Key_Right} << "N";
+        QTest::newRow("Home jumps to the first step") << "SNNNN" << 0 << "" << Press{Qt::Key_Home} << "H";
+        QTest::newRow("End jumps before the end") << "SN" << 0 << "" << Press{Qt::Key_End} << "E";
+        QTest::newRow("ready: End starts a run there") << "" << 0 << "" << Press{Qt::Key_End} << "E";
+        QTest::newRow("copy tab: Left does nothing") << "SNN" << 1 << "" << Press{Qt::Key_Left} << "";
         QTest::newRow("copy tab: F8 does nothing") << "" << 1 << "" << Press{Qt::Key_F8} << "";
         QTest::newRow("copy tab: Esc does nothing") << "SN" << 1 << "" << Press{Qt::Key_Escape} << "";
     }

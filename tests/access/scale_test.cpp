@@ -1,6 +1,6 @@
 // The window at the scale factor set by QT_SCALE_FACTOR: the same logical size, scaled pixels, and no caption
 // cut off, at the start and while the cells hold their widest values. Saves a screenshot for a human look.
-#include "window_fixture.h"
+#include "window_support.h"
 
 #include <QDir>
 #include <QStyle>

@@ -4,6 +4,7 @@
 #include "form_window.h"
 #include "snapshot.h"
 #include "system_colors.h"
+#include "window_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,17 +17,7 @@
 
 namespace {
 
-const QString kFirstRow = QStringLiteral("  2  3  4  5  6  7  8  9 10 11 12");
-const QString kSecondRow = QStringLiteral(" 11 10  9  8  7  7 10 11 12 13 14");
-const QString kMessage = QStringLiteral("Программа закончена...");
-
-QWidget& View(const TComponent& c) {
-    ControlView* view = ViewOf(c);
-    if (view == nullptr) qFatal("component %s has no view", c.Name().c_str());
-    return view->Widget();
-}
-
-QImage Grab(const TComponent& c) { return View(c).grab().toImage(); }
+const QString kMessage = QString::fromUtf8(kClosingMessage.data(), static_cast<int>(kClosingMessage.size()));
 
 bool HasPixel(const QImage& img, QColor color, int tolerance = 0) {
     for (int y = 0; y < img.height(); ++y) {
@@ -222,7 +213,7 @@ private slots:
     void fullRunByClicks() {
         Click(form->bbStart);
         Click(form->bbNext, 86);
-        QCOMPARE(ScreenText(), QStringList({kFirstRow, kSecondRow, kMessage}).join(QLatin1Char('\n')));
+        QCOMPARE(ScreenText(), QStringList({QString::fromStdString(kFirstRow), QString::fromStdString(kSecondRow), kMessage}).join(QLatin1Char('\n')));
         // Neither printed row wraps in the screen.
         auto& screen = static_cast<QPlainTextEdit&>(View(*form->mOut));
         for (QTextBlock b = screen.document()->begin(); b.isValid(); b = b.next())

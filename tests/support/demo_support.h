@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-// Presses the buttons and delivers ticks named by letters:
-// S Start, N Next, X Stop, A Auto, P Pause, T tick, B Back.
+// Moves the timeline to step k, as the user drags it.
+inline void SeekTo(TForm1& form, int k) { form.tbTimeline->MoveTo(k); }
+
+// Presses the buttons, delivers ticks and moves the timeline, named by letters:
+// S Start, N Next, X Stop, A Auto, P Pause, T tick, B Back, H the first step, E the last step before the end.
 inline void Play(TForm1& form, const std::string& events) {
     for (char e : events) {
         switch (e) {
@@ -21,15 +24,14 @@ inline void Play(TForm1& form, const std::string& events) {
         case 'P': form.bbPauseAuto->Click(); break;
         case 'T': form.Timer1->Tick(); break;
         case 'B': form.bbBack->Click(); break;
+        case 'H': SeekTo(form, 1); break;
+        case 'E': SeekTo(form, form.GetPlayer().StepCount() - 1); break;
         default: throw std::invalid_argument("unknown event letter");
         }
     }
 }
 
 inline std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
-
-// Moves the timeline to step k, as the user drags it.
-inline void SeekTo(TForm1& form, int k) { form.tbTimeline->MoveTo(k); }
 
 // Start, then k-1 clicks on Next: the way to step k without the timeline.
 inline void PlayTo(TForm1& form, int k) { Play(form, "S" + Repeat('N', k - 1)); }

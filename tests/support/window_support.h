@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control_views.h"
+#include "demo_support.h"
 #include "form_window.h"
 
 #include <QtTest>
@@ -21,19 +22,10 @@ inline QWidget& View(const TComponent& c) {
     return view->Widget();
 }
 
-// Clicks named by letters: S Start, N Next, X Stop, A Auto, P Pause.
-inline void Play(TForm1& form, const QString& letters) {
-    for (QChar c : letters) {
-        TBitBtn* button = c == u'S'   ? form.bbStart
-                          : c == u'N' ? form.bbNext
-                          : c == u'X' ? form.bbStop
-                          : c == u'A' ? form.bbAuto
-                          : c == u'P' ? form.bbPauseAuto
-                                      : nullptr;
-        if (button == nullptr) qFatal("unknown click letter");
-        button->Click();
-    }
-}
+// Events named by letters, as in demo_support.h.
+inline void Play(TForm1& form, const QString& letters) { Play(form, letters.toStdString()); }
+
+inline QImage Grab(const TComponent& c) { return View(c).grab().toImage(); }
 
 // nexts < 0: the form stays ready; otherwise Start, then that many clicks on Next.
 inline void PlaySteps(TForm1& form, int nexts) {
