@@ -9,6 +9,7 @@ packages=(
   fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick poppler-utils python3
   desktop-file-utils appstream binutils-mingw-w64-x86-64
+  fp-compiler
   dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 

@@ -1,5 +1,6 @@
 // array-demo: opens the demonstration window and runs until it is closed (or, with --trace, writes the run's table).
 #include "app_identity.h"
+#include "command_line.h"
 #include "faces.h"
 #include "form_window.h"
 #include "projector.h"
@@ -11,7 +12,13 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
-    if (IsTraceCommand(argc, argv)) return RunTraceCommand(argc, argv);  // no window: a table for handouts
+    // Modes with no window: a Pascal file's output or trace, and the built-in run's table for handouts.
+    const TraceWriter writeTrace = [argc, argv](const Trace& trace, const std::string& file) {
+        return ExportTrace(trace, file.empty() ? std::nullopt : std::optional(QString::fromLocal8Bit(file)), argc, argv);
+    };
+    bool handled = false;
+    if (const int code = RunPascalCommandLine(argc, argv, handled, writeTrace); handled) return code;
+    if (IsTraceCommand(argc, argv)) return RunTraceCommand(argc, argv);
     if (auto why = MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                   std::getenv("WAYLAND_DISPLAY"))) {
         std::fprintf(stderr, "array-demo: %s\n", why->c_str());

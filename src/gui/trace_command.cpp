@@ -51,14 +51,18 @@ int RunTraceCommand(int argc, char* argv[]) {
             return 2;
         }
     }
+    return ExportTrace(*RecordBuiltinTrace(), file, argc, argv);
+}
+
+int ExportTrace(const Trace& trace, const std::optional<QString>& file, int argc, char* argv[]) {
     if (file && !TraceFormatOf(*file)) {
         std::cerr << "array-demo: " << file->toStdString() << ": unknown format\n" << kUsage << '\n';
         return 2;
     }
     std::unique_ptr<QGuiApplication> app;
-    if (file && TraceFormatOf(*file) == TraceFormat::Pdf) {
+    if (file && TraceFormatOf(*file) == TraceFormat::Pdf && QGuiApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // fonts and painting, but no window: works with no display
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    return WriteTraceOutput(*RecordBuiltinTrace(), file, std::cout, std::cerr);
+    return WriteTraceOutput(trace, file, std::cout, std::cerr);
 }

@@ -74,6 +74,16 @@ for target in "$work/missing/t.csv" "$work/out/plain/t.pdf" "$work/out/dir.csv" 
   fi
 done
 
+# A Pascal file's trace goes through the same writers: its own columns, any format, written whole or not at all.
+printf 'var i: integer; B: array[-2..2] of integer;\nbegin\n  for i := -2 to 2 do B[i] := i * i;\n  write(B[2]:3)\nend.\n' >"$work/p.pas"
+"$app" --trace "$work/p.html" "$work/p.pas" || fail "--trace p.html p.pas exits $?"
+grep -q '<th>B\[-2\]</th>' "$work/p.html" && ok "a Pascal file's HTML names its own cells" || fail "p.html lacks the B[-2] column"
+"$app" --trace "$work/p.pdf" "$work/p.pas" 2>"$work/err" || fail "--trace p.pdf p.pas exits $?: $(cat "$work/err")"
+pdftotext "$work/p.pdf" - | grep -q 'B\[2\]' && ok "a Pascal file's PDF" || fail "p.pdf lacks the B[2] column"
+"$app" --trace "$work/missing/p.csv" "$work/p.pas" 2>"$work/err"
+[[ $? -eq 1 && ! -e $work/missing ]] && grep -qF "cannot write $work/missing/p.csv" "$work/err" &&
+  ok "a Pascal file's unwritable trace: exit 1" || fail "Pascal trace to an unwritable path: $(cat "$work/err")"
+
 # Not a trace file name: a usage error.
 "$app" --trace "$work/t.txt" 2>/dev/null
 [[ $? -eq 2 ]] && ok "an unknown format is a usage error" || fail "unknown format exit code"
