@@ -93,7 +93,9 @@ void CheckInvariants(const TForm1& form, const Model& model, const std::vector<s
         for (const CellView& cell : s.Cells) ASSERT_EQ(cell, (CellView{"?!", clInfoBk}));
         ASSERT_EQ(s.I, (CellView{"?!", clInfoBk}));
         ASSERT_EQ(s.Line, 0);
-        if (model.stopped) ASSERT_EQ(s.Screen.back(), kClosingMessage);
+        if (model.stopped) {
+            ASSERT_EQ(s.Screen.back(), kClosingMessage);
+        }
     }
 }
 
