@@ -43,23 +43,25 @@ kill_inside() {
 
 mounted_below() { awk -v r="$1" '$5 == r || index($5, r "/") == 1 { print $5 }' /proc/self/mountinfo; }
 
+mounts=()  # in the order made
+unmount_all() {
+  kill_inside
+  local i
+  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
+  done
+  mounts=()
+}
+mount_at() {  # mount arguments...; the last one is the mount point
+  mount "$@"
+  mounts+=("${!#}")
+}
+
 # Runs in a private mount namespace: every mount made here vanishes with it, and is unmounted on exit anyway.
 inside_namespace() {
-  local sha=$1 mounts=()
-  unmount_all() {
-    kill_inside
-    local i
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-      umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}"
-    done
-    mounts=()
-  }
+  local sha=$1
   trap unmount_all EXIT
   trap 'exit 130' INT TERM
-  mount_at() {  # mount arguments...; the last one is the mount point
-    mount "$@"
-    mounts+=("${!#}")
-  }
   mount_at -t proc proc "$root/proc"
   mount_at -o ro --bind /sys "$root/sys"
   mount_at --bind /dev "$root/dev"
@@ -153,5 +155,6 @@ git -C "$repo" bundle create "$root/root/under-test.bundle" HEAD 2>"$work/bundle
 
 status=0
 unshare --mount --propagation private -- bash "$0" --in-namespace "$sha" || status=$?
+remove_root || status=1
 echo "== fresh root: $( ((status == 0)) && echo passed || echo FAILED) in $((SECONDS - total_start)) s"
 exit "$status"

@@ -4,7 +4,6 @@
 #include "qt_texts.h"
 
 #include <QApplication>
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -88,10 +87,12 @@ std::optional<std::string> RefusedScaleSetting(const EnvLookup& env) {
     if (const char* v = env("QT_SCALE_FACTOR"); Set(v) && !ScaleAccepted(v))
         return Refusal("QT_SCALE_FACTOR", v, "it must be " + scaleRange);
     if (const char* v = env("QT_SCREEN_SCALE_FACTORS"); Set(v) && !ScreenScalesAccepted(v))
-        return Refusal("QT_SCREEN_SCALE_FACTORS", v, "it must list factors (or NAME=factor) separated by ';', each " + scaleRange);
+        return Refusal("QT_SCREEN_SCALE_FACTORS", v,
+                       "it must list factors (or NAME=factor) separated by ';', each " + scaleRange);
     if (const char* v = env("QT_FONT_DPI"); Set(v) && !FontDpiAccepted(v))
         return Refusal("QT_FONT_DPI", v,
-                       "it must be a whole number from " + std::to_string(kMinFontDpi) + " to " + std::to_string(kMaxFontDpi));
+                       "it must be a whole number from " + std::to_string(kMinFontDpi) + " to " +
+                           std::to_string(kMaxFontDpi));
     return std::nullopt;
 }
 

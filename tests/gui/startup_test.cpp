@@ -63,7 +63,8 @@ private slots:
             // One line that names the variable, the value and what would be accepted.
             const QString message = QString::fromStdString(*why);
             QVERIFY2(message.startsWith(variable + "=" + value + " "), qPrintable(message));
-            QVERIFY2(message.contains(variable == "QT_FONT_DPI" ? "from 48 to 768" : "from 0.5 to 8"), qPrintable(message));
+            const char* range = variable == "QT_FONT_DPI" ? "from 48 to 768" : "from 0.5 to 8";
+            QVERIFY2(message.contains(range), qPrintable(message));
             QVERIFY(!message.contains('\n'));
         }
     }
