@@ -6,15 +6,23 @@ build=${1:-build} runs=${2:-15}
 tool=$build/tests/gui/x11_tool app=$build/src/app/array-demo bare=$build/bench/bare_window
 title="Обработка массивов. ЕГЭ 2011. Ворлип."
 
-for n in $(seq 150 190); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number; its failure is shown, not silently measured around.
+xvfb_dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-export DISPLAY=$display
+trap 'kill $xvfb 2>/dev/null; rm -rf "$xvfb_dir"' EXIT
+for _ in $(seq 100); do
+  [[ -s $xvfb_dir/display ]] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s $xvfb_dir/display ]]; then
+  echo "window_figures: Xvfb did not start:" >&2
+  cat "$xvfb_dir/log" >&2
+  exit 1
+fi
+export DISPLAY=:$(head -n1 "$xvfb_dir/display")
 unset QT_QPA_PLATFORM
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.05; done
 
 "$tool" launch bare 2 "$bare" >/dev/null  # warm the file cache for both
 "$tool" launch "$title" 2 "$app" >/dev/null

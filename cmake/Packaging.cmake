@@ -72,8 +72,9 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not linked, so shlibdeps cannot see it: the window draws with Liberation Sans and Liberation Mono.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Not linked, so shlibdeps cannot see them: the window draws with Liberation Sans and Liberation Mono, and Qt's
+# own menus and dialogs take their Russian texts from Qt's translation files.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 include(CPack)

@@ -200,7 +200,8 @@ check_window() {
   app_pid=$!
   local shown=0
   for ((i = 0; i < 200; i++)); do
-    if xwininfo -display ":$display" -root -tree 2>/dev/null | grep -qF "\"$title\""; then
+    # xwininfo converts titles to the locale's charset: without a UTF-8 locale the Cyrillic title is lost.
+    if LC_ALL=C.UTF-8 xwininfo -display ":$display" -root -tree 2>/dev/null | grep -qF "\"$title\""; then
       shown=1
       break
     fi
@@ -262,7 +263,7 @@ check_deb() {
   check "package section is education" test "$(dpkg-deb -f "$deb" Section)" = "education"
   check "package has a maintainer" test -n "$(dpkg-deb -f "$deb" Maintainer)"
   local dep
-  for dep in fonts-liberation libqt6widgets6 libc6; do
+  for dep in fonts-liberation qt6-translations-l10n libqt6widgets6 libc6; do
     check "package depends on $dep" grep -qE "(^|, )$dep( |,|$)" <<<"$depends"
   done
   check "every packaged file is under /usr" only_under_usr "$deb"

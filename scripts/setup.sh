@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   fonts-liberation
   xvfb xauth x11-utils xdotool imagemagick poppler-utils python3
-  desktop-file-utils appstream binutils-mingw-w64-x86-64
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 file
+  qt6-translations-l10n
   fp-compiler
   dbus dbus-x11 at-spi2-core python3-pyatspi
+  debootstrap
 )
 
 missing=()
@@ -22,6 +24,8 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Waits for another apt or dpkg run to finish instead of failing on its lock.
+  apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

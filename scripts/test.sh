@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, then builds and runs every test: a normal build, then a sanitizer build.
+# Sets up a fresh machine, then builds and runs every test: a normal build, then a sanitizer build, the packaging
+# checks, and the README's commands on a freshly made Debian root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -12,13 +13,15 @@ artifacts="$root/artifacts"
 mkdir -p "$artifacts"
 export ARRAYDEMO_ARTIFACTS="$artifacts"
 
+# Every option that matters is given, so a tree configured otherwise before is set right again.
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DARRAYDEMO_BENCHMARKS=ON -DARRAYDEMO_SANITIZE=OFF
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== sanitizer build (address, undefined) and test"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARRAYDEMO_SANITIZE=ON \
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DARRAYDEMO_SANITIZE=ON \
   -DARRAYDEMO_BENCHMARKS=OFF
 cmake --build "$root/build-asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -28,3 +31,12 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== packaging: installed files, Windows resources, the Debian package installed and removed"
 bash "$root/scripts/check-packaging.sh" "$root/build"
+
+echo "== fresh machine: the README's commands on a new minimal Debian 12"
+if [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]]; then
+  echo "skipped: this is the fresh root"
+elif [[ ${ARRAYDEMO_FRESH_CHECK:-1} == 0 && ${CI:-} != true ]]; then
+  echo "SKIPPED on request (ARRAYDEMO_FRESH_CHECK=0); CI always runs it"
+else
+  bash "$root/scripts/fresh-check.sh"
+fi

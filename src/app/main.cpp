@@ -2,10 +2,13 @@
 #include "app_identity.h"
 #include "command_line.h"
 #include "faces.h"
+#include "font_check.h"
 #include "form_window.h"
 #include "projector.h"
+#include "qt_texts.h"
 #include "startup.h"
 #include "trace_command.h"
+#include "window_lost.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -19,6 +22,11 @@ int main(int argc, char* argv[]) {
     bool handled = false;
     if (const int code = RunPascalCommandLine(argc, argv, handled, writeTrace); handled) return code;
     if (IsTraceCommand(argc, argv)) return RunTraceCommand(argc, argv);
+    // Refused before Qt reads them: out of range they give no window, or one that eats memory without end.
+    if (auto why = RefusedScaleSetting(std::getenv)) {
+        std::fprintf(stderr, "array-demo: %s\n", why->c_str());
+        return 2;
+    }
     if (auto why = MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                   std::getenv("WAYLAND_DISPLAY"))) {
         std::fprintf(stderr, "array-demo: %s\n", why->c_str());
@@ -28,6 +36,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);  // Qt takes its own options; the program has none, so others are ignored
     RemoveStartupMessageHandler();
     ApplyAppIdentity();
+    PrepareRussianApplication(app);
+    if (auto why = MissingCyrillicFont()) std::fprintf(stderr, "array-demo: %s\n", why->c_str());
 
     TForm1 form;  // built from its stored layout; FormCreate has run
     // The form's font as the default: no widget then asks fontconfig for a generic alias.
@@ -36,5 +46,6 @@ int main(int argc, char* argv[]) {
     window.CentreOnDesktop();
     ProjectorOf(window)->RememberSettings();
     window.show();
+    const WindowDestroyedWatch watch(window);
     return QApplication::exec();
 }
