@@ -1,5 +1,6 @@
 // array-demo: opens the demonstration window and runs until it is closed.
 #include "app_identity.h"
+#include "command_line.h"
 #include "faces.h"
 #include "form_window.h"
 #include "startup.h"
@@ -9,6 +10,8 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+    bool handled = false;  // --run and --trace of a .pas file need no display
+    if (const int code = RunPascalCommandLine(argc, argv, handled); handled) return code;
     if (auto why = MissingDisplay(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                   std::getenv("WAYLAND_DISPLAY"))) {
         std::fprintf(stderr, "array-demo: %s\n", why->c_str());

@@ -1,0 +1,91 @@
+// Compiling: tokens, tree, checks, then what the display needs (listing, memory layout, initial block).
+#include "checker.h"
+#include "lexer.h"
+#include "parser.h"
+#include "pascal.h"
+
+#include <algorithm>
+
+namespace pascal {
+namespace {
+
+std::vector<std::string> SplitLines(std::string_view source) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < source.size()) {
+        std::size_t nl = source.find('\n', from);
+        if (nl == std::string_view::npos) nl = source.size();
+        std::string_view line = source.substr(from, nl - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        from = nl + 1;
+    }
+    return lines;
+}
+
+bool WritesArray(const Stmt& s, const Program& p) {
+    auto isArrayTarget = [&](const Expr* e) { return e && e->kind == ExprKind::Index && e->symbol >= 0; };
+    (void)p;
+    if (s.kind == StmtKind::Assign && isArrayTarget(s.target.get())) return true;
+    if (s.body && WritesArray(*s.body, p)) return true;
+    if (s.elseBody && WritesArray(*s.elseBody, p)) return true;
+    return std::any_of(s.list.begin(), s.list.end(), [&](const auto& inner) { return WritesArray(*inner, p); });
+}
+
+void AddLines(std::vector<int>& lines, int first, int last) {
+    for (int l = first; l <= last; ++l) lines.push_back(l);
+}
+
+// Before a run the eye goes to where the arrays are declared and to the statements that fill or change them.
+std::vector<int> InitialBlock(const Program& p) {
+    std::vector<int> lines;
+    for (const Symbol& s : p.symbols)
+        if (s.kind == SymbolKind::Array) AddLines(lines, s.firstLine, s.lastLine);
+    for (const auto& s : p.body)
+        if (WritesArray(*s, p)) AddLines(lines, s->pos.line, s->lastLine);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+MemoryLayout LayoutOf(const Program& p) {
+    MemoryLayout layout;
+    for (const Symbol& s : p.symbols)
+        if (s.kind == SymbolKind::Scalar) layout.AddScalar(s.name);
+    for (const Symbol& s : p.symbols)
+        if (s.kind == SymbolKind::Array) layout.AddArray(s.name, s.low, s.high);
+    return layout;
+}
+
+}  // namespace
+
+Compilation Compile(std::string_view source) {
+    Compilation c;
+    c.listing = SplitLines(source);
+    auto tokens = Tokenize(source, c.errors);
+    auto program = std::make_unique<Program>(Parse(tokens, c.errors));
+    Check(*program, c.errors);
+    std::stable_sort(c.errors.begin(), c.errors.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
+    });
+    if (!c.errors.empty()) return c;
+    c.layout = LayoutOf(*program);
+    c.initialBlock = InitialBlock(*program);
+    c.program = std::move(program);
+    return c;
+}
+
+std::string StepLimitMessage(int limit) {
+    std::string digits = std::to_string(limit);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+        grouped += digits[i];
+    }
+    const int tens = limit % 100;
+    const int ones = limit % 10;
+    const char* noun = (tens >= 11 && tens <= 14) ? "шагов" : ones == 1 ? "шаг" : (ones >= 2 && ones <= 4) ? "шага" : "шагов";
+    return "программа не закончилась за " + grouped + " " + noun;
+}
+
+}  // namespace pascal

@@ -1,0 +1,47 @@
+// The Pascal subset as a whole: compile a source text, then run it into a trace of frames.
+#pragma once
+
+#include "ast.h"
+#include "trace.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pascal {
+
+inline constexpr int kDefaultStepLimit = 1'000'000;
+
+struct Compilation {
+    std::unique_ptr<Program> program;   // null when there are errors
+    std::vector<Diagnostic> errors;     // every message, by position
+    std::vector<std::string> listing;   // the source's lines, line 1 first
+    MemoryLayout layout;
+    std::vector<int> initialBlock;      // shown before a run: the array declarations and the statements changing arrays
+    bool Ok() const { return program != nullptr; }
+};
+
+Compilation Compile(std::string_view source);
+
+struct RunOptions {
+    int stepLimit = kDefaultStepLimit;
+};
+
+enum class RunEnd : std::uint8_t { Finished, RuntimeError, StepLimit };
+
+struct RunResult {
+    std::shared_ptr<const Trace> trace;
+    std::string output;           // what the program printed, without any error message
+    RunEnd end = RunEnd::Finished;
+    Diagnostic error;             // when the run did not finish: where and why
+};
+
+// Runs a compiled program (compilation.Ok() must hold).
+RunResult Run(const Compilation& compilation, const RunOptions& options = {});
+
+// "программа не закончилась за 1 000 000 шагов"
+std::string StepLimitMessage(int limit);
+
+}  // namespace pascal
