@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "faces.h"
 #include "next_line_marker.h"
+#include "program_views.h"
 #include "shortcuts.h"
 #include "view_factory.h"
 
@@ -25,6 +26,7 @@ FormWindow::FormWindow(TForm1& form)
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
     }
+    InstallProgramViews(form);
     InstallAccessibility(form);
 }
 
