@@ -27,7 +27,7 @@ public:
           index_(Face(std::max(11, valueHeight * 19 / 40))), name_(Face(std::max(13, valueHeight * 24 / 40))) {
         int widest = measure_(value_, "?!");
         for (const std::string& v : values) widest = std::max(widest, measure_(value_, v));
-        cellWidth_ = std::max(widest + 2 * kCellInset + 6, valueHeight);
+        cellWidth_ = std::max(widest + 2 * kCellInset + 4, valueHeight);
         cellHeight_ = valueHeight * 57 / 40;
         plan_.valueHeight = valueHeight;
     }

@@ -13,6 +13,10 @@ namespace {
 constexpr int kListingHeight = 24;     // the built-in listing's 18 points
 constexpr int kMinListingHeight = 12;  // below this a long line is clipped rather than shrunk
 constexpr int kScrollBarRoom = 18;
+constexpr int kStoredScreen = 266;  // the screen's stored height, for long output
+constexpr int kMinScreen = 130;
+constexpr int kScreenCaption = 25;
+constexpr int kScreenLine = 32;     // a line of the screen's 27-pixel font
 
 std::string ExpandTabs(const std::string& line) {
     std::string out;
@@ -127,6 +131,12 @@ void TForm1::KeepLineInView(int line) {
 
 void TForm1::BuildMemory(const Trace& trace) {
     auto& memory = Component<TPanel>("Panel2");
+    // The screen keeps room for the program's output and the closing message; the memory takes the rest.
+    auto& screen = Component<TPanel>("Panel5");
+    const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
+    TRect screenBounds = screen.Bounds();
+    screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
+    screen.SetBounds(screenBounds);
     auto& box = Create<TScrollBox>("MemoryBox", &memory);
     box.BevelOuter = TBevel::None;
     box.Align = TAlign::Client;

@@ -14,7 +14,6 @@
 ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(parent), ControlView(box, *this), box_(box) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* content = new QWidget;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(box_.Color(), pal));
@@ -26,7 +25,12 @@ ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(par
     SizeContent();
 }
 
-void ScrollBoxView::SizeContent() { widget()->resize(viewport()->width(), std::max(box_.ContentHeight, viewport()->height())); }
+// The bar is shown or not from the sizes alone, so it is right before any layout pass.
+void ScrollBoxView::SizeContent() {
+    const bool scrolls = box_.ContentHeight > height();
+    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    widget()->resize(viewport()->width(), std::max(box_.ContentHeight, viewport()->height()));
+}
 
 void ScrollBoxView::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);

@@ -1,9 +1,13 @@
 // Other programs in the window: listing, memory cells, output and faults follow the loaded program's trace.
+#include "accessibility.h"
 #include "program_source.h"
 #include "window_support.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -41,6 +45,34 @@ begin
 end.
 )";
 
+// A program declaring the given variables, assigning each cell once so every value shows.
+std::string DeclaringProgram(const QString& declarations) {
+    std::string source = "program decl;\nvar\n" + declarations.toStdString() + "\nbegin\nend.\n";
+    pascal::Compilation c = pascal::Compile(source);
+    if (!c.Ok()) qFatal("bad declarations: %s", c.errors.front().Text().c_str());
+    std::string body;
+    for (const Variable& v : c.layout.Variables()) {
+        if (!v.isArray) {
+            body += "  " + v.name + " := -99;\n";
+            continue;
+        }
+        for (std::int32_t i = v.low; i <= v.high; ++i)
+            body += "  " + v.name + "[" + std::to_string(i) + "] := " + std::to_string(i * 7 % 100) + ";\n";
+    }
+    return "program decl;\nvar\n" + declarations.toStdString() + "\nbegin\n" + body + "end.\n";
+}
+
+QRect InBox(const TControl& control) {
+    const TRect& b = control.Bounds();
+    return {b.Left, b.Top, b.Width, b.Height};
+}
+
+int TextWidth(const TControl& control) {
+    return QFontMetrics(View(control).font()).horizontalAdvance(QString::fromStdString(control.Caption()));
+}
+
+QString ScreenText(const TForm1& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
+
 }  // namespace
 
 class ProgramWindowTest : public QObject {
@@ -54,6 +86,121 @@ private slots:
         SaveShot(*w.window, "program-ready");
         PlaySteps(*w.form, 40);
         SaveShot(*w.window, "program-step40");
+    }
+
+    void memoryLayoutFitsThePanel_data() {
+        QTest::addColumn<QString>("declarations");
+        QTest::addColumn<bool>("mustFitWithoutScrolling");
+        QTest::newRow("one scalar") << "  s: integer;" << true;
+        QTest::newRow("several scalars") << "  i, j, k, s, m, n, p, q: integer;" << true;
+        QTest::newRow("bounds 0..10") << "  i: integer;\n  A: array[0..10] of integer;" << true;
+        QTest::newRow("bounds 1..20") << "  i: integer;\n  A: array[1..20] of integer;" << true;
+        QTest::newRow("bounds -5..5") << "  i: integer;\n  A: array[-5..5] of integer;" << true;
+        QTest::newRow("four arrays, eight scalars")
+            << "  i, j, k, s, m, n, p, q: integer;\n  A, B, C, D: array[1..20] of integer;" << true;
+        QTest::newRow("three hundred elements scroll")
+            << "  i: integer;\n  Big: array[1..300] of integer;" << false;
+    }
+
+    // No cell overlaps another or leaves the panel, each caption fits its control, each index sits under its cell.
+    void memoryLayoutFitsThePanel() {
+        QFETCH(QString, declarations);
+        QFETCH(bool, mustFitWithoutScrolling);
+        ShownWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.form->LoadProgram(TraceOf(DeclaringProgram(declarations)), {"decl.pas", "Задание"});
+        Play(*w.form, std::string("E"));  // every cell written
+        SaveShot(*w.window, "memory-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+        const auto& box = *w.form->ProgramControls().back();
+        const int width = box.Bounds().Width;
+        const int height = box.Bounds().Height;
+        QVector<const TControl*> items(box.Controls().begin(), box.Controls().end());
+        int bottom = 0;
+        for (const TControl* a : items) {
+            const QRect r = InBox(*a);
+            QVERIFY2(r.left() >= 0 && r.right() < width, qPrintable(QString::fromStdString(a->Caption())));
+            bottom = std::max(bottom, r.bottom());
+            const int inset = w.form->CellOf(*a) >= 0 ? 2 * kCellInset : 0;
+            QVERIFY2(TextWidth(*a) + inset <= r.width(), qPrintable(QString::fromStdString(a->Caption())));
+            for (const TControl* b : items) {
+                if (a != b) QVERIFY2(!r.intersects(InBox(*b)), qPrintable(QString::fromStdString(a->Caption() + " / " + b->Caption())));
+            }
+        }
+        QCOMPARE(bottom < height, mustFitWithoutScrolling);
+        QCOMPARE(bottom < height, static_cast<QScrollArea&>(View(box)).verticalScrollBar()->maximum() == 0);
+        // Each index label under its cell, centred on it, naming the cell's index.
+        const MemoryLayout& layout = w.form->GetPlayer().GetTrace().Layout();
+        int indexLabels = 0;
+        for (const TControl* a : items) {
+            if (w.form->CellOf(*a) >= 0 || a->Caption().find(':') != std::string::npos) continue;
+            ++indexLabels;
+            const auto under = std::find_if(items.begin(), items.end(), [&](const TControl* c) {
+                return w.form->CellOf(*c) >= 0 && InBox(*c).left() == InBox(*a).left() &&
+                       InBox(*c).bottom() + 1 == InBox(*a).top();
+            });
+            QVERIFY(under != items.end());
+            QCOMPARE(QString::fromStdString(layout.CellName(w.form->CellOf(**under))),
+                     QString::fromStdString(layout.VariableOf(w.form->CellOf(**under)).name + "[" + a->Caption() + "]"));
+        }
+        int elements = 0;
+        for (const Variable& v : layout.Variables()) elements += v.isArray ? v.CellCount() : 0;
+        QCOMPARE(indexLabels, elements);
+    }
+
+    // Screen readers hear each cell by its declared name and index.
+    void cellsAreNamedForScreenReaders() {
+        ShownWindow w;
+        w.form->LoadProgram(TraceOf(DeclaringProgram("  s: integer;\n  A: array[-5..5] of integer;")), {"t", "q"});
+        Play(*w.form, std::string("E"));
+        const MemoryLayout& layout = w.form->GetPlayer().GetTrace().Layout();
+        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("s"))).name, QString("s = -99"));
+        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("A", -5))).name, QString("A[-5] = -35"));
+    }
+
+    // A failing step: its line turns red, the screen keeps the output and adds the message, the run is over.
+    void runtimeErrorStopsAtTheFaultingStep() {
+        const std::string source =
+            "program f;\nvar\n  i: integer;\n  A: array[1..5] of integer;\nbegin\n"
+            "  for i := 1 to 6 do\n  begin\n    write(i);\n    A[i] := i;\n  end;\nend.\n";
+        BuiltProgram built = BuildProgram(source);
+        QVERIFY(built.Ok());
+        QCOMPARE(built.end, pascal::RunEnd::RuntimeError);
+        ShownWindow w;
+        w.form->LoadProgram(built.trace, {"f.pas", "q"});
+        const int n = w.form->GetPlayer().StepCount();
+        PlaySteps(*w.form, n - 1);
+        QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
+        QCOMPARE(w.form->Shown().kind, FrameKind::Fault);
+        QCOMPARE(w.form->Shown().line, 9);
+        QCOMPARE(w.form->CodeLines()[8]->Color(), TColor(0x000000FF));
+        const QStringList screen = ScreenText(*w.form).split('\n');
+        QCOMPARE(screen.front(), QString("123456"));
+        QVERIFY(screen.back().contains(QString::fromStdString(std::string(w.form->GetPlayer().GetTrace().PrintedAt(n))).trimmed()));
+        QVERIFY(w.form->bbStart->Enabled());
+        QVERIFY(!w.form->bbNext->Enabled());
+    }
+
+    // A listing longer than its panel keeps the current line inside it; a wide one gets a font that fits.
+    void longListingKeepsTheCurrentLineInView() {
+        std::string source = "program long;\nvar\n  i, total: integer;\n  A: array[0..1] of integer;\nbegin\n  i := 1;\n  A[1] := 2;\n  total := 0;\n";
+        for (int k = 0; k < 40; ++k) source += "    total := total + A[i] * 3 - 7 + " + std::to_string(k) + ";\n";
+        source += "end.\n";
+        ShownWindow w;
+        w.form->LoadProgram(TraceOf(source), {"long.pas", "q"});
+        const TControl& panel = *w.form->CodePanel;
+        for (const TLabel* line : w.form->CodeLines()) QVERIFY(TextWidth(*line) <= panel.Bounds().Width);
+        QVERIFY(-w.form->CodeLines().front()->Font().Height < 24);  // smaller than the built-in listing's
+        PlaySteps(*w.form, 0);
+        for (int k = 1; k <= w.form->GetPlayer().StepCount() - 1; ++k) {
+            const TLabel& current = *w.form->CodeLines()[static_cast<std::size_t>(w.form->Shown().line - 1)];
+            QVERIFY(current.Bounds().Top >= 0);
+            QVERIFY(current.Bounds().Top + current.Bounds().Height <= panel.Bounds().Height);
+            // The number beside it moves with it.
+            QCOMPARE(w.form->LineNumbers[static_cast<std::size_t>(w.form->Shown().line - 1)]->Bounds().Top,
+                     current.Bounds().Top);
+            if (k == 35) SaveShot(*w.window, "long-listing");
+            w.form->bbNext->Click();
+        }
     }
 };
 
