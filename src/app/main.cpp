@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "faces.h"
 #include "form_window.h"
+#include "program_commands.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(ToQFont(form.Font()));
     FormWindow window(form);
     window.CentreOnDesktop();
+    auto* commands = new ProgramCommands(window);
     window.show();
+    // array-demo FILE.pas: the file replaces the built-in program; if it cannot, the message says why.
+    if (const QString file = ProgramFileArgument(QApplication::arguments()); !file.isEmpty()) commands->Open(file);
     return QApplication::exec();
 }

@@ -1,9 +1,15 @@
 // Other programs in the window: listing, memory cells, output and faults follow the loaded program's trace.
 #include "accessibility.h"
+#include "program_commands.h"
 #include "program_source.h"
 #include "window_support.h"
 
 #include <QDir>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <fstream>
+#include <unistd.h>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -73,6 +79,20 @@ int TextWidth(const TControl& control) {
 
 QString ScreenText(const TForm1& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
 
+void WriteFile(const QString& path, const std::string& bytes) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << bytes;
+}
+
+// A window with its program commands; failures are caught instead of shown in a modal box.
+struct CommandWindow : ShownWindow {
+    CommandWindow() : commands(new ProgramCommands(*window)) {
+        commands->ShowError = [this](const QString& m) { errors << m; };
+    }
+    ProgramCommands* commands;
+    QStringList errors;
+};
+
 }  // namespace
 
 class ProgramWindowTest : public QObject {
@@ -86,6 +106,77 @@ private slots:
         SaveShot(*w.window, "program-ready");
         PlaySteps(*w.form, 40);
         SaveShot(*w.window, "program-step40");
+    }
+
+    // A file opens: the title names it, the copy tab holds its text, the run is its own.
+    void openedFileReplacesTheProgram() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mixed.pas");
+        WriteFile(path, kMixed);
+        CommandWindow w;
+        SaveShot(*w.window, "builtin-with-commands");
+        QVERIFY(w.commands->Open(path));
+        QVERIFY(w.errors.isEmpty());
+        QVERIFY(w.window->windowTitle().startsWith("mixed.pas"));
+        w.form->PageControl1->SetActivePageIndex(1);
+        QCOMPARE(static_cast<QPlainTextEdit&>(View(*w.form->Memo1)).toPlainText() + "\n", QString(kMixed));
+        QCOMPARE(w.form->GetPlayer().GetTrace().Layout().CellCount(), 3 + 11 + 20);
+    }
+
+    void badFilesAreRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << "none.pas" << QByteArray() << "не найден";
+        QTest::newRow("unreadable") << "locked.pas" << QByteArray(kMixed) << "нет доступа";
+        QTest::newRow("binary") << "binary.pas" << QByteArray("\x7f" "ELF\0\0\x01\x02", 8) << "не похож на текст";
+        QTest::newRow("huge") << "huge.pas" << QByteArray(10 << 20, ' ') << "слишком большой";
+        QTest::newRow("not UTF-8") << "cp1251.pas" << QByteArray("program p; { \xcf\xf0\xe8 } begin end.") << "UTF-8";
+        QTest::newRow("compile error") << "broken.pas" << QByteArray("program p;\nbegin\n  x := 1;\nend.\n") << "строка 3";
+        QTest::newRow("a folder") << "folder.pas" << QByteArray() << "папка";
+    }
+
+    // Each refusal says why, and the program shown before stays loaded and playable.
+    void badFilesAreRefused() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (!bytes.isEmpty()) WriteFile(path, bytes.toStdString());
+        if (name == "folder.pas") QDir(dir.path()).mkdir(name);
+        if (name == "locked.pas") {
+            if (geteuid() == 0) QSKIP("root reads any file");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        CommandWindow w;
+        const auto before = w.form->GetPlayer().SharedTrace();
+        const QString title = w.window->windowTitle();
+        QVERIFY(!w.commands->Open(path));
+        QCOMPARE(w.errors.size(), 1);
+        QVERIFY2(w.errors.front().contains(says), qPrintable(w.errors.front()));
+        QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
+        QCOMPARE(w.window->windowTitle(), title);
+        PlayTo(*w.form, kRunSteps - 1);
+        QCOMPARE(Words(w.form->mOut->Lines.Text()).size(), 22u);
+    }
+
+    // A .pas file dropped on the window opens as if chosen in the dialog.
+    void droppedFileOpens() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("dropped.pas");
+        WriteFile(path, kMixed);
+        CommandWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = w.window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.window.get(), &drop);
+        QTRY_VERIFY(w.window->windowTitle().startsWith("dropped.pas"));
     }
 
     void memoryLayoutFitsThePanel_data() {
