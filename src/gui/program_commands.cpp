@@ -3,6 +3,8 @@
 
 #include "control_views.h"
 #include "form_window.h"
+#include "practice_dialog.h"
+#include "practice_set.h"
 #include "program_source.h"
 
 #include <QDragEnterEvent>
@@ -35,6 +37,8 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
     auto* open = new QShortcut(QKeySequence::Open, &window_);
     connect(open, &QShortcut::activated, this, &ProgramCommands::OpenWithDialog);
     nextToolRight_ = 0;
+    connect(AddTool(QStringLiteral("Задачи…"), QStringLiteral("Выбрать задачу из сборника")), &QToolButton::clicked, this,
+            &ProgramCommands::ChooseTask);
     connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
             &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
 }
@@ -78,6 +82,16 @@ void ProgramCommands::OpenWithDialog() {
     const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
                                                       QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
     if (!path.isEmpty()) Open(path);
+}
+
+void ProgramCommands::OpenTask(int index) {
+    const PracticeTask& task = PracticeTasks().at(static_cast<std::size_t>(index));
+    LoadSource(std::string(task.source), task.title + " — " + task.file, task.question);
+}
+
+void ProgramCommands::ChooseTask() {
+    PracticeDialog dialog(&window_);
+    if (dialog.exec() == QDialog::Accepted) OpenTask(dialog.Chosen());
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -18,6 +18,10 @@ public:
     bool Open(const QString& path);
     // Asks for a file, then opens it.
     void OpenWithDialog();
+    // Opens task number index of the practice set.
+    void OpenTask(int index);
+    // Lists the practice set and opens the chosen task.
+    void ChooseTask();
     // Loads a source text under a title; compile errors are reported and the shown program stays.
     bool LoadSource(const std::string& source, const std::string& title, const std::string& question);
 

@@ -1,11 +1,15 @@
 // Other programs in the window: listing, memory cells, output and faults follow the loaded program's trace.
 #include "accessibility.h"
+#include "fpc_oracle.h"
+#include "practice_dialog.h"
+#include "practice_set.h"
 #include "program_commands.h"
 #include "program_source.h"
 #include "window_support.h"
 
 #include <QDir>
 #include <QMimeData>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <fstream>
@@ -177,6 +181,67 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.window.get(), &drop);
         QTRY_VERIFY(w.window->windowTitle().startsWith("dropped.pas"));
+    }
+
+    void everyTaskPlaysAsFreePascalRunsIt_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < PracticeTasks().size(); ++i)
+            QTest::newRow(PracticeTasks()[i].file.c_str()) << static_cast<int>(i);
+    }
+
+    // The copy tab holds the file; a whole run leaves Free Pascal's output and the closing message on the
+    // screen; the cells at the last step before the end hold Free Pascal's final arrays.
+    void everyTaskPlaysAsFreePascalRunsIt() {
+        QFETCH(int, index);
+        const PracticeTask& task = PracticeTasks()[static_cast<std::size_t>(index)];
+        CommandWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.commands->OpenTask(index);
+        QVERIFY(w.errors.isEmpty());
+        TForm1& form = *w.form;
+        const FpcRun fpc = RunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
+        QVERIFY2(fpc.ran, fpc.log.c_str());
+        form.PageControl1->SetActivePageIndex(1);
+        QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n",
+                 QString::fromUtf8(task.source.data(), static_cast<int>(task.source.size())));
+        form.PageControl1->SetActivePageIndex(0);
+        const int n = form.GetPlayer().StepCount();
+        PlaySteps(form, n - 2);
+        std::vector<CellValue> cells;
+        for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
+            const std::string caption = form.CellControl(cell)->Caption();
+            cells.push_back({caption == "?!" ? 0 : std::stoi(caption), caption != "?!"});
+        }
+        QVERIFY(FinalArrays(form.GetPlayer().GetTrace(), cells) == fpc.arrays);
+        form.bbNext->Click();
+        QCOMPARE(form.GetPlayer().State(), RunState::Ready);
+        std::vector<std::string> expected = ScreenLines(fpc.output);
+        AddScreenLine(expected, kClosingMessage);
+        QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
+        QCOMPARE(form.mOut->Lines.All(), expected);
+        if (index == 4) SaveShot(*w.window, "task-end");
+    }
+
+    // The chooser lists the tasks under their levels; the chosen one opens with its question.
+    void practiceDialogOpensTheChosenTask() {
+        CommandWindow w;
+        PracticeDialog dialog(w.window.get());
+        QTreeWidget& tree = dialog.Tree();
+        QCOMPARE(tree.topLevelItemCount(), 3);
+        int listed = 0;
+        for (int g = 0; g < tree.topLevelItemCount(); ++g) listed += tree.topLevelItem(g)->childCount();
+        QCOMPARE(listed, static_cast<int>(PracticeTasks().size()));
+        QVERIFY(listed >= 20);
+        QTreeWidgetItem* chosen = tree.topLevelItem(1)->child(0);
+        tree.setCurrentItem(chosen);
+        const int index = dialog.Chosen();
+        QCOMPARE(QString::fromStdString(PracticeTasks()[static_cast<std::size_t>(index)].title), chosen->text(0).section(". ", 1));
+        w.commands->OpenTask(index);
+        QCOMPARE(QString::fromStdString(w.form->Component<TLabel>("Label4").Caption()),
+                 QString::fromStdString(PracticeTasks()[static_cast<std::size_t>(index)].question));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SaveShot(dialog, "practice-dialog");
     }
 
     void memoryLayoutFitsThePanel_data() {
