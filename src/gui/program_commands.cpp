@@ -5,6 +5,7 @@
 #include "form_window.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
+#include "program_editor.h"
 #include "program_source.h"
 
 #include <QDragEnterEvent>
@@ -41,6 +42,7 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
             &ProgramCommands::ChooseTask);
     connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
             &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
+    editor_ = new ProgramEditor(window_, *this);
 }
 
 // Small flat buttons at the right end of the task bar, clear of the centred task text.

@@ -8,6 +8,7 @@
 #include <string>
 
 class FormWindow;
+class ProgramEditor;
 class QToolButton;
 
 class ProgramCommands : public QObject {
@@ -25,6 +26,8 @@ public:
     // Loads a source text under a title; compile errors are reported and the shown program stays.
     bool LoadSource(const std::string& source, const std::string& title, const std::string& question);
 
+    ProgramEditor& Editor() const { return *editor_; }
+
     // How a failure reaches the user; tests catch the message instead of a modal box.
     std::function<void(const QString&)> ShowError;
 
@@ -35,6 +38,7 @@ private:
     QToolButton* AddTool(const QString& text, const QString& tip);
     FormWindow& window_;
     int nextToolRight_;
+    ProgramEditor* editor_;
 };
 
 // The path among start-up arguments (after Qt took its own), or empty.

@@ -4,10 +4,12 @@
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_commands.h"
+#include "program_editor.h"
 #include "program_source.h"
 #include "window_support.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -242,6 +244,91 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveShot(dialog, "practice-dialog");
+    }
+
+    // A syntax error marks its line with the message, keeps the edited text and the program shown.
+    void editorMarksTheErrorLineAndKeepsTheText() {
+        CommandWindow w;
+        ProgramEditor& editor = w.commands->Editor();
+        w.form->PageControl1->SetActivePageIndex(1);
+        editor.Edit();
+        QCOMPARE(editor.Editor().toPlainText().toStdString(), w.form->Memo1->Lines.Text());
+        const QString broken = "program p;\nvar\n  i: integr;\nbegin\n  i := 1;\nend.";
+        editor.Editor().setPlainText(broken);
+        const auto before = w.form->GetPlayer().SharedTrace();
+        QVERIFY(!editor.Apply());
+        QCOMPARE(editor.MarkedLines(), QList<int>{3});
+        QVERIFY2(editor.Message().text().startsWith("строка 3"), qPrintable(editor.Message().text()));
+        QCOMPARE(editor.Editor().toPlainText(), broken);
+        QVERIFY(editor.Editor().isVisible());
+        QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
+        SaveShot(*w.window, "editor-error");
+    }
+
+    // Применить plays the edited program on the demonstration tab.
+    void editorApplyPlaysTheEditedProgram() {
+        CommandWindow w;
+        ProgramEditor& editor = w.commands->Editor();
+        w.form->PageControl1->SetActivePageIndex(1);
+        editor.Edit();
+        editor.Editor().setPlainText(QString(kMixed).trimmed());
+        QVERIFY(editor.Apply());
+        QCOMPARE(w.form->PageControl1->ActivePageIndex(), 0);
+        QCOMPARE(w.form->Memo1->Lines.Text() + "\n", std::string(kMixed));
+        PlaySteps(*w.form, w.form->GetPlayer().StepCount() - 1);
+        QCOMPARE(w.form->mOut->Lines.All().front(), ScreenLines(BuildProgram(kMixed).output).front());
+        QVERIFY(editor.MarkedLines().isEmpty());
+    }
+
+    void closingWithUnsavedEditsAsks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("cancel") << static_cast<int>(ProgramEditor::CloseAnswer::Cancel) << false;
+        QTest::newRow("discard") << static_cast<int>(ProgramEditor::CloseAnswer::Discard) << true;
+        QTest::newRow("save") << static_cast<int>(ProgramEditor::CloseAnswer::Save) << true;
+    }
+
+    // Closing with unsaved edits asks; Cancel keeps the window and the text, Save writes the file first.
+    void closingWithUnsavedEditsAsks() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("saved.pas");
+        CommandWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        ProgramEditor& editor = w.commands->Editor();
+        int asked = 0;
+        editor.AskOnClose = [&] {
+            ++asked;
+            return static_cast<ProgramEditor::CloseAnswer>(answer);
+        };
+        editor.AskSavePath = [&] { return path; };
+        w.form->PageControl1->SetActivePageIndex(1);
+        editor.Edit();
+        editor.Editor().appendPlainText("{ изменено }");
+        const QString text = editor.Editor().toPlainText();
+        w.window->close();
+        QCOMPARE(asked, 1);
+        QCOMPARE(!w.window->isVisible(), closes);
+        QCOMPARE(editor.Editor().toPlainText(), text);
+        if (answer == static_cast<int>(ProgramEditor::CloseAnswer::Save)) {
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(saved.readAll()), text + "\n");
+        }
+    }
+
+    // Without edits nothing is asked.
+    void closingWithoutEditsDoesNotAsk() {
+        CommandWindow w;
+        int asked = 0;
+        w.commands->Editor().AskOnClose = [&] {
+            ++asked;
+            return ProgramEditor::CloseAnswer::Cancel;
+        };
+        w.window->close();
+        QCOMPARE(asked, 0);
+        QVERIFY(!w.window->isVisible());
     }
 
     void memoryLayoutFitsThePanel_data() {

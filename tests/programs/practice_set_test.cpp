@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+void PrintTo(const PracticeTask& task, std::ostream* out) { *out << task.file; }
+
 namespace {
 
 std::string BuiltinSource() {
