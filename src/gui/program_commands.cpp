@@ -7,6 +7,7 @@
 #include "practice_set.h"
 #include "program_editor.h"
 #include "program_source.h"
+#include "variants.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -38,6 +40,8 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
     auto* open = new QShortcut(QKeySequence::Open, &window_);
     connect(open, &QShortcut::activated, this, &ProgramCommands::OpenWithDialog);
     nextToolRight_ = 0;
+    connect(AddTool(QStringLiteral("Новый вариант"), QStringLiteral("Та же задача с другими числами")),
+            &QToolButton::clicked, this, [this] { NewVariant(QRandomGenerator::global()->generate64()); });
     connect(AddTool(QStringLiteral("Задачи…"), QStringLiteral("Выбрать задачу из сборника")), &QToolButton::clicked, this,
             &ProgramCommands::ChooseTask);
     connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
@@ -94,6 +98,21 @@ void ProgramCommands::OpenTask(int index) {
 void ProgramCommands::ChooseTask() {
     PracticeDialog dialog(&window_);
     if (dialog.exec() == QDialog::Accepted) OpenTask(dialog.Chosen());
+}
+
+bool ProgramCommands::NewVariant(std::uint64_t seed) {
+    TForm1& form = window_.Form();
+    std::string source;
+    for (const std::string& line : form.GetPlayer().GetTrace().Listing()) source += line + "\n";
+    const std::optional<Variant> variant = MakeVariant(source, seed);
+    if (!variant) {
+        ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
+                                 "которые можно изменить."));
+        return false;
+    }
+    std::string title = form.Caption();
+    if (!title.starts_with("Вариант: ")) title = "Вариант: " + title;
+    return LoadSource(variant->source, title, form.Component<TLabel>("Label4").Caption());
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

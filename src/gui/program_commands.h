@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     void OpenTask(int index);
     // Lists the practice set and opens the chosen task.
     void ChooseTask();
+    // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
+    bool NewVariant(std::uint64_t seed);
     // Loads a source text under a title; compile errors are reported and the shown program stays.
     bool LoadSource(const std::string& source, const std::string& title, const std::string& question);
 

@@ -331,6 +331,36 @@ private slots:
         QVERIFY(!w.window->isVisible());
     }
 
+    // Новый вариант on the built-in program: the same question over other numbers, and playable to the end.
+    void newVariantKeepsTheTaskAndChangesNumbers() {
+        CommandWindow w;
+        const std::vector<std::string> original = w.form->GetPlayer().GetTrace().Listing();
+        const std::string question = w.form->Component<TLabel>("Label4").Caption();
+        QVERIFY(w.commands->NewVariant(42));
+        QVERIFY(w.errors.isEmpty());
+        const std::vector<std::string>& variant = w.form->GetPlayer().GetTrace().Listing();
+        QCOMPARE(variant.size(), original.size());
+        QVERIFY(variant != original);
+        QCOMPARE(w.form->Component<TLabel>("Label4").Caption(), question);
+        QVERIFY(w.window->windowTitle().startsWith("Вариант: "));
+        PlaySteps(*w.form, w.form->GetPlayer().StepCount() - 1);
+        QCOMPARE(w.form->Shown().kind, FrameKind::Ended);
+        QCOMPARE(w.form->mOut->Lines.Count(), 3);
+        QVERIFY(w.commands->NewVariant(43));  // a variant of a variant
+        QVERIFY(w.window->windowTitle().count("Вариант") == 1);
+    }
+
+    // A program with no free numbers gets a message and stays.
+    void newVariantWithoutNumbersSaysSo() {
+        CommandWindow w;
+        // 3 is the array's bound and 1 an index: neither may change.
+        QVERIFY(w.commands->LoadSource("program p;\nvar\n  A: array[1..3] of integer;\nbegin\n  A[1] := 3;\nend.\n", "p", "q"));
+        const auto before = w.form->GetPlayer().SharedTrace();
+        QVERIFY(!w.commands->NewVariant(1));
+        QCOMPARE(w.errors.size(), 1);
+        QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
+    }
+
     void memoryLayoutFitsThePanel_data() {
         QTest::addColumn<QString>("declarations");
         QTest::addColumn<bool>("mustFitWithoutScrolling");
