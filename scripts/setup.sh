@@ -10,6 +10,7 @@ packages=(
   fp-compiler
   xvfb xauth x11-utils xdotool imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
+  fp-compiler
   dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 

@@ -52,17 +52,13 @@ void Player::GoTo(int k) {
     if (shown_.IsRunOver()) state_ = RunState::Ready;
 }
 
-void Player::Start() {
-    if (!CanDo(PlayerCommand::Start)) return;
-    state_ = RunState::Manual;
-    step_ = 0;
-    GoTo(1);
-    Changed();
-}
+void Player::Start() { BeginRun(PlayerCommand::Start, RunState::Manual); }
+void Player::Auto() { BeginRun(PlayerCommand::Auto, RunState::Automatic); }
 
-void Player::Auto() {
-    if (!CanDo(PlayerCommand::Auto)) return;
-    state_ = RunState::Automatic;
+// A new run: its first step is shown at once.
+void Player::BeginRun(PlayerCommand command, RunState state) {
+    if (!CanDo(command)) return;
+    state_ = state;
     step_ = 0;
     GoTo(1);
     Changed();

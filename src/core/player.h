@@ -54,6 +54,7 @@ public:
 
 private:
     void GoTo(int k);
+    void BeginRun(PlayerCommand command, RunState state);
     void Changed();
 
     std::shared_ptr<const Trace> trace_;

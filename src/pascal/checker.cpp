@@ -315,14 +315,13 @@ private:
         if (scalar) loopVariables_.pop_back();
     }
 
+    // Integers, conditions (printed TRUE/FALSE) and strings can all be written.
     void Write(Stmt& s) {
         for (auto& arg : s.args) {
-            const Type t = Expression(*arg.value);
-            if (arg.width) {
-                const Type w = Expression(*arg.width);
-                if (w != Type::Unknown && w != Type::Integer) Error(arg.width->pos, "ширина должна быть целой");
-            }
-            (void)t;
+            Expression(*arg.value);
+            if (!arg.width) continue;
+            const Type w = Expression(*arg.width);
+            if (w != Type::Unknown && w != Type::Integer) Error(arg.width->pos, "ширина должна быть целой");
         }
     }
 

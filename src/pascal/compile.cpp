@@ -23,13 +23,11 @@ std::vector<std::string> SplitLines(std::string_view source) {
     return lines;
 }
 
-bool WritesArray(const Stmt& s, const Program& p) {
-    auto isArrayTarget = [&](const Expr* e) { return e && e->kind == ExprKind::Index && e->symbol >= 0; };
-    (void)p;
-    if (s.kind == StmtKind::Assign && isArrayTarget(s.target.get())) return true;
-    if (s.body && WritesArray(*s.body, p)) return true;
-    if (s.elseBody && WritesArray(*s.elseBody, p)) return true;
-    return std::any_of(s.list.begin(), s.list.end(), [&](const auto& inner) { return WritesArray(*inner, p); });
+bool WritesArray(const Stmt& s) {
+    if (s.kind == StmtKind::Assign && s.target->kind == ExprKind::Index) return true;
+    if (s.body && WritesArray(*s.body)) return true;
+    if (s.elseBody && WritesArray(*s.elseBody)) return true;
+    return std::any_of(s.list.begin(), s.list.end(), [](const auto& inner) { return WritesArray(*inner); });
 }
 
 void AddLines(std::vector<int>& lines, int first, int last) {
@@ -42,7 +40,7 @@ std::vector<int> InitialBlock(const Program& p) {
     for (const Symbol& s : p.symbols)
         if (s.kind == SymbolKind::Array) AddLines(lines, s.firstLine, s.lastLine);
     for (const auto& s : p.body)
-        if (WritesArray(*s, p)) AddLines(lines, s->pos.line, s->lastLine);
+        if (WritesArray(*s)) AddLines(lines, s->pos.line, s->lastLine);
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;

@@ -1,0 +1,6 @@
+{ expect: compile-error 5 }
+var i: integer;
+begin
+  i := 1;
+  writeln(i + k);
+end.

@@ -1,0 +1,90 @@
+// Runs fpc in scratch directories, several at a time.
+#include "fpc_oracle.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int FirstLineOf(const std::string& text, const std::regex& pattern) {
+    std::smatch m;
+    return std::regex_search(text, m, pattern) ? std::stoi(m[1].str()) : 0;
+}
+
+FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& source, int runSeconds) {
+    FpcOutcome r;
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "p.pas", std::ios::binary) << source;
+    const std::string d = dir.string();
+    const std::string compile = "cd '" + d + "' && fpc -Mobjfpc -Cr -gl -O- -v0e -op p.pas > compile.log 2>&1";
+    r.compiled = std::system(compile.c_str()) == 0 && std::filesystem::exists(dir / "p");
+    r.compilerLog = ReadAll(dir / "compile.log");
+    if (!r.compiled) {
+        static const std::regex error(R"(p\.pas\((\d+),\d+\) (?:Error|Fatal))");
+        r.compileErrorLine = FirstLineOf(r.compilerLog, error);
+        return r;
+    }
+    const std::string run = "cd '" + d + "' && timeout " + std::to_string(runSeconds) + " ./p > out.txt 2> err.txt";
+    const int status = std::system(run.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = ReadAll(dir / "out.txt");
+    static const std::regex line(R"(line (\d+) of p\.pas)");
+    r.runtimeErrorLine = FirstLineOf(ReadAll(dir / "err.txt"), line);
+    return r;
+}
+
+}  // namespace
+
+std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds) {
+    const auto root = std::filesystem::temp_directory_path() / ("arraydemo-fpc-" + std::to_string(::getpid()));
+    std::vector<FpcOutcome> outcomes(sources.size());
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < sources.size();)
+                outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds);
+        });
+    }
+    for (auto& t : pool) t.join();
+    std::filesystem::remove_all(root);
+    return outcomes;
+}
+
+std::string WithArrayDump(const std::string& source, const std::vector<std::string>& arrays) {
+    std::string lower = source;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t end = lower.rfind("end.");
+    std::string dump = ";\nwriteln; writeln('#DUMP');\n";
+    for (const std::string& a : arrays) dump += a + "\n";
+    return source.substr(0, end) + dump + source.substr(end);
+}
+
+bool SplitDump(const std::string& printed, std::string& output, std::vector<std::vector<long long>>& arrays) {
+    const std::size_t at = printed.rfind("\n#DUMP\n");
+    if (at == std::string::npos) return false;
+    output = printed.substr(0, at);
+    std::istringstream rest(printed.substr(at + 7));
+    arrays.clear();
+    for (std::string line; std::getline(rest, line);) {
+        std::istringstream values(line);
+        arrays.emplace_back();
+        for (long long v; values >> v;) arrays.back().push_back(v);
+    }
+    return true;
+}

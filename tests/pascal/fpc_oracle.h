@@ -1,0 +1,24 @@
+// Free Pascal as the oracle: compiles and runs many programs in parallel, reporting what each did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FpcOutcome {
+    bool compiled = false;
+    int compileErrorLine = 0;  // the first error's line when it did not compile
+    std::string compilerLog;
+    std::string output;        // standard output of the run
+    int exitCode = 0;          // 200 division by zero, 201 range check; 124 when stopped by the time limit
+    int runtimeErrorLine = 0;  // from the line-info backtrace
+};
+
+// Compiles each source with fpc -Mobjfpc -Cr -gl and runs it for at most runSeconds.
+std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds = 5);
+
+// A copy of an array-using program that also prints every array element after its own output,
+// after a line "#DUMP", one array per line.
+std::string WithArrayDump(const std::string& source, const std::vector<std::string>& arrays);
+
+// Splits what a dumped program printed into its own output and the arrays' values.
+bool SplitDump(const std::string& printed, std::string& output, std::vector<std::vector<long long>>& arrays);
