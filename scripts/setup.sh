@@ -7,7 +7,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
   fonts-liberation
-  fp-compiler
   xvfb xauth x11-utils xdotool imagemagick
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   fp-compiler
