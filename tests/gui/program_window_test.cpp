@@ -1,6 +1,6 @@
 // Other programs in the window: listing, memory cells, output and faults follow the loaded program's trace.
 #include "accessibility.h"
-#include "fpc_oracle.h"
+#include "fpc_check.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_commands.h"
@@ -201,7 +201,7 @@ private slots:
         w.commands->OpenTask(index);
         QVERIFY(w.errors.isEmpty());
         TForm1& form = *w.form;
-        const FpcRun fpc = RunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
+        const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
         QVERIFY2(fpc.ran, fpc.log.c_str());
         form.PageControl1->SetActivePageIndex(1);
         QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n",
@@ -222,6 +222,63 @@ private slots:
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
         QCOMPARE(form.mOut->Lines.All(), expected);
         if (index == 4) SaveShot(*w.window, "task-end");
+    }
+
+    void everyCorpusProgramOpensAndPlays_data() {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(ARRAYDEMO_PASCAL_CORPUS);
+        for (const QString& name : corpus.entryList({"*.pas"}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << corpus.filePath(name);
+        QVERIFY(corpus.entryList({"*.pas"}).size() >= 20);
+    }
+
+    // Each program of the interpreter's corpus opened as a file: refused with its line when it does not compile;
+    // otherwise the copy tab holds the file, and a run to its end leaves Free Pascal's final arrays in the cells
+    // and Free Pascal's output with the closing message on the screen, or the fault's message after a failure.
+    void everyCorpusProgramOpensAndPlays() {
+        QFETCH(QString, path);
+        const SourceFile file = ReadProgramFile(path.toStdString());
+        QVERIFY(file.Ok());
+        const BuiltProgram built = BuildProgram(file.text);
+        CommandWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const auto before = w.form->GetPlayer().SharedTrace();
+        if (!built.Ok()) {
+            QVERIFY(!w.commands->Open(path));
+            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError())));
+            QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
+            return;
+        }
+        QVERIFY(w.commands->Open(path));
+        TForm1& form = *w.form;
+        form.PageControl1->SetActivePageIndex(1);
+        QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n", QString::fromStdString(file.text));
+        form.PageControl1->SetActivePageIndex(0);
+        Play(form, std::string("E"));  // the timeline, to the last step before the end
+        const Trace& trace = form.GetPlayer().GetTrace();
+        std::vector<CellValue> cells;
+        for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
+            const std::string caption = form.CellControl(cell)->Caption();
+            cells.push_back({caption == "?!" ? 0 : std::stoi(caption), caption != "?!"});
+        }
+        form.bbNext->Click();
+        QCOMPARE(form.GetPlayer().State(), RunState::Ready);
+        QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
+        if (built.end != pascal::RunEnd::Finished) {
+            QCOMPARE(form.Shown().kind, FrameKind::Fault);
+            QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), TColor(0x000000FF));
+            // The output so far, then the message on a line of its own.
+            const std::vector<std::string> message = ScreenLines(trace.PrintedAt(trace.StepCount()));
+            QCOMPARE(form.mOut->Lines.All().back(), message.back());
+            QVERIFY(form.mOut->Lines.Text().starts_with(built.output.substr(0, built.output.rfind('\n') + 1)));
+            return;
+        }
+        const FpcRun fpc = CompileAndRunWithFpc(file.text, &trace.Layout());
+        QVERIFY2(fpc.ran, fpc.log.c_str());
+        QVERIFY(FinalArrays(trace, cells) == fpc.arrays);
+        std::vector<std::string> expected = ScreenLines(fpc.output);
+        AddScreenLine(expected, kClosingMessage);
+        QCOMPARE(form.mOut->Lines.All(), expected);
     }
 
     // The chooser lists the tasks under their levels; the chosen one opens with its question.

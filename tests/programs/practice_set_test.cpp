@@ -1,5 +1,5 @@
 // The practice set: every task is a valid exam-style program whose run the interpreter and Free Pascal agree on.
-#include "fpc_oracle.h"
+#include "fpc_check.h"
 #include "listing.h"
 #include "practice_set.h"
 #include "program_source.h"
@@ -37,7 +37,7 @@ TEST_P(EveryTask, RunsAsFreePascalRunsIt) {
     const BuiltProgram built = BuildProgram(task.source);
     ASSERT_TRUE(built.Ok()) << built.FirstError();
     ASSERT_EQ(built.end, pascal::RunEnd::Finished);
-    const FpcRun fpc = RunWithFpc(std::string(task.source), &built.trace->Layout());
+    const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout());
     ASSERT_TRUE(fpc.ran) << fpc.log;
     EXPECT_EQ(built.output, fpc.output);
     EXPECT_EQ(FinalArrays(*built.trace, built.trace->FinalValues()), fpc.arrays);

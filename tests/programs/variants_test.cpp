@@ -1,5 +1,5 @@
 // New variants: only the statements' free constants change, and every drawn program runs as Free Pascal runs it.
-#include "fpc_oracle.h"
+#include "fpc_check.h"
 #include "practice_set.h"
 #include "program_source.h"
 #include "variants.h"
@@ -62,7 +62,7 @@ TEST_P(EveryTaskVariant, RunsAsFreePascalRunsIt) {
         const BuiltProgram built = BuildProgram(variant->source);
         ASSERT_TRUE(built.Ok()) << variant->source;
         EXPECT_EQ(built.end, pascal::RunEnd::Finished);
-        const FpcRun fpc = RunWithFpc(variant->source, &built.trace->Layout());
+        const FpcRun fpc = CompileAndRunWithFpc(variant->source, &built.trace->Layout());
         ASSERT_TRUE(fpc.ran) << fpc.log << variant->source;
         EXPECT_EQ(built.output, fpc.output) << variant->source;
         EXPECT_EQ(FinalArrays(*built.trace, built.trace->FinalValues()), fpc.arrays) << variant->source;

@@ -1,9 +1,10 @@
-// Free Pascal as the oracle: compiles a program with fpc -Mobjfpc -Cr, runs it, and reads back its final arrays.
+// Free Pascal as the oracle for one program at a time: its output and, printed after a marker, its final arrays.
 #pragma once
 
 #include "trace.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,13 +22,15 @@ struct FpcRun {
 };
 
 // The source with statements before its final "end." that print every array element after a marker.
-inline std::string WithArrayDump(const std::string& source, const MemoryLayout& layout) {
-    std::string dump = "  write('@@');\n";
+inline std::string WithEveryArrayPrinted(const std::string& source, const MemoryLayout& layout) {
+    std::string dump = "  ;\n  write('@@');\n";  // the empty statement ends one without a semicolon
     for (const Variable& v : layout.Variables()) {
         if (!v.isArray) continue;
         for (std::int32_t i = v.low; i <= v.high; ++i) dump += "  write(' ', " + v.name + "[" + std::to_string(i) + "]);\n";
     }
-    const std::size_t end = source.rfind("end.");
+    std::string lower = source;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t end = lower.rfind("end.");
     return source.substr(0, end) + dump + source.substr(end);
 }
 
@@ -39,12 +42,12 @@ inline std::string ReadAll(const std::string& path) {
 }
 
 // Compiles and runs source; with dumpArrays the program's final arrays are read back too.
-inline FpcRun RunWithFpc(const std::string& source, const MemoryLayout* dumpArrays = nullptr) {
+inline FpcRun CompileAndRunWithFpc(const std::string& source, const MemoryLayout* dumpArrays = nullptr) {
     char dirTemplate[] = "/tmp/arraydemo-fpc-XXXXXX";
     const std::string dir = mkdtemp(dirTemplate);
     {
         std::ofstream out(dir + "/p.pas", std::ios::binary);
-        out << (dumpArrays != nullptr ? WithArrayDump(source, *dumpArrays) : source);
+        out << (dumpArrays != nullptr ? WithEveryArrayPrinted(source, *dumpArrays) : source);
     }
     FpcRun run;
     const std::string compile = "cd " + dir + " && fpc -Mobjfpc -Cr -v0 -op p.pas > log.txt 2>&1";
@@ -55,6 +58,11 @@ inline FpcRun RunWithFpc(const std::string& source, const MemoryLayout* dumpArra
         run.output = ReadAll(dir + "/out.txt");
         if (dumpArrays != nullptr) {
             const std::size_t marker = run.output.rfind("@@");
+            if (marker == std::string::npos) {
+                run.ran = false;
+                run.log = "no array dump in the output";
+                return run;
+            }
             std::istringstream numbers(run.output.substr(marker + 2));
             for (std::int32_t v; numbers >> v;) run.arrays.push_back(v);
             run.output.erase(marker);
