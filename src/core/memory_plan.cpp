@@ -24,7 +24,7 @@ public:
     Planner(const MemoryLayout& layout, const std::vector<std::string>& values, int width, const TextMeasure& measure,
             int valueHeight)
         : layout_(layout), width_(width), measure_(measure), value_(Face(valueHeight, clMaroon)),
-          index_(Face(std::max(11, valueHeight * 19 / 40))), name_(Face(std::max(13, valueHeight * 24 / 40))) {
+          index_(Face(std::max(12, valueHeight * 19 / 40))), name_(Face(std::max(15, valueHeight * 24 / 40))) {
         int widest = measure_(value_, "?!");
         for (const std::string& v : values) widest = std::max(widest, measure_(value_, v));
         cellWidth_ = std::max(widest + 2 * kCellInset + 4, valueHeight);
