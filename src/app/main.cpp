@@ -4,6 +4,7 @@
 #include "faces.h"
 #include "font_check.h"
 #include "form_window.h"
+#include "program_commands.h"
 #include "projector.h"
 #include "qt_texts.h"
 #include "startup.h"
@@ -45,7 +46,10 @@ int main(int argc, char* argv[]) {
     FormWindow window(form);
     window.CentreOnDesktop();
     ProjectorOf(window)->RememberSettings();
+    auto* commands = new ProgramCommands(window);
     window.show();
     const WindowDestroyedWatch watch(window);
+    // array-demo FILE.pas: the file replaces the built-in program; if it cannot, the message says why.
+    if (const QString file = ProgramFileArgument(QApplication::arguments()); !file.isEmpty()) commands->Open(file);
     return QApplication::exec();
 }

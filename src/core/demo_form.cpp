@@ -78,9 +78,12 @@ void TForm1::FormCreate() {
     for (int j = 0; j < kArraySize; ++j) {
         ZA[static_cast<std::size_t>(j)] = &Component<TPanel>("za" + std::to_string(j));
     }
+    cells_.assign({z_i});
+    cells_.insert(cells_.end(), ZA.begin(), ZA.end());
     for (int cell = 0; cell <= kArraySize; ++cell) {
         CellControl(cell)->OnHint = [this, cell] { return CellHistory(player_, cell); };
     }
+    RememberStoredProgramControls();
     // Ready, showing the block of the declaration, the first loop and the exchange loop.
     player_.AddObserver(this);
     PlayerChanged(player_);
@@ -91,12 +94,11 @@ std::int32_t TForm1::NextStepLabel() const {
 }
 
 int TForm1::CellOf(const TControl& control) const {
-    if (&control == z_i) return kCellI;
-    const auto it = std::find(ZA.begin(), ZA.end(), &control);
-    return it == ZA.end() ? -1 : CellOfA(static_cast<int>(it - ZA.begin()));
+    const auto it = std::find(cells_.begin(), cells_.end(), &control);
+    return it == cells_.end() ? -1 : static_cast<int>(it - cells_.begin());
 }
 
-TPanel* TForm1::CellControl(int cell) const { return cell == kCellI ? z_i : ZA.at(static_cast<std::size_t>(cell - 1)); }
+TPanel* TForm1::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
 
 // --- the presenter ------------------------------------------------------------------------------
 
@@ -106,9 +108,10 @@ void TForm1::PlayerChanged(const Player&) {
 }
 
 void TForm1::ShowFrame(const Frame& frame) {
+    if (!builtin_) KeepLineInView(frame.line);
     HighlightLine(frame.line, frame.kind == FrameKind::Fault ? kFaultLineColor : clYellow);
     MarkCodeBlock(frame.block);
-    for (int cell = 0; cell <= kArraySize; ++cell) {
+    for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
     mOut->Lines.Assign(frame.screen);
@@ -146,7 +149,7 @@ void TForm1::ShowCell(int cell, const CellValue& value, Mark mark) {
     panel.SetCaption(value.Text());
     MarkCell(panel, static_cast<int>(mark));
     // The variables keep their last values while a cell shows "?!", as the program's memory does.
-    if (!value.known) return;
+    if (!value.known || !builtin_) return;
     if (cell == kCellI) {
         x_i = value.value;
     } else {

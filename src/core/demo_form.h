@@ -5,12 +5,21 @@
 #include "byte_set.h"
 #include "demo_program.h"
 #include "form.h"
+#include "memory_plan.h"
 #include "player.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// What the window says about a program it shows.
+struct ProgramInfo {
+    std::string title;     // the window's title
+    std::string question;  // the task above the listing
+};
 
 class TForm1 : public TForm, private PlayerObserver {
 public:
@@ -59,15 +68,38 @@ public:
     std::int32_t NextStepLabel() const;
     const std::vector<TLabel*>& CodeLines() const { return ACodeString; }
     std::vector<TLabel*> LineNumbers;
-    // The memory cell a panel shows (0 is i, 1 + j is A[j]), -1 for other controls.
+    // The memory cell a panel shows (the trace's cell numbers), -1 for other controls.
     int CellOf(const TControl& control) const;
     TPanel* CellControl(int cell) const;
+
+    // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
+    void LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info);
+    bool ShowsBuiltin() const { return builtin_; }
+    // The controls that belong to the shown program (listing lines, memory), each on a stored container.
+    const std::vector<TControl*>& ProgramControls() const { return programControls_; }
+    // Text widths as the window draws them; views leave before a program change and come back after it.
+    TextMeasure MeasureText = EstimatedTextWidth;
+    std::function<void()> OnProgramUnloading;
+    std::function<void()> OnProgramLoaded;
 
 private:
     friend class TForm1Probe;  // tests call the display operations
 
     Player player_;
     std::vector<TLabel*> ACodeString;
+    std::vector<TPanel*> cells_;
+    std::vector<TControl*> programControls_;
+    bool builtin_ = true;
+    // A listing taller than its panel scrolls: the first line shown, how many fit, each one's height.
+    int firstListed_ = 1;
+    int listedLines_ = 0;
+    int lineHeight_ = 0;
+
+    void RememberStoredProgramControls();
+    void BuildListing(const std::vector<std::string>& lines);
+    void PlaceListing();
+    void BuildMemory(const Trace& trace);
+    void KeepLineInView(int line);
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);

@@ -7,3 +7,9 @@ TComponent* TForm::FindComponent(std::string_view name) const {
     }
     return nullptr;
 }
+
+void TForm::Destroy(TControl& control) {
+    while (!control.Controls().empty()) Destroy(*control.Controls().back());
+    control.SetParent(nullptr);
+    std::erase_if(components_, [&control](const auto& c) { return c.get() == &control; });
+}

@@ -23,6 +23,9 @@ public:
         return made;
     }
 
+    // Removes a control and every control on it; their views must be gone already.
+    void Destroy(TControl& control);
+
     TComponent* FindComponent(std::string_view name) const;
     // The named component, which the stored layout must contain with that class.
     template <class T>

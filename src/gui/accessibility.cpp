@@ -120,7 +120,7 @@ void SendValue(QWidget& widget, const QString& value) {
 
 AccessibleKind KindOf(const TForm1& form, const TControl& control) {
     if (&control == &form) return AccessibleKind::Window;
-    if (&control == form.z_i || Contains(form.ZA, control)) return AccessibleKind::Cell;
+    if (form.CellOf(control) >= 0) return AccessibleKind::Cell;
     if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
     if (dynamic_cast<const TLabel*>(&control) != nullptr) return AccessibleKind::Label;
     if (dynamic_cast<const TPanel*>(&control) != nullptr) return AccessibleKind::Container;

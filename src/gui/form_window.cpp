@@ -7,6 +7,7 @@
 #include "guess_view.h"
 #include "next_line_marker.h"
 #include "projector.h"
+#include "program_views.h"
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
@@ -32,6 +33,7 @@ FormWindow::FormWindow(TForm1& form)
     }
     InstallTraceTab(form);
     InstallCheckPage(form);
+    InstallProgramViews(form);
     InstallAccessibility(form);
     new Projector(*this, size());
 }

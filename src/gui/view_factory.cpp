@@ -2,6 +2,7 @@
 #include "view_factory.h"
 
 #include "control_views.h"
+#include "program_views.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,7 @@ QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);
     if (auto* sheet = dynamic_cast<TTabSheet*>(&control)) return new SheetView(*sheet, parent);
     if (auto* bar = dynamic_cast<TTrackBar*>(&control)) return new TrackBarView(*bar, parent);
+    if (auto* box = dynamic_cast<TScrollBox*>(&control)) return new ScrollBoxView(*box, parent);
     if (auto* panel = dynamic_cast<TPanel*>(&control)) {
         auto* view = new PanelView(*panel, parent);
         CreateChildViews(*panel, view);

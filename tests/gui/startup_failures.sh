@@ -56,7 +56,7 @@ case_ "unreachable X display" 2 "array-demo: cannot start the window system" \
 case_ "no fonts" 124 "array-demo: no installed font has Cyrillic letters, so texts will show as boxes; install the package fonts-liberation" \
   "${offscreen[@]}" FONTCONFIG_FILE="$work/no-fonts.conf" "$app"
 case_ "no locale" 124 "" env -i PATH="$PATH" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen "$app"
-# The program takes no arguments of its own; unknown ones are ignored and the window still runs.
-case_ "unknown arguments" 124 "" "${offscreen[@]}" "$app" --no-such-option extra words
+# Unknown options are ignored and the window still runs (a plain word is a program file to open: open_at_startup.sh).
+case_ "unknown options" 124 "" "${offscreen[@]}" "$app" --no-such-option --another=1
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,15 @@
+# Writes a C++ source holding the practice set's index and programs as string literals.
+# Usage: cmake -DTASKS_DIR=... -DOUTPUT=... -P EmbedTasks.cmake
+file(READ "${TASKS_DIR}/index.txt" index)
+file(GLOB programs RELATIVE "${TASKS_DIR}" "${TASKS_DIR}/*.pas")
+list(SORT programs)
+set(body "// Generated from tasks/ by cmake/EmbedTasks.cmake; edit the files there.\n#include \"practice_set.h\"\n\n")
+string(APPEND body "std::string_view EmbeddedTaskIndex() {\n    return R\"index(${index})index\";\n}\n\n")
+string(APPEND body "std::vector<EmbeddedFile> EmbeddedTaskFiles() {\n    return {\n")
+foreach(name IN LISTS programs)
+  file(READ "${TASKS_DIR}/${name}" text)
+  string(APPEND body "        {\"${name}\", R\"pas(${text})pas\"},\n")
+endforeach()
+string(APPEND body "    };\n}\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

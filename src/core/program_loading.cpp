@@ -1,0 +1,174 @@
+// Loading another program into the demonstration form: listing lines and memory cells rebuilt from its trace.
+#include "align.h"
+#include "cell_history.h"
+#include "demo_form.h"
+#include "scroll_box.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kListingHeight = 24;     // the built-in listing's 18 points
+constexpr int kMinListingHeight = 12;  // below this a long line is clipped rather than shrunk
+constexpr int kScrollBarRoom = 18;
+constexpr int kStoredScreen = 266;  // the screen's stored height, for long output
+constexpr int kMinScreen = 130;
+constexpr int kScreenCaption = 25;
+constexpr int kScreenLine = 32;     // a line of the screen's 27-pixel font
+
+std::string ExpandTabs(const std::string& line) {
+    std::string out;
+    for (char c : line) out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+    return out;
+}
+
+// The widest texts the cells will show: the extreme values of every write.
+std::vector<std::string> ExtremeValues(const Trace& trace) {
+    std::int32_t low = std::numeric_limits<std::int32_t>::max();
+    std::int32_t high = std::numeric_limits<std::int32_t>::min();
+    for (int k = 1; k <= trace.StepCount(); ++k) {
+        for (const auto& w : trace.WritesAt(k)) {
+            low = std::min(low, w.value);
+            high = std::max(high, w.value);
+        }
+    }
+    if (low > high) return {};
+    return {std::to_string(low), std::to_string(high)};
+}
+
+TLabel& PlainLabel(TForm1& form, TControl* parent, const TFont& font) {
+    auto& label = form.Create<TLabel>("", parent);
+    label.SetFont(font);
+    label.AutoSize = false;
+    return label;
+}
+
+}  // namespace
+
+void TForm1::RememberStoredProgramControls() {
+    programControls_.assign(ACodeString.begin(), ACodeString.end());
+    programControls_.insert(programControls_.end(), LineNumbers.begin(), LineNumbers.end());
+    const TControl& caption = Component<TLabel>("Label3");
+    const TControl& screen = Component<TPanel>("Panel5");
+    for (TControl* c : Component<TPanel>("Panel2").Controls())
+        if (c != &caption && c != &screen) programControls_.push_back(c);
+}
+
+void TForm1::LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info) {
+    if (!trace || trace->StepCount() < 1) throw std::invalid_argument("a run has at least one step");
+    Timer1->SetEnabled(false);
+    if (OnProgramUnloading) OnProgramUnloading();
+    for (TControl* c : programControls_) Destroy(*c);
+    programControls_.clear();
+    ACodeString.clear();
+    LineNumbers.clear();
+    cells_.clear();
+    z_i = nullptr;
+    ZA.fill(nullptr);
+    builtin_ = false;
+
+    SetCaption(info.title);
+    Component<TLabel>("Label4").SetCaption(info.question);
+    Memo1->Lines.Assign(trace->Listing());
+    BuildListing(trace->Listing());
+    BuildMemory(*trace);
+    player_.Load(std::move(trace));
+    if (OnProgramLoaded) OnProgramLoaded();
+}
+
+// The largest font up to the built-in size in which the longest line fits the panel.
+void TForm1::BuildListing(const std::vector<std::string>& lines) {
+    const int codeWidth = CodePanel->Bounds().Width - 4;
+    const int numberWidth = NPanel->Bounds().Width - 2;
+    TFont font{"Tahoma", -kListingHeight, true, clBlack};
+    for (int h = kListingHeight; h >= kMinListingHeight; --h) {
+        font.Height = -h;
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return MeasureText(font, ExpandTabs(line)) <= codeWidth;
+        });
+        if (fits && MeasureText(font, std::to_string(lines.size())) <= numberWidth) break;
+    }
+    lineHeight_ = (-font.Height * 5 + 3) / 4;
+    listedLines_ = std::max(1, CodePanel->Bounds().Height / lineHeight_);
+    firstListed_ = 1;
+    TFont numberFont = font;
+    numberFont.Color = LineNumberColor;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TLabel& code = PlainLabel(*this, CodePanel, font);
+        code.Transparent = false;
+        code.SetColor(clWhite);
+        code.SetCaption(lines[i]);
+        ACodeString.push_back(&code);
+        TLabel& number = PlainLabel(*this, NPanel, numberFont);
+        number.Alignment = TAlignment::Right;
+        number.Transparent = false;
+        number.SetColor(clWhite);
+        number.SetCaption(std::to_string(i + 1));
+        LineNumbers.push_back(&number);
+    }
+    programControls_.insert(programControls_.end(), ACodeString.begin(), ACodeString.end());
+    programControls_.insert(programControls_.end(), LineNumbers.begin(), LineNumbers.end());
+    PlaceListing();
+}
+
+void TForm1::PlaceListing() {
+    for (std::size_t i = 0; i < ACodeString.size(); ++i) {
+        const int top = (static_cast<int>(i) + 1 - firstListed_) * lineHeight_;
+        ACodeString[i]->SetBounds({0, top, CodePanel->Bounds().Width, lineHeight_});
+        LineNumbers[i]->SetBounds({0, top, NPanel->Bounds().Width, lineHeight_});
+    }
+}
+
+// A line out of view brings the listing round so that it sits a third of the way down.
+void TForm1::KeepLineInView(int line) {
+    if (line < 1 || (line >= firstListed_ && line < firstListed_ + listedLines_)) return;
+    const int lastFirst = std::max(1, static_cast<int>(ACodeString.size()) - listedLines_ + 1);
+    firstListed_ = std::clamp(line - listedLines_ / 3, 1, lastFirst);
+    PlaceListing();
+}
+
+void TForm1::BuildMemory(const Trace& trace) {
+    auto& memory = Component<TPanel>("Panel2");
+    // The screen keeps room for the program's output and the closing message; the memory takes the rest.
+    auto& screen = Component<TPanel>("Panel5");
+    const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
+    TRect screenBounds = screen.Bounds();
+    screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
+    screen.SetBounds(screenBounds);
+    auto& box = Create<TScrollBox>("MemoryBox", &memory);
+    box.BevelOuter = TBevel::None;
+    box.Align = TAlign::Client;
+    box.SetColor(memory.Color());
+    ArrangeChildren(memory, memory.Bounds().Width, memory.Bounds().Height);
+    const TRect area = box.Bounds();
+    const std::vector<std::string> values = ExtremeValues(trace);
+    MemoryPlan plan = PlanMemory(trace.Layout(), values, area.Width, area.Height, MeasureText);
+    if (plan.contentHeight > area.Height)
+        plan = PlanMemory(trace.Layout(), values, area.Width - kScrollBarRoom, area.Height, MeasureText);
+    box.ContentHeight = plan.contentHeight;
+
+    cells_.assign(static_cast<std::size_t>(trace.Layout().CellCount()), nullptr);
+    for (const PlacedItem& item : plan.items) {
+        if (item.kind == PlacedItem::Kind::Cell) {
+            auto& cell = Create<TPanel>("", &box);
+            cell.SetBounds(item.bounds);
+            cell.SingleBorder = true;
+            cell.BorderWidth = 1;
+            cell.SetCaption(item.caption);
+            cell.SetColor(clInfoBk);
+            cell.SetFont(item.font);
+            const int number = item.cell;
+            cell.OnHint = [this, number] { return CellHistory(player_, number); };
+            cells_[static_cast<std::size_t>(item.cell)] = &cell;
+        } else {
+            TLabel& label = PlainLabel(*this, &box, item.font);
+            label.SetBounds(item.bounds);
+            label.SetCaption(item.caption);
+            label.SetEnabled(false);  // engraved grey, as the stored captions
+            if (item.kind == PlacedItem::Kind::Index) label.Alignment = TAlignment::Center;
+        }
+    }
+    programControls_.push_back(&box);
+}

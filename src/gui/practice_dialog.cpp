@@ -1,0 +1,55 @@
+// Lists the practice set under its level headings.
+#include "practice_dialog.h"
+
+#include "practice_set.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+PracticeDialog::PracticeDialog(QWidget* parent) : QDialog(parent), tree_(new QTreeWidget(this)) {
+    setWindowTitle(QStringLiteral("Задачи"));
+    resize(860, 560);
+    tree_->setHeaderLabels({QStringLiteral("Задача"), QStringLiteral("Вопрос")});
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    QTreeWidgetItem* group = nullptr;
+    int level = 0;
+    const auto& tasks = PracticeTasks();
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        if (group == nullptr || tasks[i].level != level) {
+            level = tasks[i].level;
+            group = new QTreeWidgetItem(tree_, {Text(LevelName(level))});
+            group->setFlags(Qt::ItemIsEnabled);
+            group->setExpanded(true);
+        }
+        auto* item = new QTreeWidgetItem(group, {QStringLiteral("%1. %2").arg(i + 1).arg(Text(tasks[i].title)),
+                                                 Text(tasks[i].question)});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+    }
+    tree_->expandAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Open)->setText(QStringLiteral("Открыть"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (Chosen() >= 0) accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (Chosen() >= 0) accept();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tree_);
+    layout->addWidget(buttons);
+}
+
+int PracticeDialog::Chosen() const {
+    const QTreeWidgetItem* item = tree_->currentItem();
+    const QVariant index = item != nullptr ? item->data(0, Qt::UserRole) : QVariant();
+    return index.isValid() ? index.toInt() : -1;
+}

@@ -1,0 +1,142 @@
+// Opening program files: the tool buttons on the task bar, Ctrl+O, dropped files and the start-up argument.
+#include "program_commands.h"
+
+#include "control_views.h"
+#include "form_window.h"
+#include "practice_dialog.h"
+#include "practice_set.h"
+#include "program_editor.h"
+#include "program_source.h"
+#include "variants.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Задание: определить, что выведет программа.");
+
+QString DroppedProgram(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_(window) {
+    ShowError = [this](const QString& message) {
+        QMessageBox::warning(&window_, QStringLiteral("Программа не открыта"), message);
+    };
+    window_.setAcceptDrops(true);
+    window_.installEventFilter(this);
+    auto* open = new QShortcut(QKeySequence::Open, &window_);
+    connect(open, &QShortcut::activated, this, &ProgramCommands::OpenWithDialog);
+    nextToolRight_ = 0;
+    connect(AddTool(QStringLiteral("Новый вариант"), QStringLiteral("Та же задача с другими числами")),
+            &QToolButton::clicked, this, [this] { NewVariant(QRandomGenerator::global()->generate64()); });
+    connect(AddTool(QStringLiteral("Задачи…"), QStringLiteral("Выбрать задачу из сборника")), &QToolButton::clicked, this,
+            &ProgramCommands::ChooseTask);
+    connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
+            &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
+    editor_ = new ProgramEditor(window_, *this);
+}
+
+// Small flat buttons at the right end of the task bar, clear of the centred task text.
+QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
+    ControlView* bar = ViewOf(window_.Form().Component<TPanel>("Panel7"));
+    auto* tool = new QToolButton(&bar->Widget());
+    tool->setText(text);
+    tool->setToolTip(tip);
+    tool->setAutoRaise(true);
+    tool->setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard; the commands have their keys
+    tool->adjustSize();
+    const int height = bar->Widget().height() - 4;
+    nextToolRight_ += tool->width() + 2;
+    tool->setGeometry(bar->Widget().width() - 2 - nextToolRight_, 2, tool->width(), height);
+    tool->show();
+    return tool;
+}
+
+bool ProgramCommands::Open(const QString& path) {
+    const SourceFile file = ReadProgramFile(path.toStdString());
+    if (!file.Ok()) {
+        ShowError(QString::fromStdString(file.error));
+        return false;
+    }
+    return LoadSource(file.text, TitleFor(path.toStdString()), kQuestion.toStdString());
+}
+
+bool ProgramCommands::LoadSource(const std::string& source, const std::string& title, const std::string& question) {
+    const BuiltProgram built = BuildProgram(source);
+    if (!built.Ok()) {
+        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
+        return false;
+    }
+    window_.Form().LoadProgram(built.trace, {title, question});
+    return true;
+}
+
+void ProgramCommands::OpenWithDialog() {
+    const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
+                                                      QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
+    if (!path.isEmpty()) Open(path);
+}
+
+void ProgramCommands::OpenTask(int index) {
+    const PracticeTask& task = PracticeTasks().at(static_cast<std::size_t>(index));
+    LoadSource(std::string(task.source), task.title + " — " + task.file, task.question);
+}
+
+void ProgramCommands::ChooseTask() {
+    PracticeDialog dialog(&window_);
+    if (dialog.exec() == QDialog::Accepted) OpenTask(dialog.Chosen());
+}
+
+bool ProgramCommands::NewVariant(std::uint64_t seed) {
+    TForm1& form = window_.Form();
+    std::string source;
+    for (const std::string& line : form.GetPlayer().GetTrace().Listing()) source += line + "\n";
+    const std::optional<Variant> variant = MakeVariant(source, seed);
+    if (!variant) {
+        ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
+                                 "которые можно изменить."));
+        return false;
+    }
+    std::string title = form.Caption();
+    if (!title.starts_with("Вариант: ")) title = "Вариант: " + title;
+    return LoadSource(variant->source, title, form.Component<TLabel>("Label4").Caption());
+}
+
+bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return false;
+    if (event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (!DroppedProgram(drag->mimeData()).isEmpty()) drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = DroppedProgram(drop->mimeData());
+        if (path.isEmpty()) return true;
+        drop->acceptProposedAction();
+        // After the drop returns, so a message box does not run inside the drag.
+        QMetaObject::invokeMethod(this, [this, path] { Open(path); }, Qt::QueuedConnection);
+        return true;
+    }
+    return false;
+}
+
+QString ProgramFileArgument(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith('-')) return arguments[i];
+    }
+    return {};
+}

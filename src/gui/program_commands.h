@@ -1,0 +1,48 @@
+// The commands that bring another program into the window: open a file (also by drag and drop or at start-up).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class FormWindow;
+class ProgramEditor;
+class QToolButton;
+
+class ProgramCommands : public QObject {
+public:
+    explicit ProgramCommands(FormWindow& window);
+
+    // Loads a program file; on any failure says why and keeps the shown program. True when loaded.
+    bool Open(const QString& path);
+    // Asks for a file, then opens it.
+    void OpenWithDialog();
+    // Opens task number index of the practice set.
+    void OpenTask(int index);
+    // Lists the practice set and opens the chosen task.
+    void ChooseTask();
+    // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
+    bool NewVariant(std::uint64_t seed);
+    // Loads a source text under a title; compile errors are reported and the shown program stays.
+    bool LoadSource(const std::string& source, const std::string& title, const std::string& question);
+
+    ProgramEditor& Editor() const { return *editor_; }
+
+    // How a failure reaches the user; tests catch the message instead of a modal box.
+    std::function<void(const QString&)> ShowError;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* AddTool(const QString& text, const QString& tip);
+    FormWindow& window_;
+    int nextToolRight_;
+    ProgramEditor* editor_;
+};
+
+// The path among start-up arguments (after Qt took its own), or empty.
+QString ProgramFileArgument(const QStringList& arguments);

@@ -1,0 +1,217 @@
+// The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
+#include "program_editor.h"
+
+#include "align.h"
+#include "control_views.h"
+#include "form_window.h"
+#include "program_commands.h"
+#include "program_source.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kBarHeight = 34;
+
+const QStringList& Keywords() {
+    static const QStringList words = {"and", "array", "begin", "const", "div", "do", "downto", "else", "end", "for",
+                                      "if", "integer", "mod", "not", "of", "or", "program", "repeat", "then", "to",
+                                      "until", "var", "while", "write", "writeln", "boolean", "true", "false"};
+    return words;
+}
+
+QTextCharFormat Format(QColor color, bool bold = false) {
+    QTextCharFormat f;
+    f.setForeground(color);
+    if (bold) f.setFontWeight(QFont::Bold);
+    return f;
+}
+
+}  // namespace
+
+// --- PascalHighlighter ------------------------------------------------------------------------------
+
+PascalHighlighter::PascalHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+
+void PascalHighlighter::highlightBlock(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z_0-9]*\\b"));
+    static const QRegularExpression number(QStringLiteral("\\b[0-9]+\\b"));
+    static const QRegularExpression string(QStringLiteral("'[^']*'"));
+    static const QRegularExpression comment(QStringLiteral("\\{[^}]*\\}|//.*$"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (Keywords().contains(m.captured().toLower())) setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x00, 0x00, 0xA0), true));
+    }
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x80, 0x00, 0x00)));
+    }
+    for (const auto* re : {&string, &comment}) {
+        for (auto it = re->globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            setFormat(m.capturedStart(), m.capturedLength(), Format(re == &string ? QColor(0x00, 0x70, 0x00) : QColor(0x70, 0x70, 0x70)));
+        }
+    }
+}
+
+// --- ProgramEditor ----------------------------------------------------------------------------------
+
+ProgramEditor::ProgramEditor(FormWindow& window, ProgramCommands& commands)
+    : QObject(&window), window_(window), commands_(commands) {
+    AskOnClose = [this] {
+        const auto answer = QMessageBox::question(
+            &window_, QStringLiteral("Программа изменена"),
+            QStringLiteral("Изменённый текст программы не сохранён. Сохранить его?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return answer == QMessageBox::Save ? CloseAnswer::Save
+               : answer == QMessageBox::Discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
+    };
+    AskSavePath = [this] {
+        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
+                                            QStringLiteral("Программы на Паскале (*.pas)"));
+    };
+    window_.installEventFilter(this);
+    // The copy tab is built when first shown; the bar comes with it.
+    TForm1& form = window_.Form();
+    form.Memo1->AlignWithMargins = true;
+    form.Memo1->Margins = {0, kBarHeight, 0, 0};
+    if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form.Memo1->Parent()))) {
+        sheet->EnsureBuilt();
+        Build();
+    }
+}
+
+void ProgramEditor::Build() {
+    ControlView* memo = ViewOf(*window_.Form().Memo1);
+    QWidget* client = memo->Widget().parentWidget();
+    client_ = client;
+    client->installEventFilter(this);
+    TControl& sheet = *window_.Form().Memo1->Parent();
+    ::ArrangeChildren(sheet, client->width(), client->height());
+
+    bar_ = new QWidget(client);
+    bar_->setGeometry(0, 0, client->width(), kBarHeight);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(4, 3, 4, 3);
+    edit_ = new QPushButton(QStringLiteral("Изменить"), bar_);
+    apply_ = new QPushButton(QStringLiteral("Применить"), bar_);
+    auto* save = new QPushButton(QStringLiteral("Сохранить как…"), bar_);
+    message_ = new QLabel(bar_);
+    message_->setStyleSheet(QStringLiteral("color: #B00000;"));
+    row->addWidget(edit_);
+    row->addWidget(apply_);
+    row->addWidget(save);
+    row->addWidget(message_, 1);
+    connect(edit_, &QPushButton::clicked, this, &ProgramEditor::Edit);
+    connect(apply_, &QPushButton::clicked, this, &ProgramEditor::Apply);
+    connect(save, &QPushButton::clicked, this, &ProgramEditor::SaveAs);
+    bar_->show();
+
+    editor_ = new QPlainTextEdit(client);
+    FollowClient();
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(20);
+    editor_->setFont(mono);
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(' ') * 8);
+    new PascalHighlighter(editor_->document());
+    ShowEditing(false);
+}
+
+// The bar across the top of the tab, the editor where the listing is.
+void ProgramEditor::FollowClient() {
+    bar_->setGeometry(0, 0, client_->width(), kBarHeight);
+    editor_->setGeometry(0, kBarHeight, client_->width(), std::max(0, client_->height() - kBarHeight));
+}
+
+void ProgramEditor::ShowEditing(bool editing) {
+    editor_->setVisible(editing);
+    ViewOf(*window_.Form().Memo1)->Widget().setVisible(!editing);
+    edit_->setEnabled(!editing);
+    apply_->setEnabled(editing);
+}
+
+void ProgramEditor::Edit() {
+    // Text already being edited is kept; otherwise editing starts from the program shown.
+    if (!HasUnsavedEdits())
+        editor_->setPlainText(QString::fromStdString(window_.Form().Memo1->Lines.Text()));
+    ShowEditing(true);
+    editor_->setFocus();
+}
+
+bool ProgramEditor::Apply() {
+    const std::string source = editor_->toPlainText().toStdString() + "\n";
+    const pascal::Compilation compilation = pascal::Compile(source);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const pascal::Diagnostic& d : compilation.errors) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(editor_->document()->findBlockByNumber(d.pos.line - 1));
+        mark.format.setBackground(QColor(0xFF, 0xD0, 0xD0));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.format.setToolTip(QString::fromStdString(d.message));
+        marks << mark;
+    }
+    editor_->setExtraSelections(marks);
+    if (!compilation.Ok()) {
+        message_->setText(QString::fromStdString(compilation.errors.front().Text()));
+        editor_->setTextCursor(marks.front().cursor);
+        return false;
+    }
+    message_->clear();
+    if (!commands_.LoadSource(source, "Изменённая программа — Массивы в Паскале: шаг за шагом",
+                              "Задание: определить, что выведет программа.")) {
+        return false;
+    }
+    ShowEditing(false);
+    window_.Form().PageControl1->SetActivePageIndex(0);
+    return true;
+}
+
+bool ProgramEditor::SaveAs() {
+    const QString path = AskSavePath();
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool ProgramEditor::SaveTo(const QString& path) {
+    const bool editing = editor_->isVisible() || HasUnsavedEdits();
+    const QString text = editing ? editor_->toPlainText() : QString::fromStdString(window_.Form().Memo1->Lines.Text());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write((text + "\n").toUtf8()) < 0 || !file.commit()) {
+        message_->setText(QStringLiteral("Не удалось сохранить файл %1").arg(path));
+        return false;
+    }
+    editor_->document()->setModified(false);
+    return true;
+}
+
+bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }
+
+QList<int> ProgramEditor::MarkedLines() const {
+    QList<int> lines;
+    for (const auto& mark : editor_->extraSelections()) lines << mark.cursor.blockNumber() + 1;
+    return lines;
+}
+
+bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_) {
+        if (event->type() == QEvent::Resize) FollowClient();
+        return false;
+    }
+    if (watched != &window_ || event->type() != QEvent::Close || !HasUnsavedEdits()) return false;
+    switch (AskOnClose()) {
+    case CloseAnswer::Discard: return false;
+    case CloseAnswer::Save:
+        if (SaveAs()) return false;
+        [[fallthrough]];
+    case CloseAnswer::Cancel: event->ignore(); return true;
+    }
+    return false;
+}

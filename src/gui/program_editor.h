@@ -1,0 +1,61 @@
+// The copy tab's editor: Изменить makes the program editable, Применить plays it, Сохранить как… writes it.
+#pragma once
+
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QSyntaxHighlighter>
+
+#include <functional>
+
+class FormWindow;
+class ProgramCommands;
+class QLabel;
+class QPushButton;
+
+// Pascal keywords in bold blue, numbers and strings in their own colours, comments in grey.
+class PascalHighlighter : public QSyntaxHighlighter {
+public:
+    explicit PascalHighlighter(QTextDocument* document);
+
+protected:
+    void highlightBlock(const QString& text) override;
+};
+
+class ProgramEditor : public QObject {
+public:
+    enum class CloseAnswer { Save, Discard, Cancel };
+
+    ProgramEditor(FormWindow& window, ProgramCommands& commands);
+
+    void Edit();
+    // Loads the edited text; on errors marks their lines, shows the first message and keeps the text.
+    bool Apply();
+    bool SaveAs();
+    bool SaveTo(const QString& path);
+    bool HasUnsavedEdits() const;
+
+    QPlainTextEdit& Editor() const { return *editor_; }
+    const QLabel& Message() const { return *message_; }
+    // Lines marked as wrong after the last Apply, 1-based.
+    QList<int> MarkedLines() const;
+
+    // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
+    std::function<CloseAnswer()> AskOnClose;
+    std::function<QString()> AskSavePath;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    void FollowClient();
+    void ShowEditing(bool editing);
+    FormWindow& window_;
+    ProgramCommands& commands_;
+    QWidget* bar_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPlainTextEdit* editor_ = nullptr;
+    QWidget* client_ = nullptr;
+};

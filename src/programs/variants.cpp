@@ -1,0 +1,133 @@
+// Drawing variants: a small scanner finds the literals, the interpreter judges each drawn program.
+#include "variants.h"
+
+#include "program_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <set>
+
+namespace {
+
+bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::int64_t> ArrayBounds(std::string_view source) {
+    std::vector<std::int64_t> bounds;
+    const BuiltProgram built = BuildProgram(source, 1);
+    if (!built.trace) return bounds;
+    for (const Variable& v : built.trace->Layout().Variables()) {
+        if (v.isArray) bounds.insert(bounds.end(), {v.low, v.high});
+    }
+    return bounds;
+}
+
+// The widest whitespace-separated word of the output and its number of lines.
+std::pair<std::size_t, std::size_t> OutputShape(const std::string& output) {
+    std::size_t widest = 0, word = 0, lines = 0;
+    for (char c : output) {
+        if (c == '\n') ++lines;
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            word = 0;
+        } else {
+            widest = std::max(widest, ++word);
+        }
+    }
+    return {widest, lines};
+}
+
+std::size_t WidestCell(const Trace& trace) {
+    std::size_t widest = 0;
+    for (int k = 1; k <= trace.StepCount(); ++k)
+        for (const auto& w : trace.WritesAt(k)) widest = std::max(widest, std::to_string(w.value).size());
+    return widest;
+}
+
+}  // namespace
+
+std::vector<VariableConstant> VariableConstants(std::string_view source) {
+    const std::vector<std::int64_t> bounds = ArrayBounds(source);
+    std::vector<VariableConstant> found;
+    bool inBody = false;
+    int brackets = 0;
+    bool inWrite = false;
+    int parens = 0;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        const char c = source[i];
+        if (c == '{') {
+            const std::size_t close = source.find('}', i);
+            i = close == std::string_view::npos ? source.size() : close + 1;
+        } else if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            i = std::min(source.size(), source.find('\n', i));
+        } else if (c == '\'') {
+            const std::size_t close = source.find('\'', i + 1);
+            i = close == std::string_view::npos ? source.size() : close + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t end = i;
+            while (end < source.size() && IdentChar(source[end])) ++end;
+            const std::string word = Lower(source.substr(i, end - i));
+            if (word == "begin") inBody = true;
+            if (word == "write" || word == "writeln") {
+                inWrite = true;
+                parens = 0;
+            }
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            std::size_t end = i;
+            while (end < source.size() && std::isdigit(static_cast<unsigned char>(source[end]))) ++end;
+            const std::int64_t value = std::stoll(std::string(source.substr(i, end - i)));
+            // A width in write(x:3) follows a colon inside the write's parentheses.
+            std::size_t before = i;
+            while (before > 0 && source[before - 1] == ' ') --before;
+            const bool width = inWrite && before > 0 && source[before - 1] == ':';
+            const bool bound = std::find(bounds.begin(), bounds.end(), value) != bounds.end() ||
+                               std::find(bounds.begin(), bounds.end(), -value) != bounds.end();
+            if (inBody && brackets == 0 && !width && !bound && end - i <= 6) {
+                const std::int64_t spread = std::max<std::int64_t>(2, value / 2);
+                found.push_back({i, end - i, value, value == 0 ? 0 : std::max<std::int64_t>(1, value - spread), value + spread});
+            }
+            i = end;
+        } else {
+            if (c == '[') ++brackets;
+            if (c == ']') --brackets;
+            if (inWrite && c == '(') ++parens;
+            if (inWrite && c == ')' && --parens <= 0) inWrite = false;
+            if (inWrite && c == ';' && parens == 0) inWrite = false;
+            ++i;
+        }
+    }
+    return found;
+}
+
+std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts) {
+    const std::vector<VariableConstant> constants = VariableConstants(source);
+    const BuiltProgram original = BuildProgram(source);
+    if (constants.empty() || !original.Ok() || original.end != pascal::RunEnd::Finished) return std::nullopt;
+    const auto shape = OutputShape(original.output);
+    const std::size_t widestCell = WidestCell(*original.trace);
+    const int stepLimit = original.trace->StepCount() * 4 + 100;
+    std::mt19937_64 random(seed);
+    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
+        std::string drawn(source);
+        // From the end, so earlier offsets stay valid.
+        for (auto it = constants.rbegin(); it != constants.rend(); ++it) {
+            std::uniform_int_distribution<std::int64_t> pick(it->low, it->high);
+            drawn.replace(it->offset, it->length, std::to_string(pick(random)));
+        }
+        if (drawn == source) continue;
+        const BuiltProgram built = BuildProgram(drawn, stepLimit);
+        if (!built.Ok() || built.end != pascal::RunEnd::Finished) continue;
+        const auto drawnShape = OutputShape(built.output);
+        if (drawnShape.first > shape.first || drawnShape.second != shape.second) continue;
+        if (WidestCell(*built.trace) > widestCell) continue;
+        return Variant{std::move(drawn), attempt};
+    }
+    return std::nullopt;
+}

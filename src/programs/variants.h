@@ -1,0 +1,30 @@
+// New variants of a task: the same program with other numeric constants, kept only if it still runs cleanly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A numeric literal of the program's statements that a variant may change.
+struct VariableConstant {
+    std::size_t offset = 0;  // in the source text
+    std::size_t length = 0;
+    std::int64_t value = 0;
+    std::int64_t low = 0;    // the range a variant draws from
+    std::int64_t high = 0;
+};
+
+// The literals after the main "begin" outside index brackets, write widths, strings and comments,
+// and not equal to an array bound (those usually tie loops to the array).
+std::vector<VariableConstant> VariableConstants(std::string_view source);
+
+struct Variant {
+    std::string source;
+    int attempts = 0;  // drawn programs, the rejected ones included
+};
+
+// Draws constants until the program compiles, runs to its end within a few times the original's steps, prints
+// as many lines with no value wider than the original's and differs from it. Nothing after maxAttempts.
+std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts = 200);

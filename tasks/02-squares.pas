@@ -1,0 +1,11 @@
+program squares;
+var
+  i: integer;
+  A: array[1..10] of integer;
+begin
+  for i := 1 to 10 do
+    A[i] := i * i + 3;
+  for i := 1 to 10 do
+    write(A[i]:4);
+  writeln;
+end.
