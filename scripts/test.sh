@@ -21,13 +21,19 @@ cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
 echo "== sanitizer build (address, undefined) and test"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DARRAYDEMO_SANITIZE=ON \
-  -DARRAYDEMO_BENCHMARKS=OFF
-cmake --build "$root/build-asan" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE real-window
+if [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]]; then
+  # The fresh root proves the set-up, which the sanitizer build needs nothing more of; the machine's own run
+  # builds and tests it. Skipping it here keeps CI within its time on a two-core machine.
+  echo "skipped in the fresh root: the machine's own run covers it"
+else
+  cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DARRAYDEMO_SANITIZE=ON \
+    -DARRAYDEMO_BENCHMARKS=OFF
+  cmake --build "$root/build-asan" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE real-window
+fi
 
 echo "== packaging: installed files, Windows resources, the Debian package installed and removed"
 bash "$root/scripts/check-packaging.sh" "$root/build"
