@@ -190,6 +190,7 @@ void LabelView::paintEvent(QPaintEvent*) {
 
 MemoView::MemoView(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), ControlView(memo, *this), memo_(memo) {
     setReadOnly(memo_.ReadOnly);
+    setUndoRedoEnabled(!memo_.ReadOnly);  // the program edits a read-only memo in place: no history to keep
     setVerticalScrollBarPolicy(memo_.ScrollBars == TScrollBars::None ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(memo_.ScrollBars == TScrollBars::Both ? Qt::ScrollBarAlwaysOn
                                                                         : Qt::ScrollBarAlwaysOff);
@@ -210,8 +211,20 @@ void MemoView::OnChanged(Prop prop) {
     }
 }
 
+// Edits only the text after what the shown and the new text share: a step or a jump along a run relays out the
+// lines that changed, not the whole screen.
 void MemoView::ShowLines() {
-    setPlainText(Text(memo_.Lines.Text()));
+    const QString text = Text(memo_.Lines.Text());
+    const QString shown = toPlainText();
+    qsizetype same = 0;
+    const qsizetype common = std::min(shown.size(), text.size());
+    while (same < common && shown[same] == text[same]) ++same;
+    if (same < shown.size() || same < text.size()) {
+        QTextCursor cursor(document());
+        cursor.setPosition(static_cast<int>(same));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.insertText(text.mid(same));
+    }
     if (memo_.ReadOnly && memo_.ScrollBars == TScrollBars::Vertical) {
         // Keep the newest output in sight, as a terminal does.
         moveCursor(QTextCursor::End);
