@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ enum class Type : std::uint8_t { Unknown, Integer, Boolean, String };
 enum class ExprKind : std::uint8_t { Number, Boolean, String, Name, Index, Unary, Binary };
 
 enum class Op : std::uint8_t { None, Add, Sub, Mul, Div, Mod, Neg, Plus, Not, And, Or, Eq, Ne, Lt, Le, Gt, Ge };
+
+// The operators that cannot fail, the same for constants and at run time: bitwise and, or, and comparisons.
+// Empty for the others, whose failures (overflow, division by zero) each caller handles its own way.
+inline std::optional<std::int64_t> CompareOrCombine(Op op, std::int64_t a, std::int64_t b) {
+    switch (op) {
+    case Op::And: return a & b;
+    case Op::Or: return a | b;
+    case Op::Eq: return a == b;
+    case Op::Ne: return a != b;
+    case Op::Lt: return a < b;
+    case Op::Le: return a <= b;
+    case Op::Gt: return a > b;
+    case Op::Ge: return a >= b;
+    default: return std::nullopt;
+    }
+}
 
 struct Expr {
     ExprKind kind = ExprKind::Number;

@@ -33,15 +33,7 @@ std::optional<std::int64_t> FoldArithmetic(Op op, std::int64_t a, std::int64_t b
     case Op::Mod:
         if (b == -1) return 0;
         return a % b;
-    case Op::And: return a & b;
-    case Op::Or: return a | b;
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Le: return a <= b;
-    case Op::Gt: return a > b;
-    case Op::Ge: return a >= b;
-    default: return std::nullopt;
+    default: return CompareOrCombine(op, a, b);
     }
 }
 

@@ -162,15 +162,7 @@ private:
             if (b == 0) throw Fault{e.pos, "деление на ноль"};
             if (b == -1) return e.op == Op::Div ? Wrap(0 - U(a)) : 0;
             return e.op == Op::Div ? a / b : a % b;
-        case Op::And: return a & b;
-        case Op::Or: return a | b;
-        case Op::Eq: return a == b;
-        case Op::Ne: return a != b;
-        case Op::Lt: return a < b;
-        case Op::Le: return a <= b;
-        case Op::Gt: return a > b;
-        case Op::Ge: return a >= b;
-        default: return 0;
+        default: return CompareOrCombine(e.op, a, b).value_or(0);
         }
     }
 

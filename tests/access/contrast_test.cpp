@@ -67,9 +67,8 @@ class ContrastTest : public QObject {
 
 private slots:
     void init() {
-        shown = std::make_unique<ShownWindow>();
-        shown->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(shown->window.get()));
+        shown = ActiveShownWindow();
+        QVERIFY(shown != nullptr);
     }
     void cleanup() { shown.reset(); }
 

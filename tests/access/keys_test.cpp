@@ -36,9 +36,8 @@ class KeysTest : public QObject {
 
 private slots:
     void init() {
-        shown = std::make_unique<ShownWindow>();
-        shown->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(shown->window.get()));
+        shown = ActiveShownWindow();
+        QVERIFY(shown != nullptr);
     }
     void cleanup() { shown.reset(); }
 

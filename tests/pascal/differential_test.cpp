@@ -13,19 +13,6 @@
 
 namespace {
 
-// Pascal statements printing every array, one per line.
-std::vector<std::string> DumpStatements(const MemoryLayout& layout) {
-    std::vector<std::string> lines;
-    for (const Variable& v : layout.Variables()) {
-        if (!v.isArray) continue;
-        std::string line = "write(";
-        for (std::int32_t i = v.low; i <= v.high; ++i)
-            line += (i > v.low ? ", ' ', " : "") + v.name + "[" + std::to_string(i) + "]";
-        lines.push_back(line + "); writeln;");
-    }
-    return lines;
-}
-
 // The interpreter's arrays after the run, as the dump prints them (globals start at 0).
 std::vector<std::vector<long long>> FinalArrays(const Trace& trace) {
     std::vector<std::vector<long long>> arrays;

@@ -16,6 +16,14 @@ struct ShownWindow {
     std::unique_ptr<FormWindow> window;
 };
 
+// A shown window that has become the active one, so keys reach it.
+inline std::unique_ptr<ShownWindow> ActiveShownWindow() {
+    auto shown = std::make_unique<ShownWindow>();
+    shown->window->activateWindow();
+    if (!QTest::qWaitForWindowActive(shown->window.get())) return nullptr;
+    return shown;
+}
+
 inline QWidget& View(const TComponent& c) {
     ControlView* view = ViewOf(c);
     if (view == nullptr) qFatal("component %s has no view", c.Name().c_str());

@@ -75,6 +75,18 @@ std::string WithArrayDump(const std::string& source, const std::vector<std::stri
     return source.substr(0, end) + dump + source.substr(end);
 }
 
+std::vector<std::string> DumpStatements(const MemoryLayout& layout) {
+    std::vector<std::string> lines;
+    for (const Variable& v : layout.Variables()) {
+        if (!v.isArray) continue;
+        std::string line = "write(";
+        for (std::int32_t i = v.low; i <= v.high; ++i)
+            line += (i > v.low ? ", ' ', " : "") + v.name + "[" + std::to_string(i) + "]";
+        lines.push_back(line + "); writeln;");
+    }
+    return lines;
+}
+
 bool SplitDump(const std::string& printed, std::string& output, std::vector<std::vector<long long>>& arrays) {
     const std::size_t at = printed.rfind("\n#DUMP\n");
     if (at == std::string::npos) return false;

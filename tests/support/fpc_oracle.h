@@ -1,6 +1,8 @@
 // Free Pascal as the oracle: compiles and runs many programs in parallel, reporting what each did.
 #pragma once
 
+#include "trace.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int 
 // A copy of an array-using program that also prints every array element after its own output,
 // after a line "#DUMP", one array per line.
 std::string WithArrayDump(const std::string& source, const std::vector<std::string>& arrays);
+
+// The statements that print every array of layout, one array per line, for WithArrayDump.
+std::vector<std::string> DumpStatements(const MemoryLayout& layout);
 
 // Splits what a dumped program printed into its own output and the arrays' values.
 bool SplitDump(const std::string& printed, std::string& output, std::vector<std::vector<long long>>& arrays);
