@@ -16,19 +16,19 @@ std::shared_ptr<const Trace> LongRun(int steps) {
     TraceBuilder builder({"B[10] := 1;", "for k := 1 to n do", "  B[k mod 10] := B[(k + 5) mod 10] + 1;"}, layout);
     StepRecord step;
     step.line = 1;
-    step.writes = {{11, 1}};
+    step.writes = {{11, CellValue::Int(1)}};
     builder.Add(step);
     std::vector<std::int32_t> b(11, 0);
     for (int k = 1; builder.StepCount() + 2 < steps; ++k) {
         step.Clear();
         step.line = 2;
-        step.writes = {{0, k}};
+        step.writes = {{0, CellValue::Int(k)}};
         builder.Add(step);
         step.Clear();
         step.line = 3;
         const int to = k % 10, from = (k + 5) % 10;
         b[static_cast<std::size_t>(to)] = b[static_cast<std::size_t>(from)] + 1;
-        step.writes = {{1 + to, b[static_cast<std::size_t>(to)]}};
+        step.writes = {{1 + to, CellValue::Int(b[static_cast<std::size_t>(to)])}};
         step.marks = {{1 + from, Mark::Read}, {1 + to, Mark::Written}};
         builder.Add(step);
     }
@@ -75,7 +75,7 @@ void BM_StepWholeRun(benchmark::State& state, bool guessing) {
         player.Start();
         while (player.State() == RunState::Manual) {
             if (const auto& q = guess.Pending()) {
-                guess.Answer(q->value);
+                guess.Answer(q->value.value);
             } else {
                 player.Next();
             }

@@ -23,7 +23,7 @@ std::shared_ptr<const Trace> SyntheticRun(int steps) {
         step.Clear();
         const int j = k % 11;
         step.line = 6 + k % 12;
-        step.writes = {{0, j}, {1 + j, k}};
+        step.writes = {{0, CellValue::Int(j)}, {1 + j, CellValue::Int(k)}};
         step.marks = {{1 + j, Mark::Written}, {1 + (k + 5) % 11, Mark::Read}};
         if (k % 4 == 0) step.printed = k % 44 == 0 ? "\n" : "  7";
         builder.Add(step);

@@ -36,10 +36,10 @@ public:
     bool Build(bool wrap) {
         int nameWidth = 0;
         for (const Variable& v : layout_.Variables())
-            if (v.isArray) nameWidth = std::max(nameWidth, measure_(name_, v.name + ":") + 8);
+            if (v.IsArray()) nameWidth = std::max(nameWidth, measure_(name_, v.name + ":") + 8);
         int y = kMargin;
         for (const Variable& v : layout_.Variables()) {
-            if (v.isArray && !PlaceArray(v, nameWidth, y, wrap)) return false;
+            if (v.IsArray() && !PlaceArray(v, nameWidth, y, wrap)) return false;
         }
         if (!PlaceScalars(y, wrap)) return false;
         plan_.contentHeight = y;
@@ -81,7 +81,7 @@ private:
         int x = kMargin;
         bool any = false;
         for (const Variable& v : layout_.Variables()) {
-            if (v.isArray) continue;
+            if (v.IsArray()) continue;
             const std::string caption = v.name + ":";
             const int nameWidth = measure_(name_, caption) + 6;
             if (x > kMargin && x + nameWidth + cellWidth_ > width_ - kMargin) {

@@ -24,18 +24,25 @@ std::string ExpandTabs(const std::string& line) {
     return out;
 }
 
-// The widest texts the cells will show: the extreme values of every write.
+// The widest texts the cells will show: the extreme integers of every write, and the longest other text.
 std::vector<std::string> ExtremeValues(const Trace& trace) {
-    std::int32_t low = std::numeric_limits<std::int32_t>::max();
-    std::int32_t high = std::numeric_limits<std::int32_t>::min();
+    std::int64_t low = std::numeric_limits<std::int64_t>::max();
+    std::int64_t high = std::numeric_limits<std::int64_t>::min();
+    std::string longest;
     for (int k = 1; k <= trace.StepCount(); ++k) {
         for (const auto& w : trace.WritesAt(k)) {
-            low = std::min(low, w.value);
-            high = std::max(high, w.value);
+            if (w.value.known && w.value.type == ValueType::Integer) {
+                low = std::min(low, w.value.value);
+                high = std::max(high, w.value.value);
+            } else if (std::string text = trace.Layout().Text(w.value); text.size() > longest.size()) {
+                longest = std::move(text);
+            }
         }
     }
-    if (low > high) return {};
-    return {std::to_string(low), std::to_string(high)};
+    std::vector<std::string> texts;
+    if (low <= high) texts = {std::to_string(low), std::to_string(high)};
+    if (!longest.empty()) texts.push_back(longest);
+    return texts;
 }
 
 TLabel& PlainLabel(TForm1& form, TControl* parent, const TFont& font) {

@@ -86,7 +86,7 @@ private:
     void Store(int cell, std::int64_t value, Pos pos) {
         if (!FitsInteger(value)) throw Fault{pos, "значение " + std::to_string(value) + " вне диапазона integer"};
         cells_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(value);
-        step_.writes.push_back({cell, static_cast<std::int32_t>(value)});
+        step_.writes.push_back({cell, CellValue::Int(value)});
         for (auto& m : step_.marks) {
             if (m.cell == cell) {
                 m.mark = Mark::Written;

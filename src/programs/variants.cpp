@@ -23,7 +23,7 @@ std::vector<std::int64_t> ArrayBounds(std::string_view source) {
     const BuiltProgram built = BuildProgram(source, 1);
     if (!built.trace) return bounds;
     for (const Variable& v : built.trace->Layout().Variables()) {
-        if (v.isArray) bounds.insert(bounds.end(), {v.low, v.high});
+        if (v.IsArray()) bounds.insert(bounds.end(), {v.low, v.high});
     }
     return bounds;
 }
@@ -45,7 +45,7 @@ std::pair<std::size_t, std::size_t> OutputShape(const std::string& output) {
 std::size_t WidestCell(const Trace& trace) {
     std::size_t widest = 0;
     for (int k = 1; k <= trace.StepCount(); ++k)
-        for (const auto& w : trace.WritesAt(k)) widest = std::max(widest, std::to_string(w.value).size());
+        for (const auto& w : trace.WritesAt(k)) widest = std::max(widest, trace.Layout().Text(w.value).size());
     return widest;
 }
 

@@ -52,7 +52,7 @@ Entry ParseEntry(std::string_view text) {
 std::vector<int> AskedCells(const MemoryLayout& layout) {
     std::vector<int> cells;
     for (const Variable& v : layout.Variables()) {
-        if (!v.isArray) continue;
+        if (!v.IsArray()) continue;
         for (int c = 0; c < v.CellCount(); ++c) cells.push_back(v.firstCell + c);
     }
     return cells;

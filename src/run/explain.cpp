@@ -66,7 +66,7 @@ public:
             o.step == 1 ? trace_.Initial().values : trace_.FrameAt(o.step - 1).values;
         NameScalars(o, before);
         for (const auto& m : trace_.MarksAt(o.step)) {
-            if (m.mark != Mark::Read || !trace_.Layout().VariableOf(m.cell).isArray) continue;
+            if (m.mark != Mark::Read || !trace_.Layout().VariableOf(m.cell).IsArray()) continue;
             o.sources.push_back(Follow(m.cell, before[static_cast<std::size_t>(m.cell)], o.step - 1));
         }
         return o;
@@ -79,7 +79,7 @@ private:
         const std::vector<std::string> words = o.line == 0 ? std::vector<std::string>{}
                                                             : Identifiers(trace_.Listing()[static_cast<std::size_t>(o.line - 1)]);
         for (const Variable& v : trace_.Layout().Variables()) {
-            if (v.isArray) continue;
+            if (v.IsArray()) continue;
             const bool read = std::any_of(marks.begin(), marks.end(),
                                           [&](const auto& m) { return m.cell == v.firstCell && m.mark == Mark::Read; });
             const bool written = std::any_of(writes.begin(), writes.end(), [&](const auto& w) { return w.cell == v.firstCell; });

@@ -22,17 +22,18 @@ void GuessMode::ResetCounts() {
     verdict_.clear();
 }
 
-bool GuessMode::Answer(std::int32_t value) {
+bool GuessMode::Answer(std::int64_t value) {
     if (!pending_) return false;
     const GuessQuestion q = *pending_;
     pending_.reset();  // answered: showing the step is not giving up
     const std::string name = player_.GetTrace().Layout().CellName(q.cell);
-    if (value == q.value) {
+    const auto& layout = player_.GetTrace().Layout();
+    if (q.value == CellValue::Int(value)) {
         ++right_;
         verdict_ = name + ": верно";
     } else {
         ++wrong_;
-        verdict_ = name + ": неверно, записано " + std::to_string(q.value);
+        verdict_ = name + ": неверно, записано " + layout.Text(q.value);
     }
     player_.Next();
     return true;
@@ -53,7 +54,7 @@ void GuessMode::PlayerChanged(const Player& player) {
     if (pending_ && player.Step() == pending_->step) {
         ++givenUp_;
         verdict_ = player.GetTrace().Layout().CellName(pending_->cell) + ": не угадано, записано " +
-                   std::to_string(pending_->value);
+                   player.GetTrace().Layout().Text(pending_->value);
     }
     lastState_ = player.State();
     lastStep_ = player.Step();
@@ -69,7 +70,7 @@ void GuessMode::Update() {
     const Trace& trace = player_.GetTrace();
     if (trace.KindAt(next) != FrameKind::Step) return;
     for (const auto& w : trace.WritesAt(next)) {
-        if (!trace.Layout().VariableOf(w.cell).isArray) continue;
+        if (!trace.Layout().VariableOf(w.cell).IsArray()) continue;
         pending_ = GuessQuestion{next, w.cell, w.value};
         return;
     }

@@ -12,7 +12,7 @@
 struct GuessQuestion {
     int step = 0;
     int cell = 0;
-    std::int32_t value = 0;
+    CellValue value;
     friend bool operator==(const GuessQuestion&, const GuessQuestion&) = default;
 };
 
@@ -32,7 +32,7 @@ public:
     // The question standing before the next step, if any: the view shows an entry over its cell.
     const std::optional<GuessQuestion>& Pending() const { return pending_; }
     // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
-    bool Answer(std::int32_t value);
+    bool Answer(std::int64_t value);
 
     int Right() const { return right_; }
     int Wrong() const { return wrong_; }

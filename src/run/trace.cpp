@@ -4,23 +4,55 @@
 #include <algorithm>
 #include <stdexcept>
 
-std::string CellValue::Text() const { return known ? std::to_string(value) : std::string("?!"); }
+CellValue CellValue::Big(std::string decimal) {
+    CellValue v(0, true, false, ValueType::BigInteger);
+    v.digits = std::make_shared<const std::string>(std::move(decimal));
+    return v;
+}
+
+std::string CellValue::Text(const ValueWords& words) const {
+    if (absent) return {};
+    if (!known) return "?!";
+    switch (type) {
+    case ValueType::Boolean: return std::string(value != 0 ? words.trueWord : words.falseWord);
+    case ValueType::BigInteger: return digits ? *digits : std::string("?!");
+    case ValueType::Integer: break;
+    }
+    return std::to_string(value);
+}
 
 // --- memory layout --------------------------------------------------------------------------------
 
-void MemoryLayout::AddScalar(std::string name) {
-    variables_.push_back({std::move(name), false, 0, 0, cells_});
-    cells_ += 1;
+Variable& MemoryLayout::Append(Variable v) {
+    v.firstCell = cells_;
+    cells_ += v.CellCount();
+    return variables_.emplace_back(std::move(v));
 }
+
+void MemoryLayout::AddScalar(std::string name) { Append({std::move(name), Shape::Scalar}); }
 
 void MemoryLayout::AddArray(std::string name, std::int32_t low, std::int32_t high) {
     if (high < low) throw std::invalid_argument("array bounds out of order");
-    variables_.push_back({std::move(name), true, low, high, cells_});
-    cells_ += variables_.back().CellCount();
+    Append({std::move(name), Shape::Array, low, high});
+}
+
+void MemoryLayout::AddGrid(std::string name, std::int32_t low, std::int32_t high, std::int32_t low2, std::int32_t high2) {
+    if (high < low || high2 < low2) throw std::invalid_argument("grid bounds out of order");
+    Append({std::move(name), Shape::Grid, low, high, 0, low2, high2});
+}
+
+void MemoryLayout::AddList(std::string name, int capacity) {
+    if (capacity < 0) throw std::invalid_argument("negative list capacity");
+    // An empty list still has a row; it just takes no cells.
+    Variable v{std::move(name), Shape::List, 0, capacity - 1};
+    v.firstCell = cells_;
+    cells_ += capacity;
+    variables_.push_back(std::move(v));
 }
 
 const Variable& MemoryLayout::VariableOf(int cell) const {
     if (cell < 0 || cell >= cells_) throw std::out_of_range("no such memory cell");
+    // The last variable starting at or before the cell (an empty list owns no cell, so it is never the one).
     auto it = std::upper_bound(variables_.begin(), variables_.end(), cell,
                                [](int c, const Variable& v) { return c < v.firstCell; });
     return *(it - 1);
@@ -28,20 +60,29 @@ const Variable& MemoryLayout::VariableOf(int cell) const {
 
 std::int32_t MemoryLayout::IndexOf(int cell) const {
     const Variable& v = VariableOf(cell);
-    return v.isArray ? v.low + (cell - v.firstCell) : 0;
+    return v.IsArray() ? v.low + (cell - v.firstCell) / v.Columns() : 0;
+}
+
+std::int32_t MemoryLayout::ColumnOf(int cell) const {
+    const Variable& v = VariableOf(cell);
+    return v.shape == Shape::Grid ? v.low2 + (cell - v.firstCell) % v.Columns() : 0;
 }
 
 std::string MemoryLayout::CellName(int cell) const {
     const Variable& v = VariableOf(cell);
-    return v.isArray ? v.name + "[" + std::to_string(IndexOf(cell)) + "]" : v.name;
+    if (v.shape == Shape::Grid)
+        return v.name + "[" + std::to_string(IndexOf(cell)) + "," + std::to_string(ColumnOf(cell)) + "]";
+    return v.IsArray() ? v.name + "[" + std::to_string(IndexOf(cell)) + "]" : v.name;
 }
 
-int MemoryLayout::CellOf(std::string_view name, std::int32_t index) const {
+int MemoryLayout::CellOf(std::string_view name, std::int32_t index, std::int32_t column) const {
     for (const Variable& v : variables_) {
         if (v.name != name) continue;
-        if (!v.isArray) return index == 0 ? v.firstCell : -1;
+        if (!v.IsArray()) return index == 0 && column == 0 ? v.firstCell : -1;
         if (index < v.low || index > v.high) return -1;
-        return v.firstCell + static_cast<int>(index - v.low);
+        if (v.shape != Shape::Grid) return column == 0 ? v.firstCell + static_cast<int>(index - v.low) : -1;
+        if (column < v.low2 || column > v.high2) return -1;
+        return v.firstCell + static_cast<int>(index - v.low) * v.Columns() + static_cast<int>(column - v.low2);
     }
     return -1;
 }
@@ -93,6 +134,7 @@ void StepRecord::Clear() {
     writes.clear();
     marks.clear();
     printed.clear();
+    input.clear();
     nextLabel = 0;
     fault = false;
 }
@@ -120,6 +162,11 @@ std::vector<StepRecord::CellMark> Trace::MarksAt(int k) const {
     return marks;
 }
 
+std::string_view Trace::InputAt(int k) const {
+    const Row& row = RowAt(k);
+    return std::string_view(input_).substr(InputBegin(k), row.inputEnd - InputBegin(k));
+}
+
 std::string_view Trace::PrintedAt(int k) const {
     const Row& row = RowAt(k);
     return std::string_view(output_).substr(OutputBegin(k), row.outputEnd - OutputBegin(k));
@@ -144,7 +191,7 @@ void Trace::Advance(Frame& frame) const {
         frame.step = k;
         return;
     }
-    for (const auto& w : WritesAt(k)) frame.values[static_cast<std::size_t>(w.cell)] = {w.value, true};
+    for (const auto& w : WritesAt(k)) frame.values[static_cast<std::size_t>(w.cell)] = w.value;
     AppendOutput(frame.screen, PrintedAt(k));
     FillStep(frame, k);
 }
@@ -163,7 +210,7 @@ Frame Trace::FrameAt(int k) const {
     frame.marks.assign(frame.values.size(), Mark::Idle);
     const int from = checkpoint * kCheckpointEvery;  // the step the values stand after
     for (std::uint32_t i = WritesBegin(from + 1); i < RowAt(k).writesEnd; ++i)
-        frame.values[static_cast<std::size_t>(writes_[i].cell)] = {writes_[i].value, true};
+        frame.values[static_cast<std::size_t>(writes_[i].cell)] = writes_[i].value;
     frame.screen = ScreenLines(std::string_view(output_).substr(0, RowAt(k).outputEnd));
     FillStep(frame, k);
     return frame;
@@ -198,7 +245,7 @@ std::vector<int> Trace::ReadsBetween(int cell, int from, int to) const {
 
 std::size_t Trace::MemoryBytes() const {
     std::size_t bytes = sizeof(Trace) + rows_.capacity() * sizeof(Row) + writes_.capacity() * sizeof(StepRecord::Write) +
-                        marks_.capacity() * sizeof(std::uint32_t) + output_.capacity();
+                        marks_.capacity() * sizeof(std::uint32_t) + output_.capacity() + input_.capacity();
     for (const auto& c : checkpoints_) bytes += sizeof(c) + c.capacity() * sizeof(CellValue);
     for (const auto& b : blocks_) bytes += sizeof(b) + b.capacity() * sizeof(int);
     for (const auto& l : listing_) bytes += sizeof(l) + l.capacity();
@@ -234,11 +281,13 @@ std::int32_t TraceBuilder::BlockIndex(const std::vector<int>& block) {
 
 void TraceBuilder::Push(std::int32_t line, std::int32_t block, std::int32_t nextLabel, FrameKind kind) {
     if (Ended()) throw std::logic_error("the run has already ended");
-    if (trace_.output_.size() > UINT32_MAX || trace_.writes_.size() > UINT32_MAX || trace_.marks_.size() > UINT32_MAX)
+    if (trace_.output_.size() > UINT32_MAX || trace_.writes_.size() > UINT32_MAX || trace_.marks_.size() > UINT32_MAX ||
+        trace_.input_.size() > UINT32_MAX)
         throw std::length_error("the run is too long to record");
     trace_.rows_.push_back({line, block, nextLabel, static_cast<std::uint32_t>(trace_.output_.size()),
                             static_cast<std::uint32_t>(trace_.writes_.size()),
-                            static_cast<std::uint32_t>(trace_.marks_.size()), kind});
+                            static_cast<std::uint32_t>(trace_.marks_.size()),
+                            static_cast<std::uint32_t>(trace_.input_.size()), kind});
     if (trace_.StepCount() % Trace::kCheckpointEvery == 0) trace_.checkpoints_.push_back(trace_.current_);
 }
 
@@ -247,7 +296,7 @@ void TraceBuilder::Add(const StepRecord& step) {
     for (const auto& w : step.writes) {
         if (w.cell < 0 || w.cell >= cells) throw std::out_of_range("write to no memory cell");
         trace_.writes_.push_back(w);
-        trace_.current_[static_cast<std::size_t>(w.cell)] = {w.value, true};
+        trace_.current_[static_cast<std::size_t>(w.cell)] = w.value;
     }
     for (const auto& m : step.marks) {
         if (m.cell < 0 || m.cell >= cells) throw std::out_of_range("mark on no memory cell");
@@ -255,6 +304,7 @@ void TraceBuilder::Add(const StepRecord& step) {
         trace_.marks_.push_back(static_cast<std::uint32_t>(m.cell) << 2 | static_cast<std::uint32_t>(static_cast<int>(m.mark) + 1));
     }
     trace_.output_ += step.printed;
+    trace_.input_ += step.input;
     Push(step.line, BlockIndex(step.block), step.nextLabel, step.fault ? FrameKind::Fault : FrameKind::Step);
 }
 

@@ -12,22 +12,61 @@
 // What a step did to a memory cell; the views choose the colours.
 enum class Mark : std::int8_t { Read = -1, Idle = 0, Written = 1 };
 
-// A cell's value; a cell not yet assigned in this run shows "?!".
+// What a known value is. Integers beyond 64 bits (Python's) keep their exact decimal digits.
+enum class ValueType : std::uint8_t { Integer, Boolean, BigInteger };
+
+// How values are written in the program's language: booleans as TRUE/FALSE, True/False or да/нет.
+struct ValueWords {
+    std::string_view trueWord = "TRUE";
+    std::string_view falseWord = "FALSE";
+    friend bool operator==(const ValueWords&, const ValueWords&) = default;
+};
+inline constexpr ValueWords kPascalWords{"TRUE", "FALSE"};
+inline constexpr ValueWords kPythonWords{"True", "False"};
+
+// A cell's value. A cell not yet assigned in this run shows "?!"; an absent cell (a list element past the list's
+// current end, a name not yet assigned in a language without declarations) is not part of memory at that moment.
 struct CellValue {
-    std::int32_t value = 0;
+    std::int64_t value = 0;  // an integer, or 1/0 for a boolean; for a big integer its low 64 bits
     bool known = false;
-    std::string Text() const;
-    friend bool operator==(const CellValue&, const CellValue&) = default;
+    bool absent = false;
+    ValueType type = ValueType::Integer;
+    std::shared_ptr<const std::string> digits;  // a big integer's exact decimal text, sign included
+
+    CellValue() = default;  // unknown: "?!"
+    static CellValue Int(std::int64_t v) { return CellValue(v, true, false, ValueType::Integer); }
+    static CellValue Bool(bool b) { return CellValue(b ? 1 : 0, true, false, ValueType::Boolean); }
+    static CellValue Big(std::string decimal);
+    static CellValue Absent() { return CellValue(0, false, true, ValueType::Integer); }
+
+    // "?!" when unknown, "" when absent, else the value as the language writes it.
+    std::string Text(const ValueWords& words = kPascalWords) const;
+    friend bool operator==(const CellValue& a, const CellValue& b) {
+        if (a.known != b.known || a.absent != b.absent || a.type != b.type) return false;
+        if (a.type == ValueType::BigInteger) return a.digits && b.digits && *a.digits == *b.digits;
+        return !a.known || a.value == b.value;
+    }
+
+private:
+    CellValue(std::int64_t v, bool isKnown, bool isAbsent, ValueType t) : value(v), known(isKnown), absent(isAbsent), type(t) {}
 };
 
-// A declared variable: a scalar takes one cell, an array one cell per index from low to high.
+// How a variable's cells are arranged: one cell; a row indexed low..high; a grid of rows low..high and
+// columns low2..high2 (cell order row by row); a list whose length changes (indexes 0..high, the longest it gets).
+enum class Shape : std::uint8_t { Scalar, Array, Grid, List };
+
 struct Variable {
     std::string name;
-    bool isArray = false;
+    Shape shape = Shape::Scalar;
     std::int32_t low = 0;
     std::int32_t high = 0;
     int firstCell = 0;
-    int CellCount() const { return isArray ? static_cast<int>(high - low + 1) : 1; }
+    std::int32_t low2 = 0;
+    std::int32_t high2 = 0;
+    bool IsArray() const { return shape != Shape::Scalar; }
+    int Rows() const { return shape == Shape::Scalar ? 1 : static_cast<int>(high - low + 1); }
+    int Columns() const { return shape == Shape::Grid ? static_cast<int>(high2 - low2 + 1) : 1; }
+    int CellCount() const { return Rows() * Columns(); }
     friend bool operator==(const Variable&, const Variable&) = default;
 };
 
@@ -38,21 +77,32 @@ public:
     // Appends a variable; its cells follow those of the variables before it.
     void AddScalar(std::string name);
     void AddArray(std::string name, std::int32_t low, std::int32_t high);
+    void AddGrid(std::string name, std::int32_t low, std::int32_t high, std::int32_t low2, std::int32_t high2);
+    // A list that is at most capacity long in the run (capacity 0 takes no cells).
+    void AddList(std::string name, int capacity);
 
     const std::vector<Variable>& Variables() const { return variables_; }
     int CellCount() const { return cells_; }
-    // "i", or "A[3]" for an element.
+    // "i", "A[3]" for an element, "A[2,3]" for a grid's.
     std::string CellName(int cell) const;
-    // The variable a cell belongs to, and the cell's array index (0 for a scalar).
+    // The variable a cell belongs to, and the cell's index (0 for a scalar, the row for a grid's cell).
     const Variable& VariableOf(int cell) const;
     std::int32_t IndexOf(int cell) const;
-    // The cell of a scalar, or of an array element; -1 when there is none.
-    int CellOf(std::string_view name, std::int32_t index = 0) const;
+    // A grid cell's column index (0 for any other cell).
+    std::int32_t ColumnOf(int cell) const;
+    // The cell of a scalar, an array or list element, or a grid element; -1 when there is none.
+    int CellOf(std::string_view name, std::int32_t index = 0, std::int32_t column = 0) const;
+    // How values are written in the program's language.
+    ValueWords Words() const { return words_; }
+    void SetWords(ValueWords words) { words_ = words; }
+    std::string Text(const CellValue& value) const { return value.Text(words_); }
     friend bool operator==(const MemoryLayout&, const MemoryLayout&) = default;
 
 private:
+    Variable& Append(Variable v);
     std::vector<Variable> variables_;
     int cells_ = 0;
+    ValueWords words_ = kPascalWords;
 };
 
 // How a frame relates to the run.
@@ -92,7 +142,7 @@ Frame StoppedAt(const Frame& frame);
 struct StepRecord {
     struct Write {
         int cell;
-        std::int32_t value;
+        CellValue value;
     };
     struct CellMark {
         int cell;
@@ -103,6 +153,7 @@ struct StepRecord {
     std::vector<Write> writes;     // in order; a later write to the same cell wins
     std::vector<CellMark> marks;   // the cells not idle after the step
     std::string printed;           // output text the step appended
+    std::string input;             // input text the step consumed (read, readln, input())
     std::int32_t nextLabel = 0;
     bool fault = false;            // the step failed; printed holds the message; the run ends here
     void Clear();
@@ -129,6 +180,8 @@ public:
     std::span<const StepRecord::Write> WritesAt(int k) const;
     std::vector<StepRecord::CellMark> MarksAt(int k) const;
     std::string_view PrintedAt(int k) const;
+    // The input text step k consumed.
+    std::string_view InputAt(int k) const;
     // The program's whole output text (the closing message is not part of it).
     std::string_view Output() const { return output_; }
     // The values once the run's last real step is done.
@@ -150,6 +203,7 @@ private:
         std::uint32_t outputEnd;  // output_ up to here is on the screen after the step
         std::uint32_t writesEnd;  // writes_ up to here belong to steps up to this one
         std::uint32_t marksEnd;
+        std::uint32_t inputEnd;
         FrameKind kind;
     };
     static constexpr int kCheckpointEvery = 256;
@@ -157,6 +211,7 @@ private:
     std::uint32_t WritesBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].writesEnd; }
     std::uint32_t MarksBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].marksEnd; }
     std::uint32_t OutputBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].outputEnd; }
+    std::uint32_t InputBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].inputEnd; }
     const Row& RowAt(int k) const;
     void FillStep(Frame& frame, int k) const;
 
@@ -168,6 +223,7 @@ private:
     std::vector<StepRecord::Write> writes_;
     std::vector<std::uint32_t> marks_;  // cell << 2 | (mark + 1)
     std::string output_;
+    std::string input_;
     // Values after steps kCheckpointEvery, 2*kCheckpointEvery, ...
     std::vector<std::vector<CellValue>> checkpoints_;
     std::vector<CellValue> current_;  // while recording: the values after the last step

@@ -12,7 +12,7 @@ void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
         std::fill(values.begin(), values.end(), CellValue{});  // the end resets every cell
         return;
     }
-    for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = {w.value, true};
+    for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = w.value;
 }
 
 }  // namespace

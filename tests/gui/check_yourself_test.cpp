@@ -191,7 +191,7 @@ private slots:
         TraceBuilder builder({"B[2] := 5;", "writeln(B[2]);"}, layout);
         StepRecord step;
         step.line = 1;
-        step.writes = {{layout.CellOf("B", 2), 5}};
+        step.writes = {{layout.CellOf("B", 2), CellValue::Int(5)}};
         builder.Add(step);
         step.Clear();
         step.line = 2;
@@ -234,8 +234,8 @@ private slots:
                 QCOMPARE(entry.accessibleName(), QString::fromStdString(shown->form->GetPlayer().GetTrace().Layout().CellName(q->cell)));
                 if (questions == 3) SaveShot(*shown->window, QStringLiteral("guess-entry.png"));
                 switch (questions++ % 3) {
-                case 0: QTest::keyClicks(&entry, QString::number(q->value)); QTest::keyClick(&entry, Qt::Key_Return); break;
-                case 1: QTest::keyClicks(&entry, QString::number(q->value - 1)); QTest::keyClick(&entry, Qt::Key_Return); break;
+                case 0: QTest::keyClicks(&entry, QString::number(q->value.value)); QTest::keyClick(&entry, Qt::Key_Return); break;
+                case 1: QTest::keyClicks(&entry, QString::number(q->value.value - 1)); QTest::keyClick(&entry, Qt::Key_Return); break;
                 default: Play(*shown->form, QStringLiteral("N")); break;
                 }
             } else {

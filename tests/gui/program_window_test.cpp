@@ -64,7 +64,7 @@ std::string DeclaringProgram(const QString& declarations) {
     if (!c.Ok()) qFatal("bad declarations: %s", c.errors.front().Text().c_str());
     std::string body;
     for (const Variable& v : c.layout.Variables()) {
-        if (!v.isArray) {
+        if (!v.IsArray()) {
             body += "  " + v.name + " := -99;\n";
             continue;
         }
@@ -212,7 +212,7 @@ private slots:
         std::vector<CellValue> cells;
         for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
             const std::string caption = form.CellControl(cell)->Caption();
-            cells.push_back({caption == "?!" ? 0 : std::stoi(caption), caption != "?!"});
+            cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoi(caption)));
         }
         QVERIFY(FinalArrays(form.GetPlayer().GetTrace(), cells) == fpc.arrays);
         form.bbNext->Click();
@@ -259,7 +259,7 @@ private slots:
         std::vector<CellValue> cells;
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
             const std::string caption = form.CellControl(cell)->Caption();
-            cells.push_back({caption == "?!" ? 0 : std::stoi(caption), caption != "?!"});
+            cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoi(caption)));
         }
         form.bbNext->Click();
         QCOMPARE(form.GetPlayer().State(), RunState::Ready);
@@ -473,7 +473,7 @@ private slots:
                      QString::fromStdString(layout.VariableOf(w.form->CellOf(**under)).name + "[" + a->Caption() + "]"));
         }
         int elements = 0;
-        for (const Variable& v : layout.Variables()) elements += v.isArray ? v.CellCount() : 0;
+        for (const Variable& v : layout.Variables()) elements += v.IsArray() ? v.CellCount() : 0;
         QCOMPARE(indexLabels, elements);
     }
 

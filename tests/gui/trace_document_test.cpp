@@ -18,7 +18,7 @@ std::shared_ptr<const Trace> WideRun() {
     for (int k = 1; k <= 60; ++k) {
         step.Clear();
         step.line = 2;
-        step.writes = {{0, k}, {k, 100000 + k}};
+        step.writes = {{0, CellValue::Int(k)}, {k, CellValue::Int(100000 + k)}};
         step.marks = {{k, Mark::Written}};
         builder.Add(step);
     }

@@ -176,10 +176,10 @@ private slots:
         TraceBuilder builder({"n := 7;", "B[n - 6] := n;"}, layout);
         StepRecord step;
         step.line = 1;
-        step.writes = {{0, 7}};
+        step.writes = {{0, CellValue::Int(7)}};
         builder.Add(step);
         step.line = 2;
-        step.writes = {{1, 7}};
+        step.writes = {{1, CellValue::Int(7)}};
         builder.Add(step);
         builder.EndRun();
         player.Load(builder.Finish());

@@ -18,7 +18,7 @@ std::vector<std::vector<long long>> FinalArrays(const Trace& trace) {
     std::vector<std::vector<long long>> arrays;
     const auto values = trace.FinalValues();
     for (const Variable& v : trace.Layout().Variables()) {
-        if (!v.isArray) continue;
+        if (!v.IsArray()) continue;
         arrays.emplace_back();
         for (int c = v.firstCell; c < v.firstCell + v.CellCount(); ++c)
             arrays.back().push_back(values[static_cast<std::size_t>(c)].known ? values[static_cast<std::size_t>(c)].value : 0);

@@ -79,7 +79,7 @@ TEST_F(Steps, ReadCellsWrittenCellAndIndexOnlyVariablesStayIdle) {
 
 TEST_F(Steps, ValuesUnknownUntilWrittenAndTheEndResetsThem) {
     EXPECT_FALSE(T().FrameAt(1).values[Cell("i")].known);
-    EXPECT_EQ(T().FrameAt(2).values[Cell("i")], (CellValue{1, true}));
+    EXPECT_EQ(T().FrameAt(2).values[Cell("i")], (CellValue::Int(1)));
     const Frame end = T().FrameAt(T().StepCount());
     EXPECT_EQ(end.screen, (std::vector<std::string>{"14", std::string(kClosingMessage)}));
     EXPECT_TRUE(std::none_of(end.values.begin(), end.values.end(), [](const CellValue& v) { return v.known; }));

@@ -84,7 +84,7 @@ TEST(LoadedForm, SecondProgramReplacesTheFirst) {
     EXPECT_EQ(form.Component<TPanel>("Panel2").Controls().size(), 3u);
     const TControl& box = *form.ProgramControls().back();
     std::size_t elements = 0, variables = second.trace->Layout().Variables().size();
-    for (const Variable& v : second.trace->Layout().Variables()) elements += v.isArray ? static_cast<std::size_t>(v.CellCount()) : 0;
+    for (const Variable& v : second.trace->Layout().Variables()) elements += v.IsArray() ? static_cast<std::size_t>(v.CellCount()) : 0;
     const auto cells = static_cast<std::size_t>(second.trace->Layout().CellCount());
     EXPECT_EQ(box.Controls().size(), cells + elements + variables);  // cells, index labels, names
     EXPECT_EQ(form.FindComponent("za0"), nullptr);

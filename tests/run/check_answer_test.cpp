@@ -77,7 +77,7 @@ TEST(CheckBuiltin, NamesTheStepAndLineOfEachCellsLastWrite) {
     for (std::size_t j = 0; j < expected.size(); ++j) {
         SCOPED_TRACE("A[" + std::to_string(j) + "]");
         EXPECT_EQ(result.cells[j].cell, CellOfA(static_cast<int>(j)));
-        EXPECT_EQ(result.cells[j].expected, (CellValue{kFinal[j], true}));
+        EXPECT_EQ(result.cells[j].expected, (CellValue::Int(kFinal[j])));
         EXPECT_EQ(std::make_pair(result.cells[j].lastWrite, result.cells[j].line), expected[j]);
     }
     EXPECT_EQ(result.lines[0].expected, kFirstRow);
@@ -90,7 +90,7 @@ TEST(CheckAnswer, ACellNoStepWroteIsNotJudged) {
     TraceBuilder builder({"B[1] := 4;"}, layout);
     StepRecord step;
     step.line = 1;
-    step.writes = {{0, 4}};
+    step.writes = {{0, CellValue::Int(4)}};
     builder.Add(step);
     builder.EndRun();
     const auto trace = builder.Finish();

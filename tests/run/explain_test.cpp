@@ -59,7 +59,7 @@ TEST(BuiltinChain, ChainHoldsStepsLinesAndValuesAsData) {
     EXPECT_EQ(std::make_tuple(o.step, o.line, o.value.value), std::make_tuple(62, 14, 10));
     ASSERT_EQ(o.scalars.size(), 1u);
     EXPECT_EQ(o.scalars[0].name, "i");
-    EXPECT_EQ(o.scalars[0].value, (CellValue{4, true}));
+    EXPECT_EQ(o.scalars[0].value, (CellValue::Int(4)));
     ASSERT_EQ(o.sources.size(), 1u);
     const Origin& read = o.sources[0];
     EXPECT_EQ(std::make_tuple(read.cell, read.step, read.line, read.value.value), std::make_tuple(CellOfA(4), 61, 13, 7));
@@ -129,11 +129,11 @@ protected:
 
 TEST_F(OtherProgram, FollowsEveryArrayElementReadAndNamesScalarsFromTheLine) {
     TraceBuilder b({"s := 1;", "B[1] := 5;", "K := 2;", "B[K] := B[k-1] * 2 + S;", "B[1] := B[1] + B[2];"}, Layout());
-    Add(b, 1, {{kS, 1}}, {});
-    Add(b, 2, {{kB1, 5}}, {});
-    Add(b, 3, {{kK, 2}}, {});
-    Add(b, 4, {{kB2, 11}}, {kK, kB1});  // s is read but not marked: its name in the line is enough
-    Add(b, 5, {{kB1, 16}}, {kB1, kB2});
+    Add(b, 1, {{kS, CellValue::Int(1)}}, {});
+    Add(b, 2, {{kB1, CellValue::Int(5)}}, {});
+    Add(b, 3, {{kK, CellValue::Int(2)}}, {});
+    Add(b, 4, {{kB2, CellValue::Int(11)}}, {kK, kB1});  // s is read but not marked: its name in the line is enough
+    Add(b, 5, {{kB1, CellValue::Int(16)}}, {kB1, kB2});
     b.EndRun();
     const auto trace = b.Finish();
     EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB1))),
@@ -145,7 +145,7 @@ TEST_F(OtherProgram, FollowsEveryArrayElementReadAndNamesScalarsFromTheLine) {
 
 TEST_F(OtherProgram, ReadOfAnUnwrittenElementSaysSo) {
     TraceBuilder b({"B[2] := B[3] + 1;"}, Layout());
-    Add(b, 1, {{kB2, 1}}, {kB3});
+    Add(b, 1, {{kB2, CellValue::Int(1)}}, {kB3});
     const auto trace = b.Finish();
     EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB2))),
               "B[2] = 1: шаг 1, строка 1: B[2] := B[3] + 1, где B[3] = ?! (не записано)");
@@ -153,11 +153,11 @@ TEST_F(OtherProgram, ReadOfAnUnwrittenElementSaysSo) {
 
 TEST_F(OtherProgram, LongLoopIsCutAfterTheStepLimit) {
     TraceBuilder b({"B[1] := 0;", "for k := 1 to 100000 do", "  B[1] := B[1] + 1;"}, Layout());
-    Add(b, 1, {{kB1, 0}}, {});
+    Add(b, 1, {{kB1, CellValue::Int(0)}}, {});
     constexpr int kRounds = 100000;
     for (int r = 1; r <= kRounds; ++r) {
-        Add(b, 2, {{kK, r}}, {});
-        Add(b, 3, {{kB1, r}}, {kB1});
+        Add(b, 2, {{kK, CellValue::Int(r)}}, {});
+        Add(b, 3, {{kB1, CellValue::Int(r)}}, {kB1});
     }
     const auto trace = b.Finish();
     const auto pieces = ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB1));

@@ -56,7 +56,7 @@ TEST_F(Guessing, WholeRunAsksEachWriteOnceCountsAnswersAndShowsTheOrdinaryFrames
                 Play(form, "N");
             } else {
                 reply == Reply::Right ? ++right : ++wrong;
-                EXPECT_TRUE(guess.Answer(reply == Reply::Right ? q->value : q->value + 1));
+                EXPECT_TRUE(guess.Answer(reply == Reply::Right ? q->value.value : q->value.value + 1));
             }
             EXPECT_EQ(form.GetPlayer().Step(), asked.back());
         }
@@ -92,7 +92,7 @@ TEST_F(Guessing, BackAndReplayedStepsAskNothingNewUntilPastTheFurthest) {
     EXPECT_EQ(form.GetPlayer().Step(), 1);
     EXPECT_FALSE(guess.Pending());
     Play(form, "NN");
-    EXPECT_EQ(guess.Pending(), (GuessQuestion{4, CellOfA(1), 3}));
+    EXPECT_EQ(guess.Pending(), (GuessQuestion{4, CellOfA(1), CellValue::Int(3)}));
     EXPECT_EQ(std::make_tuple(guess.Right(), guess.Asked()), std::make_tuple(1, 1));  // Back gave nothing up
 }
 
@@ -129,7 +129,7 @@ TEST_F(Guessing, TimelineJumpPassesOverSkippedQuestions) {
     EXPECT_EQ(guess.Asked(), 0);
     EXPECT_FALSE(guess.Pending());  // step 48 sets i
     Play(form, "N");
-    EXPECT_EQ(guess.Pending(), (GuessQuestion{49, CellOfA(0), 11}));
+    EXPECT_EQ(guess.Pending(), (GuessQuestion{49, CellOfA(0), CellValue::Int(11)}));
 }
 
 }  // namespace

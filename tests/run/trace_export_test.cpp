@@ -143,7 +143,7 @@ std::shared_ptr<const Trace> OtherRun() {
     TraceBuilder builder({"begin", "  n := 5;", "  write('a;\"b\"');", "  B[n] := 1;"}, layout);
     StepRecord step;
     step.line = 2;
-    step.writes = {{0, 5}};
+    step.writes = {{0, CellValue::Int(5)}};
     step.marks = {{0, Mark::Written}};
     builder.Add(step);
     step.Clear();
@@ -223,7 +223,7 @@ std::shared_ptr<const Trace> LongRun(int steps) {
     for (int k = 1; k <= steps; ++k) {
         step.Clear();
         step.line = 1;
-        step.writes = {{k % 7, k}};
+        step.writes = {{k % 7, CellValue::Int(k)}};
         step.marks = {{k % 7, Mark::Written}, {(k + 3) % 7, Mark::Read}};
         builder.Add(step);
     }

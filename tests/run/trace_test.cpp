@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -66,6 +67,46 @@ TEST(MemoryLayout, CellsFollowDeclarationOrderWithAnyBounds) {
     EXPECT_THROW(layout.AddArray("D", 3, 1), std::invalid_argument);
 }
 
+// Grids number their cells row by row; lists (empty ones too) sit between the other variables.
+TEST(MemoryLayout, GridsAndListsNameAndFindTheirCells) {
+    MemoryLayout layout;
+    layout.AddGrid("M", 1, 2, 0, 2);  // cells 0..5
+    layout.AddList("e", 0);           // no cells
+    layout.AddList("a", 3);           // cells 6..8
+    layout.AddScalar("n");            // cell 9
+    EXPECT_EQ(layout.CellCount(), 10);
+    const std::tuple<int, const char*, int, int> cells[] = {
+        {0, "M[1,0]", 1, 0}, {2, "M[1,2]", 1, 2}, {3, "M[2,0]", 2, 0}, {5, "M[2,2]", 2, 2},
+        {6, "a[0]", 0, 0},   {8, "a[2]", 2, 0},   {9, "n", 0, 0}};
+    for (const auto& [cell, name, row, column] : cells) {
+        EXPECT_EQ(layout.CellName(cell), name) << cell;
+        EXPECT_EQ(layout.IndexOf(cell), row) << cell;
+        EXPECT_EQ(layout.ColumnOf(cell), column) << cell;
+        EXPECT_EQ(layout.CellOf(layout.VariableOf(cell).name, row, column), cell) << cell;
+    }
+    EXPECT_EQ(layout.CellOf("M", 3, 0), -1);
+    EXPECT_EQ(layout.CellOf("M", 1, 3), -1);
+    EXPECT_EQ(layout.CellOf("a", 0, 1), -1);
+    EXPECT_EQ(layout.CellOf("e", 0), -1);
+    EXPECT_THROW(layout.AddGrid("G", 1, 2, 3, 2), std::invalid_argument);
+}
+
+TEST(CellValue, TextAsTheLanguageWritesIt) {
+    const std::tuple<CellValue, ValueWords, const char*> cases[] = {
+        {CellValue{}, kPascalWords, "?!"},
+        {CellValue::Absent(), kPascalWords, ""},
+        {CellValue::Int(-9000000000), kPascalWords, "-9000000000"},
+        {CellValue::Bool(true), kPascalWords, "TRUE"},
+        {CellValue::Bool(false), kPythonWords, "False"},
+        {CellValue::Big("-123456789012345678901234567890"), kPythonWords, "-123456789012345678901234567890"},
+    };
+    for (const auto& [value, words, text] : cases) EXPECT_EQ(value.Text(words), text);
+    EXPECT_NE(CellValue::Int(1), CellValue::Bool(true));
+    EXPECT_NE(CellValue::Big("10000000000000000000000"), CellValue::Big("10000000000000000000001"));
+    EXPECT_EQ(CellValue{}, CellValue{});
+    EXPECT_NE(CellValue{}, CellValue::Absent());
+}
+
 // A long random run: frames rebuilt from checkpoints must equal frames reached by playing every step.
 TEST(Trace, FrameAtEqualsPlayingEveryStepAcrossCheckpoints) {
     MemoryLayout layout;
@@ -80,7 +121,7 @@ TEST(Trace, FrameAtEqualsPlayingEveryStepAcrossCheckpoints) {
         step.line = 1 + static_cast<int>(rng() % 3);
         step.block = k % 2 == 0 ? std::vector<int>{1, 2} : std::vector<int>{};
         for (int w = static_cast<int>(rng() % 3); w > 0; --w)
-            step.writes.push_back({static_cast<int>(rng() % 11), static_cast<std::int32_t>(rng() % 200) - 100});
+            step.writes.push_back({static_cast<int>(rng() % 11), CellValue::Int(static_cast<std::int32_t>(rng() % 200) - 100)});
         if (rng() % 2 == 0) step.marks.push_back({static_cast<int>(rng() % 11), rng() % 2 == 0 ? Mark::Read : Mark::Written});
         if (rng() % 5 == 0) step.printed = rng() % 2 == 0 ? " 7" : "\n";
         step.nextLabel = k;
@@ -107,7 +148,7 @@ TEST(Trace, BuilderRefusesCellsOutsideMemoryAndStepsAfterTheEnd) {
     layout.AddScalar("i");
     TraceBuilder builder({"x"}, layout);
     StepRecord step;
-    step.writes.push_back({1, 5});
+    step.writes.push_back({1, CellValue::Int(5)});
     EXPECT_THROW(builder.Add(step), std::out_of_range);
     step.Clear();
     step.marks.push_back({-1, Mark::Read});
@@ -132,8 +173,8 @@ TEST(BuiltinTrace, HasTheWholeRunAndItsFinalArray) {
     EXPECT_EQ(trace->Output(), "  2  3  4  5  6  7  8  9 10 11 12\n 11 10  9  8  7  7 10 11 12 13 14");
     const std::vector<std::int32_t> expected = {11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14};
     const auto values = trace->FinalValues();
-    for (int j = 0; j < 11; ++j) EXPECT_EQ(values[static_cast<std::size_t>(1 + j)], (CellValue{expected[static_cast<std::size_t>(j)], true}));
-    EXPECT_EQ(values[0], (CellValue{11, true}));
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(values[static_cast<std::size_t>(1 + j)], (CellValue::Int(expected[static_cast<std::size_t>(j)])));
+    EXPECT_EQ(values[0], (CellValue::Int(11)));
     EXPECT_EQ(trace->Initial().block, (std::vector<int>{4, 6, 7, 11, 12, 13, 14, 15}));
 }
 

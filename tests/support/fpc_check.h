@@ -39,7 +39,7 @@ inline FpcRun CompileAndRunWithFpc(const std::string& source, const MemoryLayout
 inline std::vector<std::int32_t> FinalArrays(const Trace& trace, const std::vector<CellValue>& values) {
     std::vector<std::int32_t> arrays;
     for (const Variable& v : trace.Layout().Variables()) {
-        if (!v.isArray) continue;
+        if (!v.IsArray()) continue;
         for (int k = 0; k < v.CellCount(); ++k) arrays.push_back(values[static_cast<std::size_t>(v.firstCell + k)].value);
     }
     return arrays;

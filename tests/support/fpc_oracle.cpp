@@ -78,7 +78,7 @@ std::string WithArrayDump(const std::string& source, const std::vector<std::stri
 std::vector<std::string> DumpStatements(const MemoryLayout& layout) {
     std::vector<std::string> lines;
     for (const Variable& v : layout.Variables()) {
-        if (!v.isArray) continue;
+        if (!v.IsArray()) continue;
         std::string line = "write(";
         for (std::int32_t i = v.low; i <= v.high; ++i)
             line += (i > v.low ? ", ' ', " : "") + v.name + "[" + std::to_string(i) + "]";

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 void DemoProgram::ShowValue(int cell, std::int32_t value, StepRecord& step) {
-    step.writes.push_back({cell, value});
+    step.writes.push_back({cell, CellValue::Int(value)});
     MarkCellWritten(cell);
 }
 
@@ -37,7 +37,7 @@ void DemoProgram::IncrementI(StepRecord& step) {
 void DemoProgram::StoreA(int index, std::int32_t value, StepRecord& step) {
     // at(): an index outside the array throws instead of corrupting memory.
     A.at(static_cast<std::size_t>(index)) = value;
-    step.writes.push_back({CellOfA(index), value});
+    step.writes.push_back({CellOfA(index), CellValue::Int(value)});
 }
 
 // Format("%3d", v): right-aligned in a field of three, wider when the value needs it.
