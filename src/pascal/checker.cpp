@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace pascal {
 namespace {
@@ -136,6 +137,9 @@ private:
         case ExprKind::Index: return ElementType(e);
         case ExprKind::Unary: return UnaryType(e);
         case ExprKind::Binary: return BinaryType(e);
+        case ExprKind::Call:
+        case ExprKind::ListLiteral:
+        case ExprKind::Compare: break;  // other languages' nodes: the Pascal parser makes none
         }
         return Type::Unknown;
     }
@@ -270,6 +274,14 @@ private:
             break;
         case StmtKind::For: ForLoop(s); break;
         case StmtKind::Write: Write(s); break;
+        case StmtKind::ForEach:
+        case StmtKind::Case:
+        case StmtKind::Call:
+        case StmtKind::Read:
+        case StmtKind::Break:
+        case StmtKind::Continue:
+        case StmtKind::Exit:
+        case StmtKind::Pass: throw std::logic_error("the Pascal parser made a statement it cannot check");
         }
     }
 

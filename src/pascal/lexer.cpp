@@ -257,8 +257,4 @@ std::vector<Token> Tokenize(std::string_view source, std::vector<Diagnostic>& er
     return Lexer(source, errors).Run();
 }
 
-std::string Diagnostic::Text() const {
-    return "строка " + std::to_string(pos.line) + ", позиция " + std::to_string(pos.column) + ": " + message;
-}
-
 }  // namespace pascal

@@ -2,6 +2,7 @@
 #include "pascal.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace pascal {
 namespace {
@@ -192,6 +193,14 @@ private:
             } while (!Test(s));
             break;
         case StmtKind::For: For(s); break;
+        case StmtKind::ForEach:
+        case StmtKind::Case:
+        case StmtKind::Call:
+        case StmtKind::Read:
+        case StmtKind::Break:
+        case StmtKind::Continue:
+        case StmtKind::Exit:
+        case StmtKind::Pass: throw std::logic_error("the Pascal parser made a statement it cannot run");
         }
     }
 
