@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ast.h"
+#include "run.h"
 #include "trace.h"
 
 #include <memory>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace pascal {
-
-inline constexpr int kDefaultStepLimit = 1'000'000;
 
 struct Compilation {
     std::unique_ptr<Program> program;   // null when there are errors
@@ -25,23 +24,7 @@ struct Compilation {
 
 Compilation Compile(std::string_view source);
 
-struct RunOptions {
-    int stepLimit = kDefaultStepLimit;
-};
-
-enum class RunEnd : std::uint8_t { Finished, RuntimeError, StepLimit };
-
-struct RunResult {
-    std::shared_ptr<const Trace> trace;
-    std::string output;           // what the program printed, without any error message
-    RunEnd end = RunEnd::Finished;
-    Diagnostic error;             // when the run did not finish: where and why
-};
-
 // Runs a compiled program (compilation.Ok() must hold).
 RunResult Run(const Compilation& compilation, const RunOptions& options = {});
-
-// "программа не закончилась за 1 000 000 шагов"
-std::string StepLimitMessage(int limit);
 
 }  // namespace pascal

@@ -49,22 +49,6 @@ SourceFile ReadProgramFile(const std::filesystem::path& path) {
     return {std::move(text), {}};
 }
 
-std::string BuiltProgram::FirstError() const { return errors.empty() ? std::string() : errors.front().Text(); }
-
-BuiltProgram BuildProgram(std::string_view source, int stepLimit) {
-    BuiltProgram built;
-    pascal::Compilation compilation = pascal::Compile(source);
-    if (!compilation.Ok()) {
-        built.errors = std::move(compilation.errors);
-        return built;
-    }
-    pascal::RunResult run = pascal::Run(compilation, {stepLimit});
-    built.trace = std::move(run.trace);
-    built.end = run.end;
-    built.output = std::move(run.output);
-    return built;
-}
-
 std::string TitleFor(const std::filesystem::path& path) {
     return path.filename().string() + " — Массивы в Паскале: шаг за шагом";
 }

@@ -20,7 +20,7 @@ std::string Lower(std::string_view s) {
 
 std::vector<std::int64_t> ArrayBounds(std::string_view source) {
     std::vector<std::int64_t> bounds;
-    const BuiltProgram built = BuildProgram(source, 1);
+    const BuiltProgram built = BuildProgram(source, {.run = {.stepLimit = 1}});
     if (!built.trace) return bounds;
     for (const Variable& v : built.trace->Layout().Variables()) {
         if (v.IsArray()) bounds.insert(bounds.end(), {v.low, v.high});
@@ -109,7 +109,7 @@ std::vector<VariableConstant> VariableConstants(std::string_view source) {
 std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts) {
     const std::vector<VariableConstant> constants = VariableConstants(source);
     const BuiltProgram original = BuildProgram(source);
-    if (constants.empty() || !original.Ok() || original.end != pascal::RunEnd::Finished) return std::nullopt;
+    if (constants.empty() || !original.Ok() || original.end != tree::RunEnd::Finished) return std::nullopt;
     const auto shape = OutputShape(original.output);
     const std::size_t widestCell = WidestCell(*original.trace);
     const int stepLimit = original.trace->StepCount() * 4 + 100;
@@ -122,8 +122,8 @@ std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, 
             drawn.replace(it->offset, it->length, std::to_string(pick(random)));
         }
         if (drawn == source) continue;
-        const BuiltProgram built = BuildProgram(drawn, stepLimit);
-        if (!built.Ok() || built.end != pascal::RunEnd::Finished) continue;
+        const BuiltProgram built = BuildProgram(drawn, {.run = {.stepLimit = stepLimit}});
+        if (!built.Ok() || built.end != tree::RunEnd::Finished) continue;
         const auto drawnShape = OutputShape(built.output);
         if (drawnShape.first > shape.first || drawnShape.second != shape.second) continue;
         if (WidestCell(*built.trace) > widestCell) continue;

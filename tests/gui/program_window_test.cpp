@@ -5,6 +5,7 @@
 #include "practice_set.h"
 #include "program_commands.h"
 #include "program_editor.h"
+#include "pascal.h"
 #include "program_source.h"
 #include "window_support.h"
 
@@ -264,7 +265,7 @@ private slots:
         form.bbNext->Click();
         QCOMPARE(form.GetPlayer().State(), RunState::Ready);
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
-        if (built.end != pascal::RunEnd::Finished) {
+        if (built.end != tree::RunEnd::Finished) {
             QCOMPARE(form.Shown().kind, FrameKind::Fault);
             QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), TColor(0x000000FF));
             // The output so far, then the message on a line of its own.
@@ -494,7 +495,7 @@ private slots:
             "  for i := 1 to 6 do\n  begin\n    write(i);\n    A[i] := i;\n  end;\nend.\n";
         BuiltProgram built = BuildProgram(source);
         QVERIFY(built.Ok());
-        QCOMPARE(built.end, pascal::RunEnd::RuntimeError);
+        QCOMPARE(built.end, tree::RunEnd::RuntimeError);
         ShownWindow w;
         w.form->LoadProgram(built.trace, {"f.pas", "q"});
         const int n = w.form->GetPlayer().StepCount();

@@ -36,7 +36,7 @@ TEST_P(EveryTask, RunsAsFreePascalRunsIt) {
     const PracticeTask& task = GetParam();
     const BuiltProgram built = BuildProgram(task.source);
     ASSERT_TRUE(built.Ok()) << built.FirstError();
-    ASSERT_EQ(built.end, pascal::RunEnd::Finished);
+    ASSERT_EQ(built.end, tree::RunEnd::Finished);
     const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout());
     ASSERT_TRUE(fpc.ran) << fpc.log;
     EXPECT_EQ(built.output, fpc.output);

@@ -61,7 +61,7 @@ TEST_P(EveryTaskVariant, RunsAsFreePascalRunsIt) {
         EXPECT_NE(variant->source, task.source);
         const BuiltProgram built = BuildProgram(variant->source);
         ASSERT_TRUE(built.Ok()) << variant->source;
-        EXPECT_EQ(built.end, pascal::RunEnd::Finished);
+        EXPECT_EQ(built.end, tree::RunEnd::Finished);
         const FpcRun fpc = CompileAndRunWithFpc(variant->source, &built.trace->Layout());
         ASSERT_TRUE(fpc.ran) << fpc.log << variant->source;
         EXPECT_EQ(built.output, fpc.output) << variant->source;

@@ -5,6 +5,7 @@
 #include "control_views.h"
 #include "form_window.h"
 #include "program_commands.h"
+#include "pascal.h"
 #include "program_source.h"
 
 #include <QCloseEvent>
@@ -151,7 +152,7 @@ bool ProgramEditor::Apply() {
     const std::string source = editor_->toPlainText().toStdString() + "\n";
     const pascal::Compilation compilation = pascal::Compile(source);
     QList<QTextEdit::ExtraSelection> marks;
-    for (const pascal::Diagnostic& d : compilation.errors) {
+    for (const tree::Diagnostic& d : compilation.errors) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(editor_->document()->findBlockByNumber(d.pos.line - 1));
         mark.format.setBackground(QColor(0xFF, 0xD0, 0xD0));

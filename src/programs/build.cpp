@@ -1,0 +1,53 @@
+// One entry for every language's front end: compile, then run into a trace.
+#include "build.h"
+
+#include "pascal.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::string BuiltProgram::FirstError() const { return errors.empty() ? std::string() : errors.front().Text(); }
+
+namespace {
+
+BuiltProgram FromRun(tree::RunResult run) {
+    BuiltProgram built;
+    built.trace = std::move(run.trace);
+    built.end = run.end;
+    built.error = std::move(run.error);
+    built.output = std::move(run.output);
+    return built;
+}
+
+BuiltProgram BuildPascal(std::string_view source, const tree::RunOptions& options) {
+    pascal::Compilation compilation = pascal::Compile(source);
+    if (!compilation.Ok()) {
+        BuiltProgram built;
+        built.errors = std::move(compilation.errors);
+        return built;
+    }
+    return FromRun(pascal::Run(compilation, options));
+}
+
+}  // namespace
+
+BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) {
+    switch (options.language) {
+    case tree::Language::Pascal: return BuildPascal(source, options.run);
+    case tree::Language::Python:
+    case tree::Language::Kumir:
+    case tree::Language::Cpp:
+    case tree::Language::Basic: break;
+    }
+    BuiltProgram refused;
+    refused.errors.push_back({{1, 1}, "программы на этом языке пока не исполняются"});
+    return refused;
+}
+
+std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".pas" || extension == ".pp") return tree::Language::Pascal;
+    return std::nullopt;
+}

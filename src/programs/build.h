@@ -1,0 +1,34 @@
+// Turning a program's source in any language the window plays into a run.
+#pragma once
+
+#include "run.h"
+#include "tree.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct BuildOptions {
+    tree::Language language = tree::Language::Pascal;
+    tree::RunOptions run;
+};
+
+struct BuiltProgram {
+    std::shared_ptr<const Trace> trace;       // null when the source does not compile
+    std::vector<tree::Diagnostic> errors;     // compile errors, by position
+    tree::RunEnd end = tree::RunEnd::Finished;
+    tree::Diagnostic error;                   // where and why a run did not finish
+    std::string output;                       // what the program printed
+    bool Ok() const { return trace != nullptr; }
+    // The first compile error as one line: "строка 3, позиция 5: ..."
+    std::string FirstError() const;
+};
+
+// Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
+BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
+
+// The language a file's name says its program is in (.pas, .pp, ...); none for a name no front end takes.
+std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);
