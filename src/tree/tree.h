@@ -33,7 +33,8 @@ struct Diagnostic {
 // int64 (longint is Integer's 32 bits in objfpc mode).
 enum class Type : std::uint8_t { Unknown, Integer, Int64, Boolean, String, List };
 
-// Index: left is the array or list, right the index; a grid's second index is args[0].
+// Index: left is the array or list, right the index; a grid's second index is args[0] (Pascal's A[i, j] and A[i][j]
+// alike); text repeats the array's name and symbol its symbol when it is a named array.
 // Call: a built-in function named by text (abs, sqr, odd, len, min, max, sum, int, input, ...) with args.
 // ListLiteral: args are the elements. Compare: a chain a < b <= c, the operands in args, the operators in ops.
 enum class ExprKind : std::uint8_t { Number, Boolean, String, Name, Index, Unary, Binary, Call, ListLiteral, Compare };
@@ -74,8 +75,9 @@ struct Expr {
     std::vector<Op> ops;                      // a comparison chain's operators
     // Filled by the checker.
     Type type = Type::Unknown;
-    bool constant = false;
+    bool constant = false;  // value holds the result; the operands are not evaluated at run time
     int symbol = -1;
+    bool rightFirst = false;  // the right operand is evaluated before the left (Pascal: the more complex one first)
 };
 
 // Assign: target := expr; several targets (Python's a, b = b, a) are targets/values.
@@ -104,6 +106,9 @@ struct CaseArm {
     std::unique_ptr<Stmt> body;
 };
 
+// Case: elseBody holds the else part's statement list as a Compound. Call: name is the procedure's lower-case name,
+// callArgs the variable first (inc(x, n)). Read: targets in order; newline for readln, which then skips the rest of
+// the input line.
 struct Stmt {
     StmtKind kind = StmtKind::Empty;
     Pos pos;            // the first token
@@ -131,6 +136,7 @@ struct Stmt {
     std::vector<CaseArm> arms;
     std::string name;
     std::vector<std::unique_ptr<Expr>> callArgs;
+    bool valueFirst = false;  // an assignment computes its value before its target's index (filled by the checker)
 };
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };

@@ -85,7 +85,7 @@ TEST_F(Steps, ValuesUnknownUntilWrittenAndTheEndResetsThem) {
     EXPECT_TRUE(std::none_of(end.values.begin(), end.values.end(), [](const CellValue& v) { return v.known; }));
 }
 
-TEST(ForSteps, HeaderShowsTheSettingAndEachIncrementTheLastLeavingOnePastTheBound) {
+TEST(ForSteps, HeaderShowsTheSettingAndEachPassTheLastKeepingTheLastValue) {
     const Ran r = CompileAndRun("var i, k: integer;\nbegin\n  for i := 3 downto 2 do\n    k := i;\n  for i := 5 to 4 do k := 0\nend.");
     ASSERT_TRUE(r.compiled.Ok());
     const Trace& t = *r.run.trace;
@@ -96,9 +96,12 @@ TEST(ForSteps, HeaderShowsTheSettingAndEachIncrementTheLastLeavingOnePastTheBoun
         shownI.push_back(t.FrameAt(k).values[0].Text());
     }
     EXPECT_EQ(lines, (std::vector<int>{3, 4, 3, 4, 3, 5, 0}));
-    // The empty loop shows its header once and sets nothing.
-    EXPECT_EQ(shownI, (std::vector<std::string>{"3", "3", "2", "2", "1", "1", "?!"}));
+    // The last test leaves i at the bound, as Free Pascal does, and only reads it; the empty loop shows its
+    // header once and sets nothing.
+    EXPECT_EQ(shownI, (std::vector<std::string>{"3", "3", "2", "2", "2", "2", "?!"}));
     EXPECT_EQ(t.FrameAt(1).marks[0], Mark::Written);
+    EXPECT_EQ(t.FrameAt(3).marks[0], Mark::Written);
+    EXPECT_EQ(t.FrameAt(5).marks[0], Mark::Read);
     EXPECT_EQ(t.FrameAt(6).marks[0], Mark::Idle);
 }
 

@@ -1,0 +1,146 @@
+// Free Pascal's complexity count (node_complexity) over the tree it would build: 32-bit operands of arithmetic are
+// widened by a conversion node, a constant costs nothing, a sign or a call of sqr or odd counts as "infinite",
+// multiplying by a power of two becomes a shift, and x + 0, x * 1, x div 1 are the operand itself.
+#include "evaluation_order.h"
+
+#include <algorithm>
+
+namespace pascal {
+namespace {
+
+constexpr int kInfinite = 255;
+
+int Sum(int a, int b) { return std::min(kInfinite, a + b); }
+
+bool Is32Bit(const Expr& e) { return !e.constant && e.type == Type::Integer; }
+bool IsRelation(Op op) { return op >= Op::Eq && op <= Op::Ge; }
+bool IsPowerOfTwo(const Expr& e) { return e.constant && e.value > 0 && (e.value & (e.value - 1)) == 0; }
+bool IsConstant(const Expr& e, std::int64_t v) { return e.constant && e.value == v; }
+
+int Complexity(const Expr& e);
+
+// An operand of 64-bit arithmetic: a 32-bit one sits under a conversion node.
+int Widened(const Expr& e) { return Sum(Complexity(e), Is32Bit(e) ? 1 : 0); }
+
+// Comparisons and bitwise and/or widen a 32-bit side only when the other side is 64-bit.
+int Mixed(const Expr& side, const Expr& other) {
+    return !other.constant && other.type == Type::Int64 ? Widened(side) : Complexity(side);
+}
+
+bool IsArithmetic(Op op) { return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Mod; }
+
+// What a binary node becomes when one operand is a constant that leaves the other as it is, or negates it.
+enum class Reduced { No, Left, Right, Negated };
+
+Reduced Reduction(const Expr& e) {
+    const Expr& l = *e.left;
+    const Expr& r = *e.right;
+    if (e.type == Type::Boolean && (e.op == Op::And || e.op == Op::Or)) {
+        const std::int64_t keeps = e.op == Op::And ? 1 : 0;  // x and true, x or false
+        if (IsConstant(r, keeps) && !HasCall(l)) return Reduced::Left;
+        if (IsConstant(l, keeps) && !HasCall(r)) return Reduced::Right;
+        return Reduced::No;
+    }
+    if (IsConstant(r, 0) && (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Or)) return Reduced::Left;
+    if (IsConstant(l, 0) && (e.op == Op::Add || e.op == Op::Or)) return Reduced::Right;
+    if (IsConstant(l, 0) && e.op == Op::Sub) return Reduced::Negated;
+    if (IsConstant(r, 1) && (e.op == Op::Mul || e.op == Op::Div)) return Reduced::Left;
+    if (IsConstant(l, 1) && e.op == Op::Mul) return Reduced::Right;
+    if ((IsConstant(r, -1) && (e.op == Op::Mul || e.op == Op::Div)) || (IsConstant(l, -1) && e.op == Op::Mul))
+        return Reduced::Negated;
+    return Reduced::No;
+}
+
+int BinaryComplexity(const Expr& e) {
+    const Expr& l = *e.left;
+    const Expr& r = *e.right;
+    const bool arithmetic = IsArithmetic(e.op);
+    switch (Reduction(e)) {
+    case Reduced::Left: return arithmetic && e.op != Op::Div ? Widened(l) : Complexity(l);
+    case Reduced::Right: return arithmetic ? Widened(r) : Complexity(r);
+    case Reduced::Negated: return kInfinite;
+    case Reduced::No: break;
+    }
+    if (e.type == Type::Boolean && (e.op == Op::And || e.op == Op::Or)) return Sum(Sum(Complexity(l), 1), Complexity(r));
+    if (!arithmetic) return Sum(Sum(Mixed(l, r), 1), Mixed(r, l));
+    const bool shift = e.op == Op::Mul && (IsPowerOfTwo(l) || IsPowerOfTwo(r));
+    const bool heavy = (e.op == Op::Mul && !shift) || e.op == Op::Div || e.op == Op::Mod;
+    return Sum(Sum(Widened(l), heavy ? 6 : 1), Widened(r));
+}
+
+int Complexity(const Expr& e) {
+    if (e.constant) return 0;
+    switch (e.kind) {
+    case ExprKind::Name: return 1;
+    case ExprKind::Index: {
+        const int row = Sum(1, Complexity(*e.right));
+        return e.args.empty() ? row : Sum(row, Complexity(*e.args[0]));
+    }
+    case ExprKind::Unary:
+        if (e.op == Op::Neg) return kInfinite;
+        if (e.op == Op::Plus) return Widened(*e.left);
+        // not (a < b) becomes a >= b
+        if (e.left->kind == ExprKind::Binary && IsRelation(e.left->op)) return Complexity(*e.left);
+        return Sum(1, Complexity(*e.left));
+    case ExprKind::Binary: return BinaryComplexity(e);
+    case ExprKind::Call: return e.text == "abs" ? Sum(3, Complexity(*e.args[0])) : kInfinite;
+    default: return 0;
+    }
+}
+
+// The operand as its binary node sees it, conversion included.
+int OperandCost(const Expr& e, const Expr& side, const Expr& other) {
+    return IsArithmetic(e.op) ? Widened(side) : Mixed(side, other);
+}
+
+void Order(Expr& e) {
+    if (e.constant) return;
+    if (e.left) Order(*e.left);
+    if (e.right) Order(*e.right);
+    for (auto& a : e.args) Order(*a);
+    if (e.kind != ExprKind::Binary || e.op == Op::Div || e.op == Op::Mod || Reduction(e) != Reduced::No) return;
+    if (e.type == Type::Boolean && (e.op == Op::And || e.op == Op::Or)) return;  // always left to right
+    e.rightFirst = OperandCost(e, *e.right, *e.left) > OperandCost(e, *e.left, *e.right);
+}
+
+// A condition computed into the flags or as jumps is never computed before the target.
+bool InFlags(const Expr& value) {
+    return value.type == Type::Boolean && !value.constant && (value.kind == ExprKind::Binary || value.kind == ExprKind::Unary);
+}
+
+int ValueCost(const Expr& value, Type target) {
+    const bool converted = !value.constant && target != Type::Boolean && value.type != target;
+    return Sum(Complexity(value), converted ? 1 : 0);
+}
+
+void OrderAll(std::vector<std::unique_ptr<Expr>>& list) {
+    for (auto& e : list) Order(*e);
+}
+
+}  // namespace
+
+bool HasCall(const Expr& e) {
+    if (e.kind == ExprKind::Call && e.text != "abs") return true;
+    if (e.left && HasCall(*e.left)) return true;
+    if (e.right && HasCall(*e.right)) return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return HasCall(*a); });
+}
+
+void SetEvaluationOrder(Stmt& s) {
+    for (Expr* e : {s.target.get(), s.expr.get(), s.variable.get(), s.from.get(), s.to.get(), s.step.get()})
+        if (e) Order(*e);
+    for (auto& arg : s.args) {
+        Order(*arg.value);
+        if (arg.width) Order(*arg.width);
+    }
+    OrderAll(s.targets);
+    OrderAll(s.callArgs);
+    for (auto& arm : s.arms) SetEvaluationOrder(*arm.body);
+    for (auto& inner : s.list) SetEvaluationOrder(*inner);
+    if (s.body) SetEvaluationOrder(*s.body);
+    if (s.elseBody) SetEvaluationOrder(*s.elseBody);
+    if (s.kind == StmtKind::Assign && !InFlags(*s.expr))
+        s.valueFirst = ValueCost(*s.expr, s.target->type) > Complexity(*s.target);
+}
+
+}  // namespace pascal
