@@ -490,6 +490,18 @@ private:
             Statement(*arm.body);
         }
         if (s.elseBody) Statement(*s.elseBody);
+        // One arm for both true and false: Free Pascal runs it without computing the condition at all.
+        if (selector == Type::Boolean && s.arms.size() == 1 && CoversBoth(chosen)) {
+            s.expr->constant = true;
+            s.expr->value = 1;
+        }
+    }
+
+    static bool CoversBoth(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
+        auto covers = [&](std::int64_t v) {
+            return std::any_of(ranges.begin(), ranges.end(), [v](const auto& r) { return r.first <= v && v <= r.second; });
+        };
+        return covers(0) && covers(1);
     }
 
     std::optional<std::int64_t> Label(Expr& e, Type selector) {

@@ -460,7 +460,7 @@ private:
             s->arms.push_back(std::move(arm));
             if (!Accept(Tok::Semicolon)) break;
         }
-        if (s->arms.empty() && !At(Tok::EndKw)) Unexpected("значение варианта");
+        if (s->arms.empty()) Unexpected("значение варианта");
         if (At(Tok::Else) || At(Tok::Otherwise)) {
             s->elseBody = NewStmt(StmtKind::Compound, Take().pos);
             ParseStatementList(s->elseBody->list);

@@ -82,6 +82,10 @@ const std::vector<Difference> kDifferences = {
      "var i: integer;\nbegin\n  for i := -1 to 9 do\n    case i of\n      0: write('z');\n      1, 3, 5: write('o');\n"
      "      6..8, 2: write('r')\n    else\n      write('?');\n      write('!')\n    end;\n  writeln;\nend.\n",
      ""},
+    {"CaseOfBothTruthValuesInOneArmIsNotComputed",
+     "var x, y: integer;\nbegin\n  case (1 div y) > 0 of\n    false, true: x := 2\n  end;\n  writeln(x);\n"
+     "  case (1 div y) > 0 of\n    true: x := 3;\n    false: x := 4\n  end;\nend.\n",
+     ""},
     {"BooleansPrintAsFreePascalWritesThem",
      "var b, c: boolean;\n  x: integer;\nbegin\n  b := x = 0;\n  c := not b or odd(7);\n  writeln(b, ' ', c, ' ', b and c, ' ', b < c, ' ', odd(-3):7, '|', b = c);\nend.\n",
      ""},
