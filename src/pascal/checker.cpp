@@ -199,7 +199,7 @@ private:
         const bool grid = s && s->kind == SymbolKind::Grid;
         const bool second = !e.args.empty();
         const Type row = IndexType(*e.right, s, grid ? "строки " : "", s ? s->low : 0, s ? s->high : 0);
-        const Type column = second ? IndexType(*e.args[0], s, "столбца ", s ? s->low2 : 0, s ? s->high2 : 0) : row;
+        const Type column = second ? IndexType(*e.args[0], grid ? s : nullptr, "столбца ", s ? s->low2 : 0, s ? s->high2 : 0) : row;
         if (!s) return Type::Unknown;
         if (s->kind != SymbolKind::Array && s->kind != SymbolKind::Grid) {
             Error(e.pos, Quoted(s->name) + " не массив");
