@@ -1,6 +1,7 @@
 // Free Pascal's complexity count (node_complexity) over the tree it would build: 32-bit operands of arithmetic are
-// widened by a conversion node, a constant costs nothing, a sign or a call of sqr or odd counts as "infinite",
-// multiplying by a power of two becomes a shift, and x + 0, x * 1, x div 1 are the operand itself.
+// widened by a conversion node, a constant costs nothing, a sign counts as "infinite", multiplying by a power of two
+// becomes a shift, and x + 0, x * 1, x div 1 are the operand itself. sqr and odd are inlined routines whose counts
+// were measured against the compiler (tests/pascal: the random programs' races check them).
 #include "evaluation_order.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ bool IsPowerOfTwo(const Expr& e) { return e.constant && e.value > 0 && (e.value 
 bool IsConstant(const Expr& e, std::int64_t v) { return e.constant && e.value == v; }
 
 int Complexity(const Expr& e);
+int CallComplexity(const Expr& e);
 
 // An operand of 64-bit arithmetic: a 32-bit one sits under a conversion node.
 int Widened(const Expr& e) { return Sum(Complexity(e), Is32Bit(e) ? 1 : 0); }
@@ -68,6 +70,18 @@ int BinaryComplexity(const Expr& e) {
     return Sum(Sum(Widened(l), heavy ? 6 : 1), Widened(r));
 }
 
+// An inlined sqr or odd takes a simple argument as it is; a complex one goes through a temporary, an element by
+// its address, which costs one more.
+int CallComplexity(const Expr& e) {
+    const Expr& arg = *e.args[0];
+    const int c = Complexity(arg);
+    if (e.text == "abs") return Sum(3, c);
+    if (c >= kInfinite) return kInfinite;
+    const bool sqr = e.text == "sqr";
+    if (c <= 1) return sqr ? 11 : (arg.type == Type::Int64 ? 7 : 6);
+    return Sum(c, (sqr ? 4 : 8) + (arg.kind == ExprKind::Index ? 1 : 0));
+}
+
 int Complexity(const Expr& e) {
     if (e.constant) return 0;
     switch (e.kind) {
@@ -83,7 +97,7 @@ int Complexity(const Expr& e) {
         if (e.left->kind == ExprKind::Binary && IsRelation(e.left->op)) return Complexity(*e.left);
         return Sum(1, Complexity(*e.left));
     case ExprKind::Binary: return BinaryComplexity(e);
-    case ExprKind::Call: return e.text == "abs" ? Sum(3, Complexity(*e.args[0])) : kInfinite;
+    case ExprKind::Call: return CallComplexity(e);
     default: return 0;
     }
 }
@@ -141,6 +155,9 @@ void SetEvaluationOrder(Stmt& s) {
     if (s.elseBody) SetEvaluationOrder(*s.elseBody);
     if (s.kind == StmtKind::Assign && !InFlags(*s.expr))
         s.valueFirst = ValueCost(*s.expr, s.target->type) > Complexity(*s.target);
+    // inc(x, n) compiles as x := x + n; a target costlier than 3 has its address taken first.
+    if (s.kind == StmtKind::Call && s.callArgs.size() > 1 && Complexity(*s.callArgs[0]) <= 3)
+        s.valueFirst = Widened(*s.callArgs[1]) > Widened(*s.callArgs[0]);
 }
 
 }  // namespace pascal

@@ -307,14 +307,16 @@ private:
         EndStep();
     }
 
-    // inc(x, n) is x := x + n: the amount first, then the variable, range-checked as an assignment.
+    // inc(x, n) is x := x + n, range-checked as an assignment; the amount or the variable's index first.
     void IncDec(const Stmt& s) {
         BeginStep(s.stepLine);
-        const std::int64_t amount = s.callArgs.size() > 1 ? Eval(*s.callArgs[1], false) : 1;
         const Expr& target = *s.callArgs[0];
+        auto amount = [&] { return s.callArgs.size() > 1 ? Eval(*s.callArgs[1], false) : 1; };
+        const std::int64_t first = s.valueFirst ? amount() : 0;
         const int cell = CellOf(target);
+        const std::int64_t by = s.valueFirst ? first : amount();
         const std::int64_t old = cells_[static_cast<std::size_t>(cell)];
-        const std::int64_t value = s.name == "inc" ? Wrap(U(old) + U(amount)) : Wrap(U(old) - U(amount));
+        const std::int64_t value = s.name == "inc" ? Wrap(U(old) + U(by)) : Wrap(U(old) - U(by));
         Fit(value, target.type, target.pos);
         Store(cell, value);
         EndStep();
@@ -326,10 +328,12 @@ private:
         const std::size_t from = input_.Position();
         try {
             for (const auto& target : s.targets) {
+                // An int64 is read in place, its element's index found first; others through a temporary.
+                const int early = target->type == Type::Int64 ? CellOf(*target) : -1;
                 const InputNumber number = input_.ReadInteger();
                 step_.input = input_.ConsumedSince(from);
                 if (number.malformed) throw Fault{target->pos, "во вводе «" + number.text + "» — не целое число"};
-                const int cell = CellOf(*target);
+                const int cell = early >= 0 ? early : CellOf(*target);
                 Fit(number.value, target->type, target->pos);
                 Store(cell, number.value);
             }

@@ -136,7 +136,7 @@ struct Stmt {
     std::vector<CaseArm> arms;
     std::string name;
     std::vector<std::unique_ptr<Expr>> callArgs;
-    bool valueFirst = false;  // an assignment computes its value before its target's index (filled by the checker)
+    bool valueFirst = false;  // an assignment (inc's amount) is computed before the target's index (filled by the checker)
 };
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };

@@ -235,7 +235,7 @@ private:
         case 11: return single ? Wrapped(&Generator::Repeat, depth) : Repeat(depth);
         case 12: return Case(depth);
         case 13: return Jump(depth);
-        default: return in + Write();
+        default: return risky_ ? Race(depth) : in + Write();
         }
     }
 
@@ -425,6 +425,55 @@ private:
                         " >= " + n;
         --loopDepth_;
         return s;
+    }
+
+    // --- races: several operands that can fail differently ------------------------------------------------
+
+    // Which error stops the program depends on which operand the compiled code computes first: a statement
+    // mixing unguarded indexes, divisions by a value that may be zero and the one quotient that overflows.
+    std::string Race(int depth) {
+        const std::string in = Indent(depth);
+        const ArrayInfo a = Pick(ArraysOf(Element::Integer));
+        std::string s = in + Word("begin") + "\n" + in + "  v2 := " + Literal(-1, 1) + ";\n" + in + "  v1 := " +
+                        Literal(-3, 12) + ";\n" + in + "  ";
+        switch (Int(0, 5)) {
+        case 0: s += "v3 := " + Mix(0); break;
+        case 1: s += RaceElement(a) + " := " + Mix(0); break;
+        case 2: s += Word("writeln") + "(" + Mix(0) + ")"; break;
+        case 3: s += Word("if") + " " + Mix(0) + " > " + Mix(1) + " " + Word("then") + " v3 := 1"; break;
+        case 4: s += Word("inc") + "(" + RaceElement(a) + ", " + Mix(0) + ")"; break;
+        default: s += "c1 := (" + Mix(0) + " > 1) " + Word(Chance(2) ? "and" : "or") + " (" + Mix(1) + " < 5)"; break;
+        }
+        return s + "\n" + in + Word("end");
+    }
+
+    std::string RaceElement(const ArrayInfo& a) {
+        const std::string row = Chance(2) ? "v1 + " + Literal(-2, 2) : Chance(2) ? "1 " + Word("div") + " v2" : Literal(a.low, a.high);
+        if (!a.grid) return a.name + "[" + row + "]";
+        return a.name + "[" + row + ", " + (Chance(2) ? "v1" : Literal(a.low2, a.high2)) + "]";
+    }
+
+    std::string Mix(int depth) {
+        const ArrayInfo a = Pick(ArraysOf(Element::Integer));
+        if (depth >= 3 || Chance(3)) {
+            switch (Int(0, 9)) {
+            case 0: return RaceElement(a);
+            case 1: return "(" + Literal(-5, 9) + " " + Word(Chance(2) ? "div" : "mod") + " v2)";
+            case 2: return Pick(std::vector<std::string>{"0", "1", "(-1)", "2", "3", "4"});
+            case 3: return Pick(std::vector<std::string>{"v1", "q1", "v3"});
+            case 4: return "((-9223372036854775807 - 1) " + Word("div") + " v2)";
+            case 5: return Word("sqr") + "(" + RaceElement(a) + ")";
+            case 6: return Word("abs") + "(" + RaceElement(a) + ")";
+            case 7: return "-" + RaceElement(a);
+            default: return Element(a, 1);
+            }
+        }
+        static const std::vector<std::string> ops = {"+", "-", "*", "div", "mod", "and", "or"};
+        const std::string op = Pick(ops);
+        // A divisor is never a constant, which could be a zero the compiler refuses.
+        const std::string right = op == "div" || op == "mod" ? Pick(std::vector<std::string>{"v2", "v1", RaceElement(a)})
+                                                             : Mix(depth + 1);
+        return "(" + Mix(depth + 1) + " " + Word(op) + " " + right + ")";
     }
 
     // --- input ---------------------------------------------------------------------------------------------
