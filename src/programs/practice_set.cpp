@@ -1,6 +1,7 @@
-// Reads the compiled-in index of the practice set and pairs each entry with its program text.
+// Reads the compiled-in index of the practice set and pairs each entry with its program text (and input, if any).
 #include "practice_set.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +40,9 @@ PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& f
     task.title = f[3];
     task.question = f[4];
     task.source = SourceOf(files, task.file);
+    const std::string input = std::filesystem::path(task.file).stem().string() + ".in";
+    for (const EmbeddedFile& f : files)
+        if (f.name == input) task.input = f.text;
     return task;
 }
 

@@ -16,6 +16,7 @@ struct PracticeTask {
     std::string title;
     std::string question;
     std::string_view source;
+    std::string_view input;  // the file <name>.in beside it, if any: what the program reads
 };
 
 // Every task, easy to hard; the built-in program is the first.
