@@ -49,15 +49,8 @@ public:
         : program_(*c.program),
           limit_(options.stepLimit),
           cells_(static_cast<std::size_t>(c.layout.CellCount()), 0),
-          booleans_(static_cast<std::size_t>(c.layout.CellCount()), false),
           input_(options.input),
-          builder_(c.listing, c.layout, c.initialBlock) {
-        for (const Symbol& s : program_.symbols) {
-            if (s.type != Type::Boolean || s.firstCell < 0) continue;
-            const int count = s.kind == SymbolKind::Scalar ? 1 : static_cast<int>(CellCount(s));
-            for (int k = 0; k < count; ++k) booleans_[static_cast<std::size_t>(s.firstCell + k)] = true;
-        }
-    }
+          builder_(c.listing, c.layout, c.initialBlock) {}
 
     RunResult Run() {
         RunResult result;
@@ -83,11 +76,6 @@ public:
     }
 
 private:
-    static std::int64_t CellCount(const Symbol& s) {
-        const std::int64_t rows = static_cast<std::int64_t>(s.high) - s.low + 1;
-        return s.kind == SymbolKind::Grid ? rows * (static_cast<std::int64_t>(s.high2) - s.low2 + 1) : rows;
-    }
-
     // A top-level loop, if, case or compound statement is the active block while it runs; a simple one has none.
     void EnterTopLevel(const Stmt& s) {
         block_.clear();
@@ -117,14 +105,15 @@ private:
 
     // The value a variable of the given type may hold: 32-bit ones are range-checked, as -Cr compiles them.
     static void Fit(std::int64_t value, Type type, Pos pos) {
-        if (type == Type::Integer && !FitsInteger(value)) throw Fault{pos, OutOfRange(value)};
+        if (type == Type::Integer && !FitsInteger(value)) OutOfIntegerRange(value, pos);
     }
 
-    // A cell both read and written in one step shows as written.
-    void Store(int cell, std::int64_t value) {
-        const auto at = static_cast<std::size_t>(cell);
-        cells_[at] = value;
-        step_.writes.push_back({cell, booleans_[at] ? CellValue::Bool(value != 0) : CellValue::Int(value)});
+    [[noreturn]] static void OutOfIntegerRange(std::int64_t value, Pos pos) { throw Fault{pos, OutOfRange(value)}; }
+
+    // A cell both read and written in one step shows as written; a boolean variable's cell shows TRUE or FALSE.
+    void Store(int cell, std::int64_t value, Type type) {
+        cells_[static_cast<std::size_t>(cell)] = value;
+        step_.writes.push_back({cell, type == Type::Boolean ? CellValue::Bool(value != 0) : CellValue::Int(value)});
         for (auto& m : step_.marks) {
             if (m.cell == cell) {
                 m.mark = Mark::Written;
@@ -154,7 +143,11 @@ private:
 
     std::int64_t CheckedIndex(const Expr& index, std::int32_t low, std::int32_t high, const Symbol& s, const char* which) {
         const std::int64_t i = Eval(index, true);
-        if (i >= low && i <= high) return i - low;
+        if (i < low || i > high) OutsideTheArray(index, i, s, which);
+        return i - low;
+    }
+
+    [[noreturn]] static void OutsideTheArray(const Expr& index, std::int64_t i, const Symbol& s, const char* which) {
         std::string bounds = "[" + std::to_string(s.low) + ".." + std::to_string(s.high);
         if (s.kind == SymbolKind::Grid) bounds += ", " + std::to_string(s.low2) + ".." + std::to_string(s.high2);
         throw Fault{index.pos, "индекс " + std::string(which) + std::to_string(i) + " вне границ массива " + s.name + bounds + "]"};
@@ -303,7 +296,7 @@ private:
         const std::int64_t value = Eval(*s.expr, false);
         Fit(value, type, s.target->pos);
         if (s.valueFirst) cell = CellOf(*s.target);
-        Store(cell, value);
+        Store(cell, value, type);
         EndStep();
     }
 
@@ -318,7 +311,7 @@ private:
         const std::int64_t old = cells_[static_cast<std::size_t>(cell)];
         const std::int64_t value = s.name == "inc" ? Wrap(U(old) + U(by)) : Wrap(U(old) - U(by));
         Fit(value, target.type, target.pos);
-        Store(cell, value);
+        Store(cell, value, target.type);
         EndStep();
     }
 
@@ -335,7 +328,7 @@ private:
                 if (number.malformed) throw Fault{target->pos, "во вводе «" + number.text + "» — не целое число"};
                 const int cell = early >= 0 ? early : CellOf(*target);
                 Fit(number.value, target->type, target->pos);
-                Store(cell, number.value);
+                Store(cell, number.value, target->type);
             }
         } catch (const Fault&) {
             step_.input = input_.ConsumedSince(from);
@@ -399,7 +392,7 @@ private:
             EndStep();
             return Flow::Next;
         }
-        Store(cell, from);
+        Store(cell, from, type);
         EndStep();
         for (std::int64_t value = from;;) {
             const Flow f = Execute(*s.body);
@@ -412,7 +405,7 @@ private:
                 return Flow::Next;
             }
             value = s.downto ? value - 1 : value + 1;
-            Store(cell, value);
+            Store(cell, value, type);
             EndStep();
         }
     }
@@ -420,7 +413,6 @@ private:
     const Program& program_;
     const int limit_;
     std::vector<std::int64_t> cells_;
-    std::vector<bool> booleans_;  // cells that hold a boolean
     InputReader input_;
     TraceBuilder builder_;
     StepRecord step_;
