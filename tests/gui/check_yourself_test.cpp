@@ -199,7 +199,7 @@ private slots:
         step.printed = "5\n";
         builder.Add(step);
         builder.EndRun();
-        shown->form->LoadProgram(builder.Finish(), {"B", "q"});
+        shown->form->LoadProgram(builder.Finish(), Described("B", "q"));
         Pages().setCurrentIndex(3);
         QCOMPARE(page->CellCount(), std::size_t{14});
         QCOMPARE(page->CellEntry(12).accessibleName(), QStringLiteral("B[2]"));
