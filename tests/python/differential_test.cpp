@@ -24,8 +24,10 @@ void ExpectSameRun(const CPythonProgram& program, const PyRan& mine, const CPyth
     ASSERT_NE(cpython.end, CPythonOutcome::End::Missing) << "CPython did not report\n" << Shown(program);
     ASSERT_NE(cpython.end, CPythonOutcome::End::SyntaxError) << cpython.errorClass << " " << cpython.errorLine << "\n" << Shown(program);
     ASSERT_TRUE(mine.compiled.Ok()) << PyFirstError(mine.compiled) << "\n" << Shown(program);
-    EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
-    if (cpython.end == CPythonOutcome::End::Finished) {
+    if (cpython.end != CPythonOutcome::End::Endless) EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
+    if (cpython.end == CPythonOutcome::End::Endless) {
+        EXPECT_EQ(mine.run.end, tree::RunEnd::StepLimit) << Shown(program);
+    } else if (cpython.end == CPythonOutcome::End::Finished) {
         EXPECT_EQ(mine.run.end, tree::RunEnd::Finished) << mine.run.error.Text() << "\n" << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::RuntimeError) {
         EXPECT_EQ(mine.run.end, tree::RunEnd::RuntimeError) << Shown(program);
@@ -159,7 +161,13 @@ TEST(RandomPrograms, BehaveAsCPython) {
         GeneratedProgram g = GeneratePythonProgram(rng);
         programs.push_back({std::move(g.source), std::move(g.input)});
     }
-    const auto outcomes = RunWithCPython(programs);
+    if (const char* dump = std::getenv("ARRAYDEMO_PYTHON_DUMP")) {  // to look at the programs by hand
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            std::ofstream(std::string(dump) + "/" + std::to_string(i) + ".py") << programs[i].source;
+            std::ofstream(std::string(dump) + "/" + std::to_string(i) + ".in") << programs[i].input;
+        }
+    }
+    const auto outcomes = RunWithCPython(programs, 20000);
     int failed = 0;
     std::map<std::string, int> ends;
     for (int i = 0; i < count && failed < 3; ++i) {

@@ -58,7 +58,7 @@ private:
     // --- input -----------------------------------------------------------------------------------
 
     std::string InputNumber() {
-        if (Chance(4)) return Pick(std::vector<std::string>{"abc", "1.5", "", "--3", "7x"});
+        if (Chance(2)) return Pick(std::vector<std::string>{"abc", "1.5", "", "--3", "7x"});
         std::string n = std::to_string(Int(-20, 40));
         if (Chance(10)) n = "  " + n + " ";
         if (Chance(5)) n = std::to_string(Int(1, 9)) + "_000";
@@ -87,7 +87,7 @@ private:
             } else {
                 const std::string name = Pick(kLists);
                 Line(name + " = list(map(int, input().split()))");
-                const int n = Int(0, 6);
+                const int n = Int(Chance(90) ? 2 : 0, 6);
                 for (int i = 0; i < n; ++i) input_ += (i ? " " : "") + std::to_string(Int(-9, 20));
                 input_ += "\n";
                 AssignedList(name);
@@ -105,7 +105,7 @@ private:
     }
 
     std::string ScalarName() {
-        if (!maybeOnly().empty() && Chance(2)) return Pick(maybeOnly());
+        if (!maybeOnly().empty() && Chance(1)) return Pick(maybeOnly());
         if (sureScalars_.empty() && loopVars_.empty()) return Literal();
         std::vector<std::string> names = sureScalars_;
         names.insert(names.end(), loopVars_.begin(), loopVars_.end());
@@ -121,7 +121,7 @@ private:
 
     std::string Index(const std::string& list) {
         switch (Int(0, 4)) {
-        case 0: return std::to_string(Int(-3, 5));
+        case 0: return std::to_string(Int(-2, 2));
         case 1: return loopVars_.empty() ? "0" : Pick(loopVars_);
         case 2: return "len(" + list + ") - 1";
         default: return Term(1) + " % len(" + list + ")";
@@ -161,7 +161,10 @@ private:
         for (int k = 0; k < more; ++k) {
             const std::string op = Pick(std::vector<std::string>{"+", "-", "*", "//", "%", "+", "-"});
             // In loops a product with a variable could square itself pass after pass: multiply by numbers only.
-            e += " " + op + " " + (op == "*" && InLoop() ? Literal() : Term(depth + 1));
+            std::string right = op == "*" && InLoop() ? Literal() : Term(depth + 1);
+            // Mostly divide by numbers that are not zero, so that most runs get past their first division.
+            if ((op == "//" || op == "%") && Chance(85)) right = (Chance(20) ? "-" : "") + std::to_string(Int(1, 9));
+            e += " " + op + " " + right;
         }
         return e;
     }
@@ -192,14 +195,14 @@ private:
     void NewList(const std::string& name, bool top) {
         if (frozen_.count(name)) return;
         switch (Int(0, top ? 2 : 5)) {
-        case 0: Line(name + " = [0] * " + std::to_string(Int(0, 7))); break;
+        case 0: Line(name + " = [0] * " + std::to_string(Int(top ? 2 : 0, 7))); break;
         case 1: {
             std::string items;
-            for (int n = Int(0, 6), k = 0; k < n; ++k) items += (k ? ", " : "") + (top ? Literal() : Expr(1));
+            for (int n = Int(top ? 3 : 0, 6), k = 0; k < n; ++k) items += (k ? ", " : "") + (top ? Literal() : Expr(1));
             Line(name + " = [" + items + "]");
             break;
         }
-        case 2: Line(name + " = []"); break;
+        case 2: Line(name + " = []" + (top && Chance(70) ? "\n" + name + ".append(" + Literal() + ")" : "")); break;
         case 3: Line(name + " = [" + Expr(1) + "] * " + std::to_string(Int(1, 4))); break;
         default: {
             if (sureLists_.empty()) return Line(name + " = []");
@@ -362,7 +365,7 @@ private:
         const std::string counter = depth == 0 ? "w" : "v";
         Line(counter + " = 0");
         AssignedScalar(counter);
-        Line("while " + counter + " < " + std::to_string(Int(0, 6)) + (Chance(40) ? " and " + Condition(1) : "") + ":");
+        Line("while " + counter + " < " + std::to_string(Int(0, 6)) + (Chance(40) ? " and (" + Condition(1) + ")" : "") + ":");
         loopNames_.insert(counter);
         loopVars_.push_back(counter);
         ++indent_;
