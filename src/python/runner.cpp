@@ -323,9 +323,16 @@ private:
         for (std::size_t k = 0; k < list.items.size(); ++k) ElementRead(list, k, false);
     }
 
+    // "a " for a list with a name, "" for one without.
     std::string ListName(const ListObject& list, const Expr& e) const {
         if (e.kind == ExprKind::Name) return e.text + " ";
         return list.names.empty() ? std::string() : NameOf(list.names.front()) + " ";
+    }
+
+    std::string EmptyPop(const ListObject& list, const Expr& e) const {
+        std::string name = ListName(list, e);
+        if (!name.empty()) name = " " + name.substr(0, name.size() - 1);
+        return "IndexError: pop из пустого списка" + name;
     }
 
     // A Python index (negative counts from the end) as a position in the list, or IndexError.
@@ -511,10 +518,10 @@ private:
         std::size_t k = l.items.size();
         if (args.size() == 2) {
             const Scalar index = EvalScalar(*args[1], true);
-            if (l.items.empty()) throw Fault{pos, "IndexError: pop из пустого списка " + ListName(l, *args[0])};
+            if (l.items.empty()) throw Fault{pos, EmptyPop(l, *args[0])};
             k = Position(l, *args[0], index, pos, " (pop)");
         } else {
-            if (l.items.empty()) throw Fault{pos, "IndexError: pop из пустого списка " + ListName(l, *args[0])};
+            if (l.items.empty()) throw Fault{pos, EmptyPop(l, *args[0])};
             k = l.items.size() - 1;
         }
         Scalar value = l.items[k];
