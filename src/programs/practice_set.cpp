@@ -39,6 +39,9 @@ PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& f
     task.title = f[3];
     task.question = f[4];
     task.source = SourceOf(files, task.file);
+    const std::string twin = task.file.substr(0, task.file.rfind('.')) + ".py";
+    for (const EmbeddedFile& file : files)
+        if (file.name == twin) task.pythonSource = file.text;
     return task;
 }
 

@@ -1,4 +1,5 @@
-// The practice set: exam-style tasks written for this program, each a Pascal program and its question.
+// The practice set: exam-style tasks written for this program, each a Pascal program (and its Python twin) and
+// its question.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ struct PracticeTask {
     std::string title;
     std::string question;
     std::string_view source;
+    std::string_view pythonSource;  // the same task in Python (tasks/NAME.py), empty when there is none
 };
 
 // Every task, easy to hard; the built-in program is the first.
