@@ -33,4 +33,7 @@ Compilation Compile(std::string_view source);
 // once to record the trace against it (input is given up front, so both runs are the same run).
 RunResult Run(const Compilation& compilation, const RunOptions& options = {});
 
+// The first of those two runs alone: the memory layout a run of the program has.
+MemoryLayout LayoutOfRun(const Compilation& compilation, const RunOptions& options = {});
+
 }  // namespace python

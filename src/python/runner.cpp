@@ -891,10 +891,14 @@ private:
 
 }  // namespace
 
-RunResult Run(const Compilation& compilation, const RunOptions& options) {
+MemoryLayout LayoutOfRun(const Compilation& compilation, const RunOptions& options) {
     Machine learning(compilation, options, nullptr);
     learning.Run();
-    const MemoryLayout layout = learning.Layout();
+    return learning.Layout();
+}
+
+RunResult Run(const Compilation& compilation, const RunOptions& options) {
+    const MemoryLayout layout = LayoutOfRun(compilation, options);
     return Machine(compilation, options, &layout).Run();
 }
 
