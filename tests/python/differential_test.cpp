@@ -24,7 +24,9 @@ void ExpectSameRun(const CPythonProgram& program, const PyRan& mine, const CPyth
     ASSERT_NE(cpython.end, CPythonOutcome::End::Missing) << "CPython did not report\n" << Shown(program);
     ASSERT_NE(cpython.end, CPythonOutcome::End::SyntaxError) << cpython.errorClass << " " << cpython.errorLine << "\n" << Shown(program);
     ASSERT_TRUE(mine.compiled.Ok()) << PyFirstError(mine.compiled) << "\n" << Shown(program);
-    if (cpython.end != CPythonOutcome::End::Endless) EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
+    if (cpython.end != CPythonOutcome::End::Endless) {
+        EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
+    }
     if (cpython.end == CPythonOutcome::End::Endless) {
         EXPECT_EQ(mine.run.end, tree::RunEnd::StepLimit) << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::Finished) {
