@@ -59,7 +59,7 @@ std::optional<std::vector<Row>> ParseCsv(std::string_view text, std::string& err
     Row row;
     std::string field;
     bool quoted = false, wasQuoted = false;
-    int line = 1;
+    const auto where = [&] { return "строка " + std::to_string(rows.size() + 1) + ": "; };  // as a spreadsheet counts rows
     const auto endField = [&] {
         row.push_back(std::move(field));
         field.clear();
@@ -74,12 +74,11 @@ std::optional<std::vector<Row>> ParseCsv(std::string_view text, std::string& err
             } else if (c == '"') {
                 quoted = false;
             } else {
-                line += c == '\n' ? 1 : 0;
                 field += c;
             }
         } else if (c == '"') {
             if (!field.empty() || wasQuoted) {
-                error = "строка " + std::to_string(line) + ": кавычка посреди поля";
+                error = where() + "кавычка посреди поля";
                 return std::nullopt;
             }
             quoted = wasQuoted = true;
@@ -90,17 +89,16 @@ std::optional<std::vector<Row>> ParseCsv(std::string_view text, std::string& err
             endField();
             rows.push_back(std::move(row));
             row.clear();
-            ++line;
         } else {
             if (wasQuoted) {
-                error = "строка " + std::to_string(line) + ": текст после закрывающей кавычки";
+                error = where() + "текст после закрывающей кавычки";
                 return std::nullopt;
             }
             field += c;
         }
     }
     if (quoted) {
-        error = "строка " + std::to_string(line) + ": кавычка не закрыта";
+        error = where() + "кавычка не закрыта";
         return std::nullopt;
     }
     if (!field.empty() || wasQuoted || !row.empty()) {
