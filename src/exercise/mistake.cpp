@@ -175,7 +175,7 @@ public:
     Mistake Value(int cell, const CellValue& p) const {
         const CellValue& r = after_[static_cast<std::size_t>(cell)];
         const std::string name = layout_.CellName(cell);
-        const std::string rest = "в " + name + " записано " + Text(r);
+        const std::string rest = r.absent ? "элемента " + name + " не стало" : "в " + name + " записано " + Text(r);
         if (!Writes(k_, cell)) {
             if (auto m = StepPastBound(cell, p)) return *m;
             if (auto m = NeighbourValue(cell, p, rest)) return *m;
@@ -185,7 +185,7 @@ public:
             return Say(MistakeKind::BoundNotPassed, "На последней проверке цикла " + name + " выходит за границу", k_, rest);
         const CellValue& old = before_[static_cast<std::size_t>(cell)];
         if (old.known && SameValue(p, old))
-            return Say(MistakeKind::OldValue, "Ты оставил старое значение " + name, k_, "оно стало " + Text(r));
+            return Say(MistakeKind::OldValue, "Ты оставил старое значение " + name, k_, r.absent ? rest : "оно стало " + Text(r));
         if (r.type == ValueType::Integer || r.type == ValueType::BigInteger) {
             const auto rn = NumberOf(r), pn = NumberOf(p);
             if (rn && pn) {

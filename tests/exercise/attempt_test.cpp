@@ -309,6 +309,45 @@ TEST(Stop, EndsEarlyKeepingTheAnswersAndTheWrongCellLeftOpen) {
               "Таблица заполнена не до конца.");
 }
 
+TEST(Fault, ARunThatFailsEndsAtTheFaultyStepWhichAsksOnlyItsLine) {
+    const auto trace = PascalTrace("program f;\nvar x: integer;\nbegin\n  x := 3;\n  x := x div (x - 3);\n  writeln(x)\nend.\n");
+    ASSERT_EQ(trace->KindAt(2), FrameKind::Fault);
+    Player player(trace);
+    Attempt attempt(player, WithLines());
+    attempt.Begin();
+    FillAsScripted(attempt, {{{2, "строка"}, {"6"}}});
+    EXPECT_EQ(attempt.State(), AttemptState::Finished);
+    ASSERT_EQ(attempt.Rows().size(), 2u);
+    ASSERT_EQ(attempt.Rows()[1].cells.size(), 1u);  // not the error message as output
+    EXPECT_EQ(attempt.Rows()[1].cells[0].firstMistake->Text(), "неверно");
+    EXPECT_EQ(attempt.Summary().answered, 3);
+}
+
+// xs = [5, 7], then xs.pop(): the removed element is answered with a dash.
+TEST(TypedValues, AListElementRemovedIsAnsweredWithADash) {
+    MemoryLayout layout;
+    layout.AddList("xs", 2);
+    layout.SetWords(kPythonWords);
+    TraceBuilder builder({"xs = [5, 7]", "xs.pop()"}, layout);
+    StepRecord fill;
+    fill.line = 1;
+    fill.writes = {{0, CellValue::Int(5)}, {1, CellValue::Int(7)}};
+    builder.Add(fill);
+    StepRecord pop;
+    pop.line = 2;
+    pop.writes = {{1, CellValue::Absent()}};
+    builder.Add(pop);
+    builder.EndRun();
+    Player player(builder.Finish());
+    Attempt attempt(player);
+    attempt.Begin();
+    FillAsScripted(attempt, {{{2, "xs[1]"}, {"7"}}});
+    const FillCell& removed = attempt.Rows()[1].cells.at(0);
+    EXPECT_EQ(removed.expected, "—");
+    EXPECT_EQ(removed.firstMistake->Text(), "Ты оставил старое значение xs[1]: на шаге 2 элемента xs[1] не стало");
+    EXPECT_EQ(removed.state, FillState::Corrected);
+}
+
 class Events : public AttemptObserver {
 public:
     void AttemptChanged(const Attempt&, AttemptChange change) override { seen.push_back(change); }
