@@ -21,7 +21,7 @@ std::string SortProgram(int n) {
 }
 
 struct Window {
-    TForm1 form;
+    DemonstrationForm form;
     FormWindow window{form};
     Window() { window.show(); }
 };

@@ -1,6 +1,7 @@
 // The check page and the guess-by-step mode through their real widgets: entries, verdicts, explanations and links.
 #include "builtin_trace.h"
 #include "check_page.h"
+#include "demo_program.h"
 #include "explain.h"
 #include "guess_view.h"
 #include "number_entry.h"
@@ -198,7 +199,7 @@ private slots:
         step.printed = "5\n";
         builder.Add(step);
         builder.EndRun();
-        shown->form->GetPlayer().Load(builder.Finish());
+        shown->form->LoadProgram(builder.Finish(), {"B", "q"});
         Pages().setCurrentIndex(3);
         QCOMPARE(page->CellCount(), std::size_t{14});
         QCOMPARE(page->CellEntry(12).accessibleName(), QStringLiteral("B[2]"));
@@ -217,7 +218,7 @@ private slots:
 
     // Answers by keyboard over a whole run: right, wrong, given up with Next, in turn.
     void guessingByKeyboardShowsTheOrdinaryFramesAndCounts() {
-        TForm1 reference;
+        DemonstrationForm reference;
         Play(reference, QStringLiteral("S"));
         QTest::mouseClick(&guess->Toggle(), Qt::LeftButton);
         QVERIFY(guess->Toggle().isChecked());

@@ -84,7 +84,7 @@ int TextWidth(const TControl& control) {
     return QFontMetrics(View(control).font()).horizontalAdvance(QString::fromStdString(control.Caption()));
 }
 
-QString ScreenText(const TForm1& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
+QString ScreenText(const DemonstrationForm& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
 
 void WriteFile(const QString& path, const std::string& bytes) {
     std::ofstream out(path.toStdString(), std::ios::binary);
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.commands->OpenTask(index);
         QVERIFY(w.errors.isEmpty());
-        TForm1& form = *w.form;
+        DemonstrationForm& form = *w.form;
         const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
         QVERIFY2(fpc.ran, fpc.log.c_str());
         form.PageControl1->SetActivePageIndex(1);
@@ -251,7 +251,7 @@ private slots:
             return;
         }
         QVERIFY(w.commands->Open(path));
-        TForm1& form = *w.form;
+        DemonstrationForm& form = *w.form;
         form.PageControl1->SetActivePageIndex(1);
         QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n", QString::fromStdString(file.text));
         form.PageControl1->SetActivePageIndex(0);

@@ -1,4 +1,5 @@
 // Checking a predicted array and printed lines against the built-in run, and refusing entries that are no whole numbers.
+#include "demo_program.h"
 #include "builtin_trace.h"
 #include "check_answer.h"
 #include "demo_support.h"

@@ -79,11 +79,11 @@ QString Html(const std::vector<TextPiece>& pieces) {
 
 }  // namespace
 
-CheckPage::CheckPage(TForm1& form, QWidget* parent) : QWidget(parent), form_(form), trace_(form.GetPlayer().SharedTrace()) {
+CheckPage::CheckPage(DemonstrationForm& form, QWidget* parent) : QWidget(parent), form_(form), trace_(form.GetPlayer().SharedTrace()) {
     setObjectName(QStringLiteral("CheckPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    form_.GetPlayer().AddObserver(this);
+    form_.AddProgramListener(this);
 }
 
 // Built when first shown, so the tab costs nothing at start-up.
@@ -91,12 +91,11 @@ void CheckPage::showEvent(QShowEvent*) {
     if (content_ == nullptr) Build();
 }
 
-CheckPage::~CheckPage() { form_.GetPlayer().RemoveObserver(this); }
+CheckPage::~CheckPage() { form_.RemoveProgramListener(this); }
 
-// Another run loaded: another program to predict.
-void CheckPage::PlayerChanged(const Player& player) {
-    if (player.SharedTrace() == trace_) return;
-    trace_ = player.SharedTrace();
+// Another program to predict; a page not built yet builds it when first shown.
+void CheckPage::ProgramChanged(DemonstrationForm& form) {
+    trace_ = form.GetPlayer().SharedTrace();
     if (content_ != nullptr) Build();
 }
 
@@ -332,8 +331,8 @@ void CheckPage::Explain(std::size_t index) {
     QAccessible::updateAccessibility(&event);
 }
 
-CheckPage* InstallCheckPage(TForm1& form) {
-    ControlView* sheet = ViewOf(form.Component<TTabSheet>("tsCheck"));
+CheckPage* InstallCheckPage(DemonstrationForm& form) {
+    ControlView* sheet = ViewOf(*form.CheckSheet);
     if (sheet == nullptr) return nullptr;
     auto* page = new CheckPage(form, &sheet->Widget());
     auto* layout = new QVBoxLayout(&sheet->Widget());

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "check_answer.h"
-#include "player.h"
+#include "demo_form.h"
 
 #include <QWidget>
 #include <memory>
@@ -17,13 +17,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
-class TForm1;
 
-class CheckPage : public QWidget, private PlayerObserver {
+class CheckPage : public QWidget, private ProgramListener {
     Q_OBJECT
 
 public:
-    CheckPage(TForm1& form, QWidget* parent);
+    CheckPage(DemonstrationForm& form, QWidget* parent);
     ~CheckPage() override;
 
     // The parts, for keyboard users' tab order and for tests.
@@ -57,7 +56,7 @@ private:
         QLabel* note;
     };
 
-    void PlayerChanged(const Player& player) override;
+    void ProgramChanged(DemonstrationForm& form) override;
     void Build();
     QWidget* BuildListing();
     QWidget* BuildAnswers();
@@ -69,7 +68,7 @@ private:
     void ShowLineVerdict(std::size_t index);
     void ClearCellVerdict(std::size_t index);
 
-    TForm1& form_;
+    DemonstrationForm& form_;
     std::shared_ptr<const Trace> trace_;
     QWidget* content_ = nullptr;
     QPlainTextEdit* listing_ = nullptr;
@@ -84,4 +83,4 @@ private:
 };
 
 // Puts the page on its tab of the form's window; the window's views must exist.
-CheckPage* InstallCheckPage(TForm1& form);
+CheckPage* InstallCheckPage(DemonstrationForm& form);

@@ -51,7 +51,7 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
 
 // Small flat buttons at the right end of the task bar, clear of the centred task text.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
-    ControlView* bar = ViewOf(window_.Form().Component<TPanel>("Panel7"));
+    ControlView* bar = ViewOf(*window_.Form().TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
@@ -101,7 +101,7 @@ void ProgramCommands::ChooseTask() {
 }
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
-    TForm1& form = window_.Form();
+    DemonstrationForm& form = window_.Form();
     std::string source;
     for (const std::string& line : form.GetPlayer().GetTrace().Listing()) source += line + "\n";
     const std::optional<Variant> variant = MakeVariant(source, seed);
@@ -112,7 +112,7 @@ bool ProgramCommands::NewVariant(std::uint64_t seed) {
     }
     std::string title = form.Caption();
     if (!title.starts_with("Вариант: ")) title = "Вариант: " + title;
-    return LoadSource(variant->source, title, form.Component<TLabel>("Label4").Caption());
+    return LoadSource(variant->source, title, form.QuestionLabel->Caption());
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {
