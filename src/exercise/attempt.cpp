@@ -53,6 +53,7 @@ void Attempt::Begin() {
     if (state_ != AttemptState::Ready) return;
     state_ = AttemptState::Filling;
     begun_ = clock_.Now();
+    ended_ = *begun_;
     startedWall_ = std::chrono::floor<std::chrono::seconds>(clock_.Wall());
     OpenNextRow();
 }
@@ -187,14 +188,14 @@ void Attempt::AfterAnswer() {
 
 void Attempt::End(AttemptState state) {
     state_ = state;
-    ended_ = clock_.Now();
+    if (begun_) ended_ = clock_.Now();
     Notify(state == AttemptState::Abandoned ? AttemptChange::Abandoned : AttemptChange::Ended);
 }
 
 std::chrono::seconds Attempt::Elapsed() const {
-    if (state_ == AttemptState::Ready) return std::chrono::seconds(0);
+    if (!begun_) return std::chrono::seconds(0);
     const auto end = state_ == AttemptState::Filling ? clock_.Now() : ended_;
-    return std::chrono::floor<std::chrono::seconds>(end - begun_);
+    return std::chrono::floor<std::chrono::seconds>(end - *begun_);
 }
 
 AttemptRecord Attempt::Record(std::string pupil, std::string task) const {
@@ -231,8 +232,8 @@ AttemptRecord Attempt::Record(std::string pupil, std::string task) const {
 }
 
 void Attempt::PlayerChanged(const Player& player) {
-    if (moving_ || state_ != AttemptState::Filling) return;
-    if (player.SharedTrace() != trace_) End(AttemptState::Abandoned);
+    const bool open = state_ == AttemptState::Ready || state_ == AttemptState::Filling;
+    if (!moving_ && open && player.SharedTrace() != trace_) End(AttemptState::Abandoned);
 }
 
 void Attempt::AddObserver(AttemptObserver* observer) {

@@ -147,7 +147,7 @@ private:
     AttemptState state_ = AttemptState::Ready;
     std::vector<FillRow> rows_;
     Frame frame_;  // the frame of the last row's step
-    std::chrono::steady_clock::time_point begun_{};
+    std::optional<std::chrono::steady_clock::time_point> begun_;
     std::chrono::steady_clock::time_point ended_{};
     std::chrono::system_clock::time_point startedWall_{};
     bool moving_ = false;  // the player moves on the attempt's own command

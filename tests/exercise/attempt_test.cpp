@@ -368,6 +368,18 @@ TEST(Abandon, AnotherProgramOnThePlayerEndsTheAttempt) {
                                                         AttemptChange::RowOpened, AttemptChange::Abandoned}));
 }
 
+TEST(Abandon, AnAttemptNotBegunBeforeAnotherProgramNeverBringsItsOwnBack) {
+    Player player(RecordBuiltinTrace());
+    Attempt attempt(player);
+    const auto signs = PascalTrace(kSignsProgram);
+    player.Load(signs);
+    EXPECT_EQ(attempt.State(), AttemptState::Abandoned);
+    attempt.Begin();
+    EXPECT_EQ(player.SharedTrace(), signs);
+    EXPECT_EQ(attempt.Current(), nullptr);
+    EXPECT_EQ(attempt.Elapsed(), std::chrono::seconds(0));
+}
+
 // The signs program with four mistakes, 12 min 34 s: the counts, the summary's text and links, and the CSV rows.
 class SignsAttempt : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // Wrong answers against the classifier: each kind where it applies, the sentence the pupil reads, its step link,
 // and answers that fit no kind.
+#include "cell_name.h"
 #include "exercise_support.h"
 #include "mistake.h"
 #include "typed_answer.h"
@@ -38,12 +39,7 @@ Mistake Classify(const MistakeClassifier& classifier, const WrongCase& c) {
     const Trace& trace = classifier.GetTrace();
     if (c.what == "вывод") return classifier.ForOutput(c.step, c.answer);
     if (c.what == "строка") return classifier.ForLine(c.step, std::stoi(c.answer));
-    std::string name = c.what, index;
-    if (const auto open = name.find('['); open != std::string::npos) {
-        index = name.substr(open + 1, name.size() - open - 2);
-        name.resize(open);
-    }
-    const int cell = trace.Layout().CellOf(name, index.empty() ? 0 : std::stoi(index));
+    const int cell = CellNamed(trace.Layout(), c.what);
     if (cell < 0) throw std::invalid_argument("no cell " + c.what);
     const TypedAnswer typed = ParseTypedAnswer(c.answer, trace.Layout().Words());
     if (typed.kind != TypedKind::Value) throw std::invalid_argument("not a value: " + c.answer);
