@@ -1,6 +1,7 @@
 // Writing, saving and reading back attempts' CSV files.
 #include "results_files.h"
 
+#include "csv_rows.h"
 #include "trace_export.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 
 namespace {
 
-using Row = std::vector<std::string>;
+using Row = CsvRow;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 13> kAttemptHeader = {
@@ -39,8 +40,6 @@ Row AttemptFields(const AttemptRecord& r) {
     return {r.pupil, r.task, LocalTimeText(r.started), std::to_string(r.duration.count()), YesNo(r.finished)};
 }
 
-std::string WhatName(const AnswerRecord& a) { return a.name; }
-
 FillWhat WhatOfName(std::string_view name) {
     if (name == kLineName) return FillWhat::Line;
     if (name == kOutputName) return FillWhat::Output;
@@ -51,61 +50,6 @@ std::string StepsText(const std::vector<int>& steps) {
     std::string text;
     for (int s : steps) text += (text.empty() ? "" : ", ") + std::to_string(s);
     return text;
-}
-
-// RFC 4180 with ';': quoted fields may hold separators, quotes (doubled) and line breaks; CRLF or LF ends a row.
-std::optional<std::vector<Row>> ParseCsv(std::string_view text, std::string& error) {
-    std::vector<Row> rows;
-    Row row;
-    std::string field;
-    bool quoted = false, wasQuoted = false;
-    const auto where = [&] { return "строка " + std::to_string(rows.size() + 1) + ": "; };  // as a spreadsheet counts rows
-    const auto endField = [&] {
-        row.push_back(std::move(field));
-        field.clear();
-        wasQuoted = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            if (!field.empty() || wasQuoted) {
-                error = where() + "кавычка посреди поля";
-                return std::nullopt;
-            }
-            quoted = wasQuoted = true;
-        } else if (c == ';') {
-            endField();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endField();
-            rows.push_back(std::move(row));
-            row.clear();
-        } else {
-            if (wasQuoted) {
-                error = where() + "текст после закрывающей кавычки";
-                return std::nullopt;
-            }
-            field += c;
-        }
-    }
-    if (quoted) {
-        error = where() + "кавычка не закрыта";
-        return std::nullopt;
-    }
-    if (!field.empty() || wasQuoted || !row.empty()) {
-        endField();
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 std::optional<int> WholeNumber(std::string_view text, int least) {
@@ -229,7 +173,7 @@ void WriteAttemptCsv(const AttemptRecord& record, std::ostream& out) {
     for (const AnswerRecord& a : record.answers) {
         Row row = own;
         const bool wrong = a.WasWrong();
-        row.insert(row.end(), {std::to_string(a.step), std::to_string(a.line), WhatName(a), a.answer, a.expected,
+        row.insert(row.end(), {std::to_string(a.step), std::to_string(a.line), a.name, a.answer, a.expected,
                                std::string(OutcomeName(a.outcome)), wrong ? std::string(KindName(a.kind)) : std::string(),
                                a.message});
         WriteRow(out, row);
@@ -258,7 +202,7 @@ ReadAttempt ReadAttemptCsv(std::string_view text) {
     if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
     if (text.empty()) return {std::nullopt, "файл пуст"};
     std::string error;
-    auto rows = ParseCsv(text, error);
+    auto rows = ParseCsvRows(text, error);
     if (!rows) return {std::nullopt, error};
     // Blank lines an editor may leave are not rows.
     std::erase_if(*rows, [](const Row& row) { return row.size() == 1 && row.front().empty(); });
