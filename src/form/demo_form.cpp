@@ -13,7 +13,10 @@ namespace {
 constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
 }  // namespace
 
-DemonstrationForm::DemonstrationForm() : TForm("Form1"), player_(StoredRun()) {
+DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
+
+DemonstrationForm::DemonstrationForm(StoredProgram stored)
+    : TForm("Form1"), program_(std::move(stored.description)), player_(std::move(stored.trace)) {
     storedCells_ = LoadStoredLayout(*this);
     BindEvents();
     if (OnCreate) OnCreate();

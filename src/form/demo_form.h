@@ -4,19 +4,15 @@
 #include "form.h"
 #include "memory_plan.h"
 #include "player.h"
+#include "program_description.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the window says about a program it shows.
-struct ProgramInfo {
-    std::string title;     // the window's title
-    std::string question;  // the task above the listing
-};
-
 class DemonstrationForm;
+struct StoredProgram;
 
 // Told once another program is shown: its listing, memory cells, run and description are in place.
 class ProgramListener {
@@ -32,6 +28,8 @@ class DemonstrationForm : public TForm, private PlayerObserver {
 public:
     // Builds the form from its stored layout with the program stored with it, then runs FormCreate.
     DemonstrationForm();
+    DemonstrationForm(const DemonstrationForm&) = delete;
+    DemonstrationForm& operator=(const DemonstrationForm&) = delete;
     ~DemonstrationForm() override;
 
     // Controls, bound by the stored layout as it creates them.
@@ -90,7 +88,9 @@ public:
     const std::vector<CellValue>& Memory() const { return memory_; }
 
     // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
-    void LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info);
+    void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
+    // The program shown, as data: its source, title, question and where it came from.
+    const ProgramDescription& Program() const { return program_; }
     // The controls that belong to the shown program (listing lines, memory), each on a stored container.
     const std::vector<TControl*>& ProgramControls() const { return programControls_; }
     // Text widths as the window draws them.
@@ -103,6 +103,9 @@ public:
 private:
     friend class DemonstrationFormProbe;  // tests call the display operations
 
+    explicit DemonstrationForm(StoredProgram stored);
+
+    ProgramDescription program_;
     Player player_;
     std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;

@@ -61,7 +61,7 @@ void DemonstrationForm::RememberStoredProgramControls() {
         if (c != MemoryCaption && c != ScreenPanel) programControls_.push_back(c);
 }
 
-void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info) {
+void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program) {
     if (!trace || trace->StepCount() < 1) throw std::invalid_argument("a run has at least one step");
     Timer1->SetEnabled(false);
     // Their views go with them.
@@ -72,8 +72,9 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, const Pr
     cells_.clear();
     scrollsListing_ = true;
 
-    SetCaption(info.title);
-    QuestionLabel->SetCaption(info.question);
+    program_ = std::move(program);
+    SetCaption(program_.title);
+    QuestionLabel->SetCaption(program_.question.text);
     Memo1->Lines.Assign(trace->Listing());
     BuildListing(trace->Listing());
     BuildMemory(*trace);

@@ -175,7 +175,7 @@ TTabSheet* WindowBuiltPage(DemonstrationForm& form, TControl* pages, const std::
 
 }  // namespace
 
-std::shared_ptr<const Trace> StoredRun() { return RecordBuiltinTrace(); }
+StoredProgram TheStoredProgram() { return {RecordBuiltinTrace(), BuiltinProgram()}; }
 
 StoredCells LoadStoredLayout(DemonstrationForm& form) {
     form.SetCaption("Обработка массивов. ЕГЭ 2011. Ворлип.");

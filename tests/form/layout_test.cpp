@@ -56,6 +56,11 @@ TEST(FormCreate, OpensReadyWithInitialBlockAndUnknownCells) {
     EXPECT_EQ(s.Buttons, (std::array<bool, 5>{true, false, false, true, false}));
     EXPECT_FALSE(s.TimerOn);
     EXPECT_EQ(form.PageControl1->ActivePageIndex(), 0);
+    // The stored captions are the stored program's title and question.
+    EXPECT_EQ(form.Program().origin, ProgramOrigin::Builtin);
+    EXPECT_EQ(form.Caption(), form.Program().title);
+    EXPECT_EQ(form.QuestionLabel->Caption(), form.Program().question.text);
+    EXPECT_EQ(form.Memo1->Lines.Text() + "\n", form.Program().source);
 }
 
 TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {

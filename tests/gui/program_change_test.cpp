@@ -109,7 +109,7 @@ private slots:
             Play(*w.form, std::string("S"));  // a run under way, perhaps a question standing
             std::vector<QPointer<QWidget>> before;
             for (int cell = 0; cell < w.form->Layout().CellCount(); ++cell) before.emplace_back(&View(*w.form->CellControl(cell)));
-            w.form->LoadProgram(TraceOf(shape.source), {shape.name, "q"});
+            w.form->LoadProgram(TraceOf(shape.source), Described(shape.name, "q"));
             for (const auto& view : before) QVERIFY2(view.isNull(), shape.name);
             ExpectShowsProgram(*w.form);
             ExpectNoStrayViews(*w.window, *w.form);
@@ -147,7 +147,7 @@ private slots:
     // The window comes after the form has loaded a program: its views, pages and guessing take that program.
     void windowOverAFormThatLoadedAProgram() {
         DemonstrationForm form;
-        form.LoadProgram(TraceOf(kTwoArrays), {"t.pas", "q"});
+        form.LoadProgram(TraceOf(kTwoArrays), Described("t.pas", "q"));
         FormWindow window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

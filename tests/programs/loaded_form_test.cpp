@@ -1,5 +1,5 @@
 // The presenter with a loaded program and no window: every cell, line and the screen follow the player's frame.
-#include "demo_form.h"
+#include "demo_support.h"
 #include "practice_set.h"
 #include "program_source.h"
 
@@ -44,8 +44,9 @@ TEST_P(LoadedTask, FormShowsEveryFrameOfTheRun) {
     const BuiltProgram built = BuildProgram(GetParam().source);
     ASSERT_TRUE(built.Ok());
     DemonstrationForm form;
-    form.LoadProgram(built.trace, {GetParam().file, GetParam().question});
-    EXPECT_EQ(form.Caption(), GetParam().file);
+    form.LoadProgram(built.trace, GetParam().Description());
+    EXPECT_EQ(form.Caption(), GetParam().Description().title);
+    EXPECT_EQ(form.QuestionLabel->Caption(), GetParam().question.text);
     EXPECT_EQ(form.Memo1->Lines.All(), built.trace->Listing());
     ASSERT_EQ(form.CodeLines().size(), built.trace->Listing().size());
     ExpectShows(form, built.trace->Initial());
@@ -74,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Tasks, LoadedTask, testing::ValuesIn(PracticeTasks()), 
 TEST(LoadedForm, SecondProgramReplacesTheFirst) {
     DemonstrationForm form;
     const auto& tasks = PracticeTasks();
-    form.LoadProgram(BuildProgram(tasks[20].source).trace, {"a", "q"});
+    form.LoadProgram(BuildProgram(tasks[20].source).trace, Described("a", "q"));
     const BuiltProgram second = BuildProgram(tasks[1].source);
-    form.LoadProgram(second.trace, {"b", "q"});
+    form.LoadProgram(second.trace, Described("b", "q"));
     const std::size_t lines = second.trace->Listing().size();
     EXPECT_EQ(form.CodePanel->Controls().size(), lines);
     EXPECT_EQ(form.NPanel->Controls().size(), lines);

@@ -31,6 +31,14 @@ inline void Play(DemonstrationForm& form, const std::string& events) {
     }
 }
 
+// A program shown under a title with a question's text that asks for everything, as an opened file's does.
+inline ProgramDescription Described(std::string title, std::string question = "q") {
+    ProgramDescription program;
+    program.title = std::move(title);
+    program.question.text = std::move(question);
+    return program;
+}
+
 inline std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 // Start, then k-1 clicks on Next: the way to step k without the timeline.

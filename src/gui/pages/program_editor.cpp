@@ -167,8 +167,7 @@ bool ProgramEditor::Apply() {
         return false;
     }
     message_->clear();
-    if (!commands_.LoadSource(source, "Изменённая программа — Массивы в Паскале: шаг за шагом",
-                              "Задание: определить, что выведет программа.")) {
+    if (!commands_.Load(EditedProgram(source, tree::Language::Pascal))) {
         return false;
     }
     ShowEditing(false);
