@@ -63,7 +63,20 @@ MemoryLayout LayoutOf(const Program& p) {
     return layout;
 }
 
+bool Reads(const Stmt& s) {
+    if (s.kind == StmtKind::Read) return true;
+    if ((s.body && Reads(*s.body)) || (s.elseBody && Reads(*s.elseBody))) return true;
+    if (std::any_of(s.arms.begin(), s.arms.end(), [](const CaseArm& arm) { return Reads(*arm.body); })) return true;
+    return std::any_of(s.list.begin(), s.list.end(), [](const auto& inner) { return Reads(*inner); });
+}
+
 }  // namespace
+
+bool ReadsInput(const Compilation& compilation) {
+    if (!compilation.Ok()) return false;
+    const auto& body = compilation.program->body;
+    return std::any_of(body.begin(), body.end(), [](const auto& s) { return Reads(*s); });
+}
 
 Compilation Compile(std::string_view source) {
     Compilation c;

@@ -113,8 +113,12 @@ std::string TraceTable::Text(int row, int column) const {
 std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
     const TraceColumn kind = KindOf(column);
-    if (kind == TraceColumn::Input || (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step))
-        return VisibleOutput(text);
+    if (kind == TraceColumn::Input) {
+        // The blanks and line ends skipped before the first number are not what the step read.
+        const auto first = text.find_first_not_of(" \t\r\n");
+        return VisibleOutput(first == std::string::npos ? text : text.substr(first));
+    }
+    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
     return text;
 }
 

@@ -35,7 +35,8 @@ public:
 
     // The text of a field; the input as consumed and the output exactly as printed ("\n" for writeln).
     std::string Text(int row, int column) const;
-    // The text as a reader sees it in a table: blanks and line breaks a step read or printed made visible.
+    // The text as a reader sees it in a table: blanks and line breaks a step read or printed made visible (those a
+    // read skipped before its first number left out).
     // Messages (the closing one, a fault's) stay as they are.
     std::string ShownText(int row, int column) const;
     // The values of every cell after the row's step.

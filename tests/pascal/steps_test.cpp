@@ -207,11 +207,24 @@ TEST_F(SchoolSteps, TraceTableShowsWhatEachStepRead) {
     EXPECT_EQ(table.Text(0, input), "2 40 7\n");
     EXPECT_EQ(table.ShownText(0, input), "2·40·7¶");
     EXPECT_EQ(table.Text(1, input), "");
+    // A read that skipped blanks and a line end before its number shows the number.
+    const Ran spaced = CompileAndRunWithInput("var x: integer;\nbegin\n  read(x);\n  readln\nend.", " \n 12 3\n");
+    const TraceTable skipped(spaced.run.trace);
+    const int column = skipped.ColumnCount() - 2;
+    EXPECT_EQ(skipped.Text(0, column), " \n 12");
+    EXPECT_EQ(skipped.ShownText(0, column), "12");
+    EXPECT_EQ(skipped.ShownText(1, column), "3¶");  // readln took the rest of the line
 
     const Ran silent = CompileAndRun("var i: integer;\nbegin\n  i := 1;\n  writeln(i)\nend.");
     const TraceTable plain(silent.run.trace);
     EXPECT_EQ(plain.Headers(), (std::vector<std::string>{"Шаг", "Строка", "Оператор", "i", "Вывод"}));
     EXPECT_EQ(plain.KindOf(3), TraceColumn::Cell);
+}
+
+TEST(ReadSteps, AProgramReadsInputOnlyWithReadAnywhere) {
+    EXPECT_TRUE(pascal::ReadsInput(pascal::Compile(kSchoolProgram)));
+    EXPECT_TRUE(pascal::ReadsInput(pascal::Compile("var x: integer;\nbegin\n  case x of 1: if x > 0 then readln end\nend.")));
+    EXPECT_FALSE(pascal::ReadsInput(pascal::Compile("var x: integer;\nbegin\n  x := 1; writeln(x)\nend.")));
 }
 
 TEST(ReadSteps, PastTheEndReadsZeroAndAFaultKeepsWhatWasConsumed) {
