@@ -1,14 +1,15 @@
 // The copy tab's editor: Изменить makes the program editable, Применить plays it, Сохранить как… writes it.
 #pragma once
 
+#include "program_description.h"
+
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
 
 #include <functional>
 
-class FormWindow;
-class ProgramCommands;
+class DemonstrationForm;
 class QLabel;
 class QPushButton;
 
@@ -25,7 +26,10 @@ class ProgramEditor : public QObject {
 public:
     enum class CloseAnswer { Save, Discard, Cancel };
 
-    ProgramEditor(FormWindow& window, ProgramCommands& commands);
+    // Loads a program into the window; false when it could not (the reason is shown by whoever loads).
+    using Loader = std::function<bool(const ProgramDescription&)>;
+
+    ProgramEditor(QWidget& window, DemonstrationForm& form, Loader load);
 
     void Edit();
     // Loads the edited text; on errors marks their lines, shows the first message and keeps the text.
@@ -50,8 +54,9 @@ private:
     void Build();
     void FollowClient();
     void ShowEditing(bool editing);
-    FormWindow& window_;
-    ProgramCommands& commands_;
+    QWidget& window_;
+    DemonstrationForm& form_;
+    Loader load_;
     QWidget* bar_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* apply_ = nullptr;
