@@ -83,10 +83,16 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
     // The copy tab is built when first shown; the bar comes with it.
     form_.Memo1->AlignWithMargins = true;
     form_.Memo1->Margins = {0, kBarHeight, 0, 0};
-    if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form_.Memo1->Parent()))) {
-        sheet->EnsureBuilt();
-        Build();
+    if (ControlView* sheet = ViewOf(*form_.CopySheet)) {
+        sheet_ = &sheet->Widget();
+        sheet_->installEventFilter(this);
     }
+}
+
+void ProgramEditor::EnsureBuilt() {
+    if (editor_ != nullptr) return;
+    if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form_.CopySheet))) sheet->EnsureBuilt();
+    Build();
 }
 
 void ProgramEditor::Build() {
@@ -140,6 +146,7 @@ void ProgramEditor::ShowEditing(bool editing) {
 }
 
 void ProgramEditor::Edit() {
+    EnsureBuilt();
     // Text already being edited is kept; otherwise editing starts from the program shown.
     if (!HasUnsavedEdits())
         editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));
@@ -148,6 +155,7 @@ void ProgramEditor::Edit() {
 }
 
 bool ProgramEditor::Apply() {
+    EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
     const pascal::Compilation compilation = pascal::Compile(source);
     QList<QTextEdit::ExtraSelection> marks;
@@ -180,6 +188,7 @@ bool ProgramEditor::SaveAs() {
 }
 
 bool ProgramEditor::SaveTo(const QString& path) {
+    EnsureBuilt();
     const bool editing = editor_->isVisible() || HasUnsavedEdits();
     const QString text = editing ? editor_->toPlainText() : QString::fromStdString(form_.Memo1->Lines.Text());
     QSaveFile file(path);
@@ -193,13 +202,19 @@ bool ProgramEditor::SaveTo(const QString& path) {
 
 bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }
 
-QList<int> ProgramEditor::MarkedLines() const {
+QList<int> ProgramEditor::MarkedLines() {
+    EnsureBuilt();
     QList<int> lines;
     for (const auto& mark : editor_->extraSelections()) lines << mark.cursor.blockNumber() + 1;
     return lines;
 }
 
 bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sheet_ && event->type() == QEvent::Show) {
+        sheet_->removeEventFilter(this);
+        EnsureBuilt();
+        return false;
+    }
     if (watched == client_) {
         if (event->type() == QEvent::Resize) FollowClient();
         return false;

@@ -38,10 +38,12 @@ public:
     bool SaveTo(const QString& path);
     bool HasUnsavedEdits() const;
 
-    QPlainTextEdit& Editor() const { return *editor_; }
-    const QLabel& Message() const { return *message_; }
+    // The bar and the editor are made when the copy tab is first shown, or when first asked for.
+    void EnsureBuilt();
+    QPlainTextEdit& Editor() { EnsureBuilt(); return *editor_; }
+    const QLabel& Message() { EnsureBuilt(); return *message_; }
     // Lines marked as wrong after the last Apply, 1-based.
-    QList<int> MarkedLines() const;
+    QList<int> MarkedLines();
 
     // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
     std::function<CloseAnswer()> AskOnClose;
@@ -63,4 +65,5 @@ private:
     QLabel* message_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
     QWidget* client_ = nullptr;
+    QWidget* sheet_ = nullptr;  // the copy tab's view, watched for its first showing
 };
