@@ -103,10 +103,11 @@ private:
             s.firstCell = cell;
             const std::int64_t size = static_cast<std::int64_t>(s.high) - s.low + 1;
             if (cell + size > kMaxCells) {
+                // No cells, but the declared bounds stay for the messages about its indexes.
                 Error(s.pos, "слишком много ячеек памяти: всех переменных вместе не больше " + std::to_string(kMaxCells));
-                s.high = s.low;
+                continue;
             }
-            cell += static_cast<int>(static_cast<std::int64_t>(s.high) - s.low + 1);
+            cell += static_cast<int>(size);
         }
     }
 
