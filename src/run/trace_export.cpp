@@ -85,6 +85,28 @@ tr { page-break-inside: avoid; }
 </style>
 )";
 
+// The cells' part of a row as one text, patched where a cell changed: a row then costs one copy, not one
+// formatting per cell.
+class JoinedCells {
+public:
+    explicit JoinedCells(int cells) : starts_(static_cast<std::size_t>(cells) + 1, 0) {}
+
+    void Set(int cell, std::string_view piece) {
+        const std::size_t from = starts_[static_cast<std::size_t>(cell)];
+        const std::size_t length = starts_[static_cast<std::size_t>(cell) + 1] - from;
+        text_.replace(from, length, piece);
+        if (piece.size() == length) return;
+        const auto shift = static_cast<std::ptrdiff_t>(piece.size()) - static_cast<std::ptrdiff_t>(length);
+        for (std::size_t i = static_cast<std::size_t>(cell) + 1; i < starts_.size(); ++i)
+            starts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(starts_[i]) + shift);
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> starts_;  // where each cell's piece begins; the last is the end
+};
+
 // Asks the progress callback every few hundred rows; false when it cancels.
 bool GoOn(const ExportProgress& progress, int row, int total) {
     if (!progress || row % kRowsBetweenProgress != 0) return true;
@@ -114,19 +136,18 @@ bool TraceRows::Next() {
     }
     const int k = ++row_ + 1;
     const FrameKind kind = trace_.KindAt(k);
-    if (kind == FrameKind::Ended) {  // the end resets every cell
-        for (std::size_t c = 0; c < values_.size(); ++c) {
-            if (values_[c] == CellValue{}) continue;
-            values_[c] = CellValue{};
-            cellTexts_[c] = values_[c].Text();
-        }
-    } else {
+    changed_.clear();
+    if (kind == FrameKind::Ended || row_ == 0) {
+        if (kind == FrameKind::Ended) std::fill(values_.begin(), values_.end(), CellValue{});  // the end resets every cell
+        for (int c = 0; c < cells_; ++c) changed_.push_back(c);
+    }
+    if (kind != FrameKind::Ended) {
         for (const auto& w : trace_.WritesAt(k)) {
-            const auto c = static_cast<std::size_t>(w.cell);
-            values_[c] = w.value;
-            cellTexts_[c] = w.value.Text();
+            values_[static_cast<std::size_t>(w.cell)] = w.value;
+            changed_.push_back(w.cell);
         }
     }
+    for (int c : changed_) cellTexts_[static_cast<std::size_t>(c)] = values_[static_cast<std::size_t>(c)].Text();
     for (int c : marked_) marks_[static_cast<std::size_t>(c)] = Mark::Idle;
     marked_.clear();
     for (const auto& m : trace_.MarksAt(k)) {
@@ -183,26 +204,30 @@ std::string HtmlEscaped(std::string_view text) {
 ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgress& progress) {
     TraceRows rows(trace);
     const int columns = rows.ColumnCount();
-    const int cellsFrom = rows.Table().ColumnOf(0);
-    const int outputColumn = columns - 1;
+    const int cells = trace.Layout().CellCount();
     out.Write("\xEF\xBB\xBF");
     for (int c = 0; c < columns; ++c) {
         if (c > 0) out.Put(';');
         PutCsvField(out, rows.Table().Headers()[static_cast<std::size_t>(c)]);
     }
     out.Write("\r\n");
+    JoinedCells joined(cells);
+    std::string piece;
     while (rows.Next()) {
         if (!GoOn(progress, rows.Row(), rows.RowCount())) return ExportEnd::Cancelled;
-        for (int c = 0; c < cellsFrom; ++c) {
-            if (c > 0) out.Put(';');
-            PutCsvField(out, rows.Text(c));
+        for (int cell : rows.ChangedCells()) {
+            piece.assign(";");
+            piece += CsvField(rows.CellText(cell));
+            joined.Set(cell, piece);
         }
-        for (int c = cellsFrom; c < outputColumn; ++c) {
-            out.Put(';');
-            PutCsvField(out, rows.Text(c));
-        }
+        PutCsvField(out, rows.Text(0));
         out.Put(';');
-        PutCsvField(out, rows.Text(outputColumn));
+        PutCsvField(out, rows.Text(1));
+        out.Put(';');
+        PutCsvField(out, rows.Text(2));
+        out.Write(joined.Text());
+        out.Put(';');
+        PutCsvField(out, rows.Text(columns - 1));
         out.Write("\r\n");
         if (out.Failed()) return ExportEnd::Failed;
     }
@@ -237,19 +262,39 @@ ExportEnd WriteTraceHtml(const Trace& trace, OutputSink& out, const ExportProgre
         out.Write("</th>");
     }
     out.Write("</tr></thead>\n<tbody>\n");
-    std::vector<TraceColumn> kinds;
-    for (int c = 0; c < rows.ColumnCount(); ++c) kinds.push_back(table.KindOf(c));
+    const int columns = rows.ColumnCount();
+    const int cells = trace.Layout().CellCount();
+    JoinedCells joined(cells);
+    std::vector<int> dirty, marked;
+    std::string piece;
+    auto text = [&](int column) {
+        out.Write("<td");
+        out.Write(ColumnClass(table.KindOf(column)));
+        out.Put('>');
+        PutHtml(out, rows.Shown(column));
+        out.Write("</td>");
+    };
     while (rows.Next()) {
         if (!GoOn(progress, rows.Row(), rows.RowCount())) return ExportEnd::Cancelled;
-        out.Write("<tr>");
-        for (int c = 0; c < rows.ColumnCount(); ++c) {
-            const TraceColumn kind = kinds[static_cast<std::size_t>(c)];
-            out.Write("<td");
-            out.Write(kind == TraceColumn::Cell ? CellClass(rows.MarkAt(c)) : ColumnClass(kind));
-            out.Put('>');
-            PutHtml(out, rows.Shown(c));
-            out.Write("</td>");
+        // A cell's piece changes with its text or its mark: the cells marked before or now, and those written.
+        dirty = rows.ChangedCells();
+        dirty.insert(dirty.end(), marked.begin(), marked.end());
+        dirty.insert(dirty.end(), rows.MarkedCells().begin(), rows.MarkedCells().end());
+        marked = rows.MarkedCells();
+        for (int cell : dirty) {
+            piece.assign("<td");
+            piece += CellClass(rows.CellMark(cell));
+            piece += '>';
+            piece += HtmlEscaped(rows.CellText(cell));
+            piece += "</td>";
+            joined.Set(cell, piece);
         }
+        out.Write("<tr>");
+        text(0);
+        text(1);
+        text(2);
+        out.Write(joined.Text());
+        text(columns - 1);
         out.Write("</tr>\n");
         if (out.Failed()) return ExportEnd::Failed;
     }

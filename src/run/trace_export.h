@@ -59,6 +59,12 @@ public:
     const std::string& Shown(int column) const;
     // TraceTable::MarkAt of the current row.
     Mark MarkAt(int column) const;
+    // The cells whose text may differ from the row before (every cell on the first row and the end row).
+    const std::vector<int>& ChangedCells() const { return changed_; }
+    // The cells the current row marks read or written.
+    const std::vector<int>& MarkedCells() const { return marked_; }
+    const std::string& CellText(int cell) const { return cellTexts_[static_cast<std::size_t>(cell)]; }
+    Mark CellMark(int cell) const { return marks_[static_cast<std::size_t>(cell)]; }
 
 private:
     TraceTable table_;
@@ -68,6 +74,7 @@ private:
     std::vector<std::string> cellTexts_;
     std::vector<Mark> marks_;
     std::vector<int> marked_;
+    std::vector<int> changed_;
     std::string step_, line_, statement_, output_, shownOutput_;
     int row_ = -1;
     int cells_ = 0;
