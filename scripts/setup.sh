@@ -13,6 +13,7 @@ packages=(
   fp-compiler
   dbus dbus-x11 at-spi2-core python3-pyatspi
   debootstrap
+  bindfs
 )
 
 missing=()
