@@ -4,6 +4,7 @@
 #include "app_identity.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,21 +33,26 @@ QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 QPointer<QWidget> gReportTo;
 QString gProblem;
 
-// Once per run: a status line along the window's foot that goes after a while.
+// Once per run: a status line in the free space at the right of the window's top edge (beside the page tabs), so
+// nothing of the form is covered; it goes after a while. The whole text is its tooltip and accessible name.
 void Report(const QString& text) {
     if (!gProblem.isEmpty()) return;
     gProblem = text;
     if (gReportTo == nullptr) return;
-    auto* line = new QLabel(text, gReportTo);
+    auto* line = new QLabel(gReportTo);
     line->setObjectName(QStringLiteral("settingsStatus"));
+    line->setToolTip(text);
     line->setAccessibleName(text);
-    line->setStyleSheet(QStringLiteral("QLabel { background: #fff6c8; color: black; border-top: 1px solid #b0a060; padding: 2px 6px; }"));
-    line->setGeometry(0, gReportTo->height() - line->sizeHint().height(), gReportTo->width(), line->sizeHint().height());
+    line->setStyleSheet(QStringLiteral("QLabel { background: #fff6c8; color: black; border: 1px solid #b0a060; padding: 1px 4px; }"));
+    const int room = gReportTo->width() / 2 - 8;
+    line->setText(line->fontMetrics().elidedText(text, Qt::ElideMiddle, room - 12));
+    const QSize size(std::min(line->sizeHint().width(), room), line->sizeHint().height());
+    line->setGeometry(gReportTo->width() - size.width() - 4, 1, size.width(), size.height());
     line->show();
     line->raise();
     QAccessibleEvent shown(line, QAccessible::Alert);
     QAccessible::updateAccessibility(&shown);
-    QTimer::singleShot(15000, line, &QLabel::deleteLater);
+    QTimer::singleShot(20000, line, &QLabel::deleteLater);
 }
 
 QString Where(const QSettings& s) { return QFileInfo(s.fileName()).absoluteFilePath(); }

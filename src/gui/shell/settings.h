@@ -22,7 +22,7 @@ void ClearViewSettings();
 QString ViewSettingsFile();
 
 // A settings file that cannot be read or written (no rights, a folder in its place) is said once per run in a
-// status line at the foot of window, instead of the choices being dropped without a word.
+// status line at the top right of window, instead of the choices being dropped without a word.
 void ReportSettingsProblemsOn(QWidget& window);
 // The status line's text, empty while nothing was reported.
 QString SettingsProblem();
