@@ -7,11 +7,11 @@
 set -euo pipefail
 build=${1:-build} runs=${2:-300}
 app=$(cd "$(dirname "$build/src/app/array-demo")" && pwd)/array-demo
-work=$(mktemp -d -p "$build")
+work=$(mktemp -d -p "$(cd "$build" && pwd)")
 trap 'rm -rf "$work"' EXIT
 
 printf 'begin\n  write(1)\nend.\n' >"$work/tiny.pas"
-(cd "$work" && fpc -O2 -o"$work/tiny" tiny.pas >/dev/null)
+(cd "$work" && fpc -O2 tiny.pas >/dev/null) || { echo "cli_figures: fpc cannot compile the tiny program" >&2; exit 1; }
 cat >"$work/bubble.pas" <<'PAS'
 var i, j, t, n: integer;
   A: array[1..750] of integer;
