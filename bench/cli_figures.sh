@@ -64,7 +64,8 @@ if [[ ${PDF:-0} == 1 ]]; then
   for n in 10000 30000 100000; do
     printf 'var i: integer; A: array[1..10] of integer;\nbegin\n  for i := 1 to %d do\n    A[i mod 10 + 1] := i\nend.\n' "$n" >"$work/long.pas"
     figures=$( { /usr/bin/time -f "%e s, peak %M KiB" "$app" --trace "$work/long.pdf" "$work/long.pas"; } 2>&1)
-    echo "PDF of $((2 * n + 2)) steps ($(($(stat -c %s "$work/long.pdf") >> 10)) KiB): $figures"
+    run=$( { /usr/bin/time -f "%M KiB" "$app" --run "$work/long.pas"; } 2>&1)
+    echo "PDF of $((2 * n + 2)) steps ($(($(stat -c %s "$work/long.pdf") >> 10)) KiB): $figures (the run alone: peak $run)"
     rm -f "$work/long.pdf"
   done
 fi

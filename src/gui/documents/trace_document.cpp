@@ -85,7 +85,7 @@ public:
 private:
     void Fit(int column, const std::string& text) {
         const std::size_t c = static_cast<std::size_t>(column);
-        if (measured_.size() > 1 << 16) measured_.clear();  // a cache, not a record of the run
+        if (measured_.size() > 4096) measured_.clear();  // a cache, not a record of the run
         auto [at, fresh] = measured_.try_emplace({column, text}, 0);
         if (fresh) {
             const QFontMetricsF metrics(IsCodeColumn(table_.KindOf(column)) ? Face("Liberation Mono", kTextSize)
