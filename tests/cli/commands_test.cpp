@@ -158,10 +158,12 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
         EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
         EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";
     }
+#ifdef ARRAYDEMO_WINDOW_BUILT
     // The same check sees Qt where it is loaded: a PDF.
     const auto pdf = Call({"--trace", (dir_ / "t.pdf").string(), program}, options);
     EXPECT_EQ(pdf.code, 0);
     EXPECT_NE(pdf.err.find("libQt6Gui"), std::string::npos);
+#endif
 }
 
 // Output that cannot be written is an error: exit 1 and one line naming the cause; an old file stays as it was.

@@ -65,7 +65,9 @@ std::vector<Program> Programs() {
     for (const auto& entry : std::filesystem::directory_iterator(ARRAYDEMO_PASCAL_CORPUS)) {
         const SourceFile file = ReadProgramFile(entry.path());
         if (!file.Ok()) continue;
-        const BuiltProgram built = BuildProgram(file.text);
+        BuildOptions options;
+        options.run.stepLimit = 20000;  // the endless loop's million rows add nothing but time
+        const BuiltProgram built = BuildProgram(file.text, options);
         if (built.Ok()) programs.push_back({entry.path().filename().string(), built.trace});
     }
     for (const PracticeTask& task : PracticeTasks()) programs.push_back({task.file, BuildProgram(task.source).trace});

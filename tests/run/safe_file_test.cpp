@@ -76,7 +76,9 @@ TEST_P(SafeFileTest, CancelOrDestructionKeepsTheOldFileAndLeavesNothing) {
         auto file = SafeFile::Open(path.string(), why, Options());
         ASSERT_TRUE(file);
         file->Sink().Write(std::string(1 << 20, 'x'));
-        if (!GetParam()) EXPECT_EQ(Names(dir_).size(), 2u);  // the named temporary file is really there
+        if (!GetParam()) {
+            EXPECT_EQ(Names(dir_).size(), 2u);  // the named temporary file is really there
+        }
     }
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"t.csv"});
