@@ -54,10 +54,12 @@ private slots:
 
     void cancelKeepsTheOldFile() {
         QFETCH(QString, name);
-        TForm1 form;
+        DemonstrationForm form;
         FormWindow window(form);
         window.show();
-        form.LoadProgram(LongRun(), {"long", ""});
+        ProgramDescription long_;
+        long_.title = "long";
+        form.LoadProgram(LongRun(), long_);
         form.PageControl1->SetActivePageIndex(2);
         TraceTab* tab = TraceTabOf(form);
         QVERIFY(tab != nullptr);
@@ -97,7 +99,7 @@ private slots:
     }
 
     void aShortSaveWritesTheFile() {
-        TForm1 form;
+        DemonstrationForm form;
         FormWindow window(form);
         form.PageControl1->SetActivePageIndex(2);
         TraceTab* tab = TraceTabOf(form);
