@@ -137,6 +137,19 @@ TEST_F(CommandLine, AWindows1251SourceRunsAndSaysWhichEncodingWasAssumed) {
     EXPECT_EQ(r.err, "array-demo: файл «" + file + "» прочитан в кодировке Windows-1251\n");
 }
 
+// Standard input is what the program reads, in any language: here Python's input(), run and traced alike.
+TEST_F(CommandLine, StandardInputIsTheProgramsInput) {
+    const auto program = Write("twice.py", "n = int(input())\nprint(n * 2)\n");
+    ProcessOptions options;
+    options.input = "21\n";
+    const auto run = Call({"--run", program}, options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "42\n");
+    const auto trace = Call({"--trace", program}, options);
+    EXPECT_EQ(trace.code, 0) << trace.err;
+    EXPECT_NE(trace.out.find("1;1;n = int(input());21;\r\n2;2;print(n * 2);21;\"42\n\"\r\n"), std::string::npos) << trace.out;
+}
+
 TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
     ProcessOptions options;
     options.input = std::string((16 << 20) + 1, '1');
