@@ -23,6 +23,18 @@ void GuessMode::SetAskNextLine(bool on) {
     Notify();
 }
 
+void GuessMode::SetQuestion(Question question) {
+    if (question == question_) return;
+    question_ = std::move(question);
+    Update();
+    Notify();
+}
+
+bool GuessMode::Asks(const MemoryLayout& layout, int cell) const {
+    const Variable& v = layout.VariableOf(cell);
+    return v.IsArray() || question_.NamesVariable(v.name);
+}
+
 void GuessMode::ResetCounts() {
     right_ = wrong_ = givenUp_ = 0;
     linesRight_ = linesWrong_ = linesGivenUp_ = 0;
@@ -115,7 +127,7 @@ void GuessMode::Update() {
         return;
     }
     for (const auto& w : trace.WritesAt(next)) {
-        if (!trace.Layout().VariableOf(w.cell).IsArray()) continue;
+        if (!Asks(trace.Layout(), w.cell)) continue;
         pending_ = GuessQuestion{next, w.cell, w.value};
         return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player.h"
+#include "question.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,8 @@ struct GuessQuestion {
 
 // Follows the player without changing how it plays: a question stands only in manual stepping, before a
 // step not shown yet in this run; Back, the timeline and automatic mode pass over it. A new run starts
-// the count afresh. Only array elements are asked, as in the exam; scalars are the loop's business.
+// the count afresh. Array elements are asked, as in the exam; scalars only when the program's question names them
+// (otherwise they are the loop's business).
 class GuessMode : private PlayerObserver {
 public:
     explicit GuessMode(Player& player);
@@ -28,6 +30,8 @@ public:
 
     bool IsOn() const { return on_; }
     void SetOn(bool on);
+    // The question of the program played: the scalars it names are asked too.
+    void SetQuestion(Question question);
 
     // The question standing before the next step, if any: the view shows an entry over its cell.
     const std::optional<GuessQuestion>& Pending() const { return pending_; }
@@ -60,11 +64,13 @@ public:
 private:
     void PlayerChanged(const Player& player) override;
     void Update();
+    bool Asks(const MemoryLayout& layout, int cell) const;
     void ResetCounts();
     void Notify();
 
     Player& player_;
     bool on_ = false;
+    Question question_;
     std::optional<GuessQuestion> pending_;
     int furthest_ = 0;  // the furthest step shown in this run
     int right_ = 0;

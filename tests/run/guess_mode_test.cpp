@@ -182,4 +182,37 @@ TEST_F(Guessing, WholeRunWithLinesCountsEveryStepsLine) {
     EXPECT_TRUE(guess.Pending());
 }
 
+// A question naming a scalar asks its writes too, before the array's; without it the scalar is passed over.
+TEST(GuessingScalars, AskedWhenTheQuestionNamesThem) {
+    MemoryLayout layout;
+    layout.AddScalar("s");
+    layout.AddScalar("k");
+    layout.AddArray("A", 1, 2);
+    TraceBuilder builder({"s := 1;", "k := 2;", "A[1] := 3;"}, layout);
+    StepRecord step;
+    for (int cell = 0; cell < 3; ++cell) {
+        step.Clear();
+        step.line = cell + 1;
+        step.writes = {{cell, CellValue::Int(cell + 1)}};
+        builder.Add(step);
+    }
+    builder.EndRun();
+    Player player(builder.Finish());
+    GuessMode guess(player);
+    guess.SetOn(true);
+    const auto askedSteps = [&] {
+        std::vector<int> steps;
+        player.Stop();
+        player.Start();  // shows the first step itself: it is never asked
+        while (player.State() == RunState::Manual) {
+            if (guess.Pending()) steps.push_back(guess.Pending()->step);
+            player.Next();
+        }
+        return steps;
+    };
+    EXPECT_EQ(askedSteps(), std::vector<int>{3});
+    guess.SetQuestion({"q", ParseAsks("variable:k")});
+    EXPECT_EQ(askedSteps(), (std::vector<int>{2, 3}));
+}
+
 }  // namespace
