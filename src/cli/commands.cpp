@@ -68,7 +68,7 @@ std::optional<std::string> ReadInput(std::string& input) {
                 continue;
             }
             if (errno == EBADF) return std::nullopt;  // closed: no input
-            return "не удалось прочитать стандартный ввод (код ошибки " + std::to_string(errno) + ")";
+            return "не удалось прочитать стандартный ввод: " + FileErrorText(errno);
         }
         if (input.size() + static_cast<std::size_t>(n) > kMaxInputBytes)
             return "входные данные на стандартном вводе длиннее 16 МБ";

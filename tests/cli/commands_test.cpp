@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,6 +196,25 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(r.code, 1) << args.front();
         EXPECT_EQ(r.err, "array-demo: стандартный вывод закрыт, вывод потерян\n");
     }
+}
+
+// A FIFO or a device named like a table is refused and left as it is; so is a folder given as standard input.
+TEST_F(CommandLine, ATableIsWrittenOnlyToARegularFileOrANewPath) {
+    const auto program = Write("p.pas", kCounting);
+    const auto fifo = dir_ / "o.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto r = Call({"--trace", fifo.string(), program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "array-demo: не удалось записать «" + fifo.string() + "»: это именованный канал (FIFO), а не файл\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::create_symlink("/dev/null", dir_ / "device.html");
+    r = Call({"--trace", (dir_ / "device.html").string(), program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("это устройство, а не файл"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    r = RunProcess({"/bin/sh", "-c", "\"$0\" --run \"$1\" < /", ARRAYDEMO_CLI, program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "array-demo: не удалось прочитать стандартный ввод: Это папка, а не файл\n");
 }
 
 // A small tmpfs filled up: the run's output and the trace file both fail with the cause, nothing is left behind.
