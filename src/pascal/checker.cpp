@@ -130,9 +130,9 @@ private:
             if (s.kind != SymbolKind::Array && s.kind != SymbolKind::Grid) continue;
             s.firstCell = cell;
             if (cell + CellsOf(s) > kMaxCells) {
+                // No cells, but the declared bounds stay for the messages about its indexes.
                 Error(s.pos, "слишком много ячеек памяти: всех переменных вместе не больше " + std::to_string(kMaxCells));
-                s.high = s.low;
-                s.high2 = s.low2;
+                continue;
             }
             cell += static_cast<int>(CellsOf(s));
         }

@@ -103,7 +103,7 @@ std::string TraceTable::Text(int row, int column) const {
         return line > 0 && line <= static_cast<int>(listing.size())
                    ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
                    : std::string();
-    case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
+    case TraceColumn::Cell: return trace_->Layout().Text(Values(row)[static_cast<std::size_t>(CellOf(column))]);
     case TraceColumn::Input: return std::string(trace_->InputAt(row + 1));
     case TraceColumn::Output: return Output(row);
     }
@@ -113,13 +113,15 @@ std::string TraceTable::Text(int row, int column) const {
 std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
     const TraceColumn kind = KindOf(column);
-    if (kind == TraceColumn::Input) {
-        // The blanks and line ends skipped before the first number are not what the step read.
-        const auto first = text.find_first_not_of(" \t\r\n");
-        return VisibleOutput(first == std::string::npos ? text : text.substr(first));
-    }
+    if (kind == TraceColumn::Input) return ShownInput(text);
     if (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
     return text;
+}
+
+std::string ShownInput(std::string_view text) {
+    // The blanks and line ends skipped before the first number are not what the step read.
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return VisibleOutput(first == std::string_view::npos ? text : text.substr(first));
 }
 
 std::string Trimmed(std::string_view text) {

@@ -69,3 +69,5 @@ private:
 std::string Trimmed(std::string_view text);
 // Printed text made visible for a table: a blank as "·", a line break as "¶", so "  2" reads "··2".
 std::string VisibleOutput(std::string_view printed);
+// What a step read, as the table shows it: without the blanks skipped before the first number.
+std::string ShownInput(std::string_view text);

@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("unreadable") << "locked.pas" << QByteArray(kMixed) << "нет доступа";
         QTest::newRow("binary") << "binary.pas" << QByteArray("\x7f" "ELF\0\0\x01\x02", 8) << "не похож на текст";
         QTest::newRow("huge") << "huge.pas" << QByteArray(10 << 20, ' ') << "слишком большой";
-        QTest::newRow("not UTF-8") << "cp1251.pas" << QByteArray("program p; { \xcf\xf0\xe8 } begin end.") << "UTF-8";
+        QTest::newRow("not UTF-8") << "latin1.pas" << QByteArray("program p; { caf\xe9 } begin end.") << "UTF-8";
         QTest::newRow("compile error") << "broken.pas" << QByteArray("program p;\nbegin\n  x := 1;\nend.\n") << "строка 3";
         QTest::newRow("a folder") << "folder.pas" << QByteArray() << "папка";
     }

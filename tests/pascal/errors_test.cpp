@@ -121,6 +121,16 @@ TEST(CompileErrors, EveryErrorIsListedInTextOrder) {
     EXPECT_EQ(c.errors[3].Text(), "строка 7, позиция 17: неизвестное имя «y»");
 }
 
+// An array over the cell limit keeps its declared bounds: an index inside them is no further error, one outside
+// them is reported with them.
+TEST(CompileErrors, AnArrayOverTheCellLimitKeepsItsBoundsInLaterMessages) {
+    const pascal::Compilation c = pascal::Compile(
+        "var A: array[1..1500] of integer;\nbegin\n  A[5] := 1;\n  A[1501] := 2\nend.");
+    ASSERT_EQ(c.errors.size(), 2u);
+    EXPECT_EQ(c.errors[0].Text(), "строка 1, позиция 5: слишком много ячеек памяти: всех переменных вместе не больше 1000");
+    EXPECT_EQ(c.errors[1].Text(), "строка 4, позиция 5: индекс 1501 вне границ массива A[1..1500]");
+}
+
 TEST(CompileErrors, SyntaxErrorsInSeveralStatementsAreAllFound) {
     const pascal::Compilation c = pascal::Compile("var i: integer;\nbegin\n  i := ;\n  i := 2;\n  i := (3;\n  writeln(i)\nend.");
     ASSERT_EQ(c.errors.size(), 2u);
