@@ -38,6 +38,19 @@ public:
     // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
     bool Answer(std::int64_t value);
 
+    // Next-line prediction: before each step not shown yet, the line that runs is asked first (a click on the
+    // listing), then the step's value question, if any.
+    bool AsksNextLine() const { return askLine_; }
+    void SetAskNextLine(bool on);
+    // The step whose line is asked, while that question stands.
+    const std::optional<int>& PendingLine() const { return pendingLine_; }
+    // The pupil's line for the pending line question: counted, then the step's value question stands or the
+    // step is shown. False when none stands.
+    bool AnswerLine(int line);
+    int LinesRight() const { return linesRight_; }
+    int LinesWrong() const { return linesWrong_; }
+    int LinesGivenUp() const { return linesGivenUp_; }
+
     int Right() const { return right_; }
     int Wrong() const { return wrong_; }
     int GivenUp() const { return givenUp_; }  // Next pressed instead of answering
@@ -63,6 +76,12 @@ private:
     int right_ = 0;
     int wrong_ = 0;
     int givenUp_ = 0;
+    bool askLine_ = false;
+    std::optional<int> pendingLine_;
+    int lineAnsweredFor_ = 0;  // the step whose line question is answered
+    int linesRight_ = 0;
+    int linesWrong_ = 0;
+    int linesGivenUp_ = 0;
     std::string verdict_;
     RunState lastState_;
     int lastStep_;

@@ -117,11 +117,11 @@ void AddScreenLine(std::vector<std::string>& screen, std::string_view line) {
 
 bool Frame::InBlock(int l) const { return std::binary_search(block.begin(), block.end(), l); }
 
-Frame StoppedAt(const Frame& frame) {
+Frame StoppedAt(const Frame& frame, const CellValue& reset) {
     Frame stopped;
     stopped.step = frame.step;
     stopped.kind = FrameKind::Ended;
-    stopped.values.assign(frame.values.size(), CellValue{});
+    stopped.values.assign(frame.values.size(), reset);
     stopped.marks.assign(frame.marks.size(), Mark::Idle);
     stopped.screen = frame.screen;
     AddScreenLine(stopped.screen, kClosingMessage);
@@ -187,7 +187,7 @@ void Trace::FillStep(Frame& frame, int k) const {
 void Trace::Advance(Frame& frame) const {
     const int k = frame.step + 1;
     if (RowAt(k).kind == FrameKind::Ended) {
-        frame = StoppedAt(frame);
+        frame = StoppedAt(frame, layout_.Unassigned());
         frame.step = k;
         return;
     }
@@ -199,13 +199,13 @@ void Trace::Advance(Frame& frame) const {
 Frame Trace::FrameAt(int k) const {
     RowAt(k);  // throws for a step outside the run
     if (rows_[static_cast<std::size_t>(k - 1)].kind == FrameKind::Ended) {
-        Frame f = StoppedAt(k > 1 ? FrameAt(k - 1) : initial_);
+        Frame f = StoppedAt(k > 1 ? FrameAt(k - 1) : initial_, layout_.Unassigned());
         f.step = k;
         return f;
     }
     const int checkpoint = (k - 1) / kCheckpointEvery;  // full values after step checkpoint * kCheckpointEvery
     Frame frame;
-    frame.values = checkpoint == 0 ? std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()))
+    frame.values = checkpoint == 0 ? std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned())
                                    : checkpoints_[static_cast<std::size_t>(checkpoint - 1)];
     frame.marks.assign(frame.values.size(), Mark::Idle);
     const int from = checkpoint * kCheckpointEvery;  // the step the values stand after
@@ -217,7 +217,7 @@ Frame Trace::FrameAt(int k) const {
 }
 
 std::vector<CellValue> Trace::FinalValues() const {
-    if (rows_.empty()) return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()));
+    if (rows_.empty()) return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned());
     const int last = rows_.back().kind == FrameKind::Ended && StepCount() > 1 ? StepCount() - 1 : StepCount();
     return FrameAt(last).values;
 }
@@ -259,11 +259,11 @@ TraceBuilder::TraceBuilder(std::vector<std::string> listing, MemoryLayout layout
     trace_.listing_ = std::move(listing);
     trace_.layout_ = std::move(layout);
     const auto cells = static_cast<std::size_t>(trace_.layout_.CellCount());
-    trace_.initial_.values.assign(cells, CellValue{});
+    trace_.initial_.values.assign(cells, trace_.layout_.Unassigned());
     trace_.initial_.marks.assign(cells, Mark::Idle);
     std::sort(initialBlock.begin(), initialBlock.end());
     trace_.initial_.block = std::move(initialBlock);
-    trace_.current_.assign(cells, CellValue{});
+    trace_.current_.assign(cells, trace_.layout_.Unassigned());
 }
 
 bool TraceBuilder::Ended() const { return !trace_.rows_.empty() && trace_.rows_.back().kind != FrameKind::Step; }
