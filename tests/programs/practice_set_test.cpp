@@ -78,7 +78,9 @@ TEST_P(EveryTask, AsksForWhatItsProgramHas) {
     }
     // The question's text names the array or variable asked about when there is more than one to choose from.
     for (const Asked& asked : task.question.asks) {
-        if (asked.kind == Asked::Kind::Variable) EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
+        if (asked.kind == Asked::Kind::Variable) {
+            EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
+        }
     }
 }
 
@@ -120,6 +122,11 @@ TEST(PracticeSet, TaskFileOpenedByNameKeepsItsQuestion) {
         EXPECT_EQ(opened.source, text);
         EXPECT_EQ(opened.file, "/home/teacher/задачи/19-histogram.pas");
     }
+    ASSERT_FALSE(histogram.pythonSource.empty());
+    const ProgramDescription twin = DescribeProgramFile("19-histogram.py", std::string(histogram.pythonSource));
+    EXPECT_EQ(twin.language, tree::Language::Python);
+    EXPECT_EQ(twin.question, histogram.question);
+    EXPECT_EQ(twin.title, histogram.title + " — 19-histogram.py");
     const ProgramDescription edited =
         DescribeProgramFile("19-histogram.pas", std::string(histogram.source) + "{ изменено }\n");
     EXPECT_EQ(edited.origin, ProgramOrigin::File);

@@ -2,6 +2,7 @@
 #include "guess_view.h"
 
 #include "control_views.h"
+#include "faces.h"
 #include "guarded.h"
 #include "number_entry.h"
 
@@ -30,7 +31,7 @@ GuessView::GuessView(DemonstrationForm& form)
     toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива (или переменную, о которой "
                                        "спрашивает задание), впишите новое значение и нажмите Enter (Next — показать "
                                        "без ответа)"));
-    toggle_->setGeometry(865, 1, 180, 22);
+    PlaceOnForm(*toggle_, {865, 1, 180, 22}, toggle_->font());
     toggle_->show();
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) { RunGuarded(toggle_->window(), [this, on] { mode_.SetOn(on); }); });
@@ -38,11 +39,12 @@ GuessView::GuessView(DemonstrationForm& form)
     QWidget& task = ViewWidget(*form.TaskPanel);
     status_ = new QLabel(&task);
     status_->setObjectName(QStringLiteral("lblGuess"));
-    status_->setGeometry(700, 1, task.width() - 706, task.height() - 2);
-    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont bold = status_->font();
     bold.setBold(true);
-    status_->setFont(bold);
+    // At the left end of the task bar: the question is centred, the program commands take the right end.
+    const TRect& taskBar = form.TaskPanel->Bounds();
+    PlaceOnForm(*status_, {6, 1, 300, taskBar.Height - 2}, bold);
     status_->show();
 
     mode_.SetQuestion(form_.Program().question);
@@ -80,7 +82,7 @@ void GuessView::Show() {
         if (hadFocus) ViewWidget(form_.bbNext->Enabled() ? *form_.bbNext : *form_.bbStart).setFocus();
         return;
     }
-    PlaceOver(cell->Widget());
+    PlaceOver(cell->Widget(), cell->Control());
     entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
     entry.clear();
     entry.show();
@@ -88,11 +90,10 @@ void GuessView::Show() {
 }
 
 // On the cell's own parent, so the entry scrolls with it; the panel first scrolls the cell into view.
-void GuessView::PlaceOver(QWidget& cell) {
+void GuessView::PlaceOver(QWidget& cell, const TControl& control) {
     NumberEntry& entry = Entry();
     if (entry.parentWidget() != cell.parentWidget()) entry.setParent(cell.parentWidget());
-    entry.setGeometry(cell.geometry());
-    entry.setFont(cell.font());
+    PlaceOnForm(entry, control.Bounds(), ToQFont(control.Font()));
     entry.raise();
     if (QScrollArea* area = ScrollAreaOf(cell)) area->ensureWidgetVisible(&cell, 0, 0);
 }

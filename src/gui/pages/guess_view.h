@@ -27,7 +27,7 @@ public:
 private:
     void ProgramChanged(DemonstrationForm& form) override;
     void Show();
-    void PlaceOver(QWidget& cell);
+    void PlaceOver(QWidget& cell, const TControl& control);
     void Enter();
     void SetStatus(const QString& text);
 

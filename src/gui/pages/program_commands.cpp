@@ -65,10 +65,11 @@ QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
     tool->setToolTip(tip);
     tool->setAutoRaise(true);
     tool->setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard; the commands have their keys
-    tool->adjustSize();
-    const int height = bar->Widget().height() - 4;
-    nextToolRight_ += tool->width() + 2;
-    tool->setGeometry(bar->Widget().width() - 2 - nextToolRight_, 2, tool->width(), height);
+    tool->adjustSize();  // in the unzoomed font: the place is in component pixels
+    const TRect& place = form_.TaskPanel->Bounds();
+    const int width = tool->width();
+    nextToolRight_ += width + 2;
+    PlaceOnForm(*tool, {place.Width - 2 - nextToolRight_, 2, width, place.Height - 4}, tool->font());
     tool->show();
     return tool;
 }

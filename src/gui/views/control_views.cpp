@@ -10,12 +10,14 @@
 #include "system_colors.h"
 #include "zoom.h"
 
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
@@ -64,14 +66,39 @@ DemonstrationForm* FormShownBy(const QWidget& window) {
     return view != nullptr ? dynamic_cast<DemonstrationForm*>(&view->Control()) : nullptr;
 }
 
+namespace {
+constexpr const char* kPlacedBounds = "arraydemoPlacedBounds";
+constexpr const char* kPlacedFont = "arraydemoPlacedFont";
+
+// A widget placed with PlaceOnForm, at the window's zoom: edges as the views scale theirs, type as ToQFont does.
+void ApplyPlacement(QWidget& widget) {
+    const QRect r = widget.property(kPlacedBounds).toRect();
+    const double zoom = ZoomOf(widget);
+    widget.setGeometry(ZoomedRect({r.x(), r.y(), r.width(), r.height()}, zoom));
+    QFont font = widget.property(kPlacedFont).value<QFont>();
+    if (zoom != 1.0) {
+        const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels * zoom + 1e-6))));
+    }
+    widget.setFont(font);
+}
+}  // namespace
+
 void SetZoom(QWidget& window, double factor) {
     SetZoomFactor(window, factor);
     // Parents come before their children, so each child is placed in its parent's new size.
     if (auto* view = dynamic_cast<ControlView*>(&window)) view->ApplyZoom();
     for (QWidget* child : window.findChildren<QWidget*>()) {
         if (auto* view = dynamic_cast<ControlView*>(child)) view->ApplyZoom();
+        if (child->property(kPlacedBounds).isValid()) ApplyPlacement(*child);
     }
     window.update();
+}
+
+void PlaceOnForm(QWidget& widget, const TRect& bounds, const QFont& font) {
+    widget.setProperty(kPlacedBounds, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height));
+    widget.setProperty(kPlacedFont, font);
+    ApplyPlacement(widget);
 }
 
 bool ControlView::ShowHint(QEvent* event) {

@@ -43,8 +43,12 @@ private:
 ControlView* ViewOf(const TComponent& component);
 // The form a window shows, if the widget is a form's window.
 DemonstrationForm* FormShownBy(const QWidget& window);
-// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it.
+// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget placed
+// with PlaceOnForm.
 void SetZoom(QWidget& window, double factor);
+// Places a plain Qt widget that belongs to no component (a toggle, a status line, an entry over a cell) on a view,
+// at bounds in component pixels and in font at its unzoomed size; it follows the window's zoom from then on.
+void PlaceOnForm(QWidget& widget, const TRect& bounds, const QFont& font);
 
 class PanelView : public QWidget, public ControlView {
 public:
