@@ -293,7 +293,7 @@ private:
     }
 
     std::int64_t Eval(const Expr& e, bool forIndex) {
-        if (e.constant && e.kind != ExprKind::Name && e.kind != ExprKind::Index) return e.value;
+        if (e.constant) return e.value;
         switch (e.kind) {
         case ExprKind::Name:
         case ExprKind::Index: {

@@ -145,7 +145,8 @@ private:
         std::vector<std::unique_ptr<Stmt>> list;
         while (true) {
             SkipLineEnds();
-            if (Is(Tok::End) || std::find(stops.begin(), stops.end(), Peek().kind) != stops.end()) return list;
+            // кон ends every series: an unclosed loop or если is reported where кон stands
+            if (Is(Tok::End) || Is(Tok::Kon) || std::find(stops.begin(), stops.end(), Peek().kind) != stops.end()) return list;
             if (Is(Tok::Cel) || Is(Tok::Log)) {
                 if (depth > 0) Error(Peek().pos, "описывайте величины в начале алгоритма, не внутри цикла или «если»");
                 Declaration();

@@ -30,11 +30,12 @@ private:
     static std::string TypeWord(Type t) { return t == Type::Int64 ? "LONG" : "INTEGER"; }
 
     void Header() override {
+        for (const auto& [name, value] : Constants()) Line("CONST " + name + " = " + std::to_string(value));
         for (const Stmt* s : Loops(program_, [](const Stmt& s) { return s.kind == StmtKind::For && !s.variable; }))
             counters_[s] = FreshName("k");
         for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
             const Symbol& s = program_.symbols[i];
-            if (s.kind == SymbolKind::Scalar) continue;
+            if (!IsTable(s)) continue;
             auto bounds = [](std::int32_t low, std::int32_t high) {
                 return low >= 0 ? std::to_string(high) : std::to_string(low) + " TO " + std::to_string(high);
             };

@@ -34,6 +34,8 @@ private:
         if (widths_) Line("#include <iomanip>");
         Line("using namespace std;");
         Blank();
+        for (const auto& [name, value] : Constants()) Line("const int " + name + " = " + std::to_string(value) + ";");
+        if (!Constants().empty()) Blank();
         Line("int main() {");
         In();
         for (Type t : {Type::Integer, Type::Int64, Type::Boolean}) {
@@ -47,7 +49,7 @@ private:
         }
         for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
             const Symbol& s = program_.symbols[i];
-            if (s.kind == SymbolKind::Scalar) continue;
+            if (!IsTable(s)) continue;
             std::string size = "[" + std::to_string(s.high + 1 + Offset(s)) + "]";
             if (s.kind == SymbolKind::Grid) size += "[" + std::to_string(s.high2 + 1 + Offset(s, true)) + "]";
             Line(TypeWord(s.type) + " " + NameOf(static_cast<int>(i)) + size + ";", s.firstLine);

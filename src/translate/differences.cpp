@@ -292,17 +292,22 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
         printStep = StepPrinting(trace, at);
         spacingOnly = Words(mineOut) == Words(theirOut);
     }
-    const bool endsDiffer = (source->run.end == tree::RunEnd::Finished) != (run.run.end == tree::RunEnd::Finished);
+    // C++ does not stop where its behaviour is undefined: the model stopping there is a difference of its own
+    const bool undefined = target == Language::Cpp && run.run.end == tree::RunEnd::RuntimeError;
+    const bool endsDiffer = undefined || (source->run.end == tree::RunEnd::Finished) != (run.run.end == tree::RunEnd::Finished);
     int endStep = 0;
-    if (endsDiffer) endStep = source->run.end == tree::RunEnd::Finished ? trace.StepCount() : trace.StepCount();
+    if (endsDiffer) endStep = modelled ? theirTrace.StepCount() : trace.StepCount();
 
     std::vector<std::pair<int, bool>> parts;  // (step, spacing)
     int first = 0;
     for (int s : {partStep, spacingOnly ? 0 : printStep, endStep})
         if (s > 0 && (first == 0 || s < first)) first = s;
     if (first > 0) {
-        std::string fallback = partText;
-        if (fallback.empty() && run.run.end != tree::RunEnd::Finished) fallback = kumir::InLanguage(target) + " программа остановится: " + run.run.error.message;
+        std::string fallback;
+        if (run.run.end != tree::RunEnd::Finished && source->run.end == tree::RunEnd::Finished)
+            fallback = undefined ? run.run.error.message : kumir::InLanguage(target) + " программа остановится: " + run.run.error.message;
+        if (fallback.empty() && undefined) fallback = run.run.error.message;
+        if (fallback.empty()) fallback = partText;
         if (fallback.empty() && source->run.end != tree::RunEnd::Finished)
             fallback = kumir::InLanguage(sourceLanguage) + " программа останавливается с ошибкой, а " + kumir::InLanguage(target) + " — нет";
         if (fallback.empty()) fallback = kumir::InLanguage(target) + " напечатано " + Quote(theirOut.substr(0, 40)) + ", а " + kumir::InLanguage(sourceLanguage) + " " + Quote(mineOut.substr(0, 40));

@@ -53,6 +53,15 @@ protected:
     const std::string& NameOf(int symbol) const { return names_[static_cast<std::size_t>(symbol)]; }
     std::string FreshName(const std::string& wanted);
     const Symbol& SymbolOf(int symbol) const { return program_.symbols[static_cast<std::size_t>(symbol)]; }
+    // A table: an array or a grid (a constant is neither a table nor a scalar).
+    static bool IsTable(const Symbol& s) { return s.kind == SymbolKind::Array || s.kind == SymbolKind::Grid; }
+    // The constants, "N = 12" each, as the language declares them.
+    std::vector<std::pair<std::string, std::int64_t>> Constants() const {
+        std::vector<std::pair<std::string, std::int64_t>> list;
+        for (std::size_t i = 0; i < program_.symbols.size(); ++i)
+            if (program_.symbols[i].kind == SymbolKind::Constant) list.emplace_back(NameOf(static_cast<int>(i)), program_.symbols[i].value);
+        return list;
+    }
 
     // --- expressions ----------------------------------------------------------------------------------------
     struct Operator {

@@ -17,9 +17,11 @@ private:
     }
 
     void Header() override {
+        for (const auto& [name, value] : Constants()) Line("цел " + name);
         Line("алг");
         Line("нач");
         In();
+        for (const auto& [name, value] : Constants()) Line(name + " := " + std::to_string(value));
         for (Type t : {Type::Integer, Type::Boolean}) {
             std::string list;
             for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
@@ -31,7 +33,7 @@ private:
         }
         for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
             const Symbol& s = program_.symbols[i];
-            if (s.kind == SymbolKind::Scalar) continue;
+            if (!IsTable(s)) continue;
             std::string bounds = std::to_string(s.low) + ":" + std::to_string(s.high);
             if (s.kind == SymbolKind::Grid) bounds += ", " + std::to_string(s.low2) + ":" + std::to_string(s.high2);
             Line(std::string(s.type == Type::Boolean ? "лог" : "цел") + " таб " + NameOf(static_cast<int>(i)) + "[" + bounds + "]", s.firstLine);

@@ -25,6 +25,12 @@ private:
         for (const Stmt* s : Loops(program_, [](const Stmt& s) { return s.kind == StmtKind::For && !s.variable; }))
             counters_[s] = FreshName("k");
         Line("program main;");
+        if (!Constants().empty()) {
+            Line("const");
+            In();
+            for (const auto& [name, value] : Constants()) Line(name + " = " + std::to_string(value) + ";");
+            Out();
+        }
         Line("var");
         In();
         for (Type t : {Type::Integer, Type::Int64, Type::Boolean}) {
@@ -38,7 +44,7 @@ private:
         }
         for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
             const Symbol& s = program_.symbols[i];
-            if (s.kind == SymbolKind::Scalar) continue;
+            if (!IsTable(s)) continue;
             std::string bounds = std::to_string(s.low) + ".." + std::to_string(s.high);
             if (s.kind == SymbolKind::Grid) bounds += ", " + std::to_string(s.low2) + ".." + std::to_string(s.high2);
             Line(NameOf(static_cast<int>(i)) + ": array[" + bounds + "] of " + TypeWord(s.type) + ";", s.firstLine);

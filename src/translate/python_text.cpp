@@ -22,9 +22,10 @@ private:
     std::int32_t Offset(const Symbol& s) const { return s.low < 0 ? -s.low : 0; }
 
     void Header() override {
+        for (const auto& [name, value] : Constants()) Line(name + " = " + std::to_string(value));
         for (std::size_t i = 0; i < program_.symbols.size(); ++i) {
             const Symbol& s = program_.symbols[i];
-            if (s.kind == SymbolKind::Scalar) continue;
+            if (!IsTable(s)) continue;
             const std::string zero = s.type == Type::Boolean ? "False" : "0";
             long size = s.high + 1 + Offset(s);
             if (s.kind == SymbolKind::Grid) size = (static_cast<long>(s.high) - s.low + 1) * (static_cast<long>(s.high2) - s.low2 + 1);

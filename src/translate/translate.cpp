@@ -64,6 +64,29 @@ bool Leaves(const Stmt& s, StmtKind kind) {
     return false;
 }
 
+bool BitwiseIn(const tree::Expr* e) {
+    if (!e) return false;
+    const bool logical = e->op == Op::And || e->op == Op::Or || e->op == Op::Not;
+    if (logical && (e->kind == ExprKind::Binary || e->kind == ExprKind::Unary) && e->type != tree::Type::Boolean) return true;
+    if (BitwiseIn(e->left.get()) || BitwiseIn(e->right.get())) return true;
+    for (const auto& a : e->args)
+        if (BitwiseIn(a.get())) return true;
+    return false;
+}
+
+// and, or and not over integers work bit by bit in Pascal; Python and КуМир have no such words.
+int BitwiseLine(const Program& program) {
+    for (const Stmt* s : Loops(program, [](const Stmt&) { return true; })) {
+        for (const tree::Expr* e : {s->target.get(), s->expr.get(), s->from.get(), s->to.get()})
+            if (BitwiseIn(e)) return s->stepLine;
+        for (const auto& a : s->args)
+            if (BitwiseIn(a.value.get())) return s->stepLine;
+        for (const auto& a : s->callArgs)
+            if (BitwiseIn(a.get())) return s->stepLine;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::vector<const Stmt*> Loops(const Program& program, const std::function<bool(const Stmt&)>& pick) {
@@ -87,6 +110,9 @@ Translation Translate(const Program& program, Language target) {
         out.refusals.push_back({{1, 1}, "программы на Python пока не переводятся на другие языки"});
         return out;
     }
+    if (target == Language::Python || target == Language::Kumir)
+        if (const int line = BitwiseLine(program))
+            out.refusals.push_back({{line, 1}, "поразрядные and и or над целыми числами на этот язык не переводятся"});
     switch (target) {
     case Language::Pascal: WritePascal(program, out); break;
     case Language::Python: WritePython(program, out); break;
