@@ -1,0 +1,146 @@
+// The trace's figures on runs of about a million steps: recording, memory per step, and the questions the pages ask
+// (a frame, a cell's last write and reads, the screen's last lines at some step).
+// `trace_bench --steps FILE...` prints each program's step count and the trace's bytes per step instead.
+#include "build.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char* const kPrograms[] = {"bubble_sort", "sieve", "prefix_sums", "printing"};
+
+std::string Source(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ProgramPath(const benchmark::State& state) {
+    return std::string(ARRAYDEMO_BENCH_PROGRAMS) + "/" + kPrograms[state.range(0)] + ".pas";
+}
+
+// Each program is recorded once and kept for the questions.
+const Trace& RunOf(const benchmark::State& state) {
+    static std::map<std::int64_t, std::shared_ptr<const Trace>> runs;
+    auto& run = runs[state.range(0)];
+    if (!run) run = BuildProgram(Source(ProgramPath(state))).trace;
+    return *run;
+}
+
+void Programs(benchmark::internal::Benchmark* b) {
+    b->ArgName("program");
+    for (int p = 0; p < static_cast<int>(std::size(kPrograms)); ++p) b->Arg(p);
+}
+
+void BM_Record(benchmark::State& state) {
+    const std::string source = Source(ProgramPath(state));
+    std::size_t bytes = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        const BuiltProgram built = BuildProgram(source);
+        steps = built.trace->StepCount();
+        bytes = built.trace->MemoryBytes();
+        benchmark::DoNotOptimize(built);
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+    state.counters["steps"] = steps;
+    state.counters["bytes_per_step"] = static_cast<double>(bytes) / steps;
+}
+BENCHMARK(BM_Record)->Apply(Programs)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAt(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(1, trace.StepCount());
+    for (auto _ : state) benchmark::DoNotOptimize(trace.FrameAt(step(rng)));
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_FrameAt)->Apply(Programs)->Unit(benchmark::kMicrosecond);
+
+// A cell's history as its tooltip tells it: the last write up to a step, then the reads of that value since.
+void BM_CellHistory(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(1, trace.StepCount());
+    std::uniform_int_distribution<int> cell(0, trace.Layout().CellCount() - 1);
+    std::size_t reads = 0;
+    for (auto _ : state) {
+        const int k = step(rng), c = cell(rng);
+        const int written = trace.LastWriteBefore(c, k);
+        reads += trace.ReadsBetween(c, written, k).size();
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+    state.counters["reads"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CellHistory)->Apply(Programs)->Unit(benchmark::kMicrosecond);
+
+void BM_LastWriteBefore(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(1, trace.StepCount());
+    std::uniform_int_distribution<int> cell(0, trace.Layout().CellCount() - 1);
+    for (auto _ : state) benchmark::DoNotOptimize(trace.LastWriteBefore(cell(rng), step(rng)));
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_LastWriteBefore)->Apply(Programs)->Unit(benchmark::kMicrosecond);
+
+// Every cell's history at the last step, as a jump to the end once announced them all.
+void BM_AllHistoriesAtEnd(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    const int k = trace.StepCount() - 1;
+    for (auto _ : state) {
+        std::size_t reads = 0;
+        for (int c = 0; c < trace.Layout().CellCount(); ++c)
+            reads += trace.ReadsBetween(c, trace.LastWriteBefore(c, k), k).size();
+        benchmark::DoNotOptimize(reads);
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_AllHistoriesAtEnd)->Apply(Programs)->Unit(benchmark::kMillisecond);
+
+// The last 30 lines of the screen at a random step, as a screen panel of 30 lines shows them.
+void BM_ScreenTail(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(1, trace.StepCount());
+    for (auto _ : state) {
+        const std::vector<std::string> screen = trace.FrameAt(step(rng)).screen;
+        std::vector<std::string> tail(screen.end() - std::min<std::ptrdiff_t>(30, std::ssize(screen)), screen.end());
+        benchmark::DoNotOptimize(tail);
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_ScreenTail)->Apply(Programs)->Unit(benchmark::kMicrosecond);
+
+int PrintSteps(int count, char** files) {
+    for (int i = 0; i < count; ++i) {
+        const BuiltProgram built = BuildProgram(Source(files[i]));
+        if (!built.Ok()) {
+            std::fprintf(stderr, "%s: %s\n", files[i], built.FirstError().c_str());
+            return 1;
+        }
+        const int steps = built.trace->StepCount();
+        std::printf("%s %d %.2f\n", files[i], steps, static_cast<double>(built.trace->MemoryBytes()) / steps);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--steps") == 0) return PrintSteps(argc - 2, argv + 2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
