@@ -107,16 +107,22 @@ void BM_AllHistoriesAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_AllHistoriesAtEnd)->Apply(Programs)->Unit(benchmark::kMillisecond);
 
+// The values and marks of a random step, as the memory panel and the trace table need them.
+void BM_FrameWithoutScreen(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(1, trace.StepCount());
+    for (auto _ : state) benchmark::DoNotOptimize(trace.FrameAt(step(rng), WithScreen::No));
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_FrameWithoutScreen)->Apply(Programs)->Unit(benchmark::kMicrosecond);
+
 // The last 30 lines of the screen at a random step, as a screen panel of 30 lines shows them.
 void BM_ScreenTail(benchmark::State& state) {
     const Trace& trace = RunOf(state);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> step(1, trace.StepCount());
-    for (auto _ : state) {
-        const std::vector<std::string> screen = trace.FrameAt(step(rng)).screen;
-        std::vector<std::string> tail(screen.end() - std::min<std::ptrdiff_t>(30, std::ssize(screen)), screen.end());
-        benchmark::DoNotOptimize(tail);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(trace.ScreenTail(step(rng), 30));
     state.SetLabel(kPrograms[state.range(0)]);
 }
 BENCHMARK(BM_ScreenTail)->Apply(Programs)->Unit(benchmark::kMicrosecond);

@@ -55,7 +55,7 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     } else if (before != blocks_.end()) {
         values = before->values.back();
     } else {
-        values = trace_->FrameAt(first).values;  // after step `first`, i.e. row first - 1
+        values = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
     Block block{first, {}};
     const int last = std::min(first + kRowsPerBlock, RowCount());

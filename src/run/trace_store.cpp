@@ -1,0 +1,593 @@
+// Coding steps into bytes and back, the per-cell step lists, and the output text with its line starts.
+#include "trace_store.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace trace_store {
+
+namespace {
+
+void PutVarint(std::string& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+std::uint64_t NextStoreId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+constexpr int RoundUp(int n, int to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+// --- blocks ---------------------------------------------------------------------------------------------
+
+std::uint8_t* Blocks::Allocate(std::size_t n) {
+    if (n > left_) {
+        // A short run stays small: blocks grow from 4 KiB to the largest size.
+        const std::size_t size = std::max(std::min(blockBytes_, std::max<std::size_t>(4096, 2 * lastBlock_)), n);
+        lastBlock_ = size;
+        auto* block = static_cast<std::uint8_t*>(std::calloc(size, 1));
+        if (block == nullptr) throw std::bad_alloc();
+        blocks_.emplace_back(block);
+        at_ = block;
+        left_ = size;
+        bytes_ += size;
+    }
+    std::uint8_t* p = at_;
+    at_ += n;
+    left_ -= n;
+    return p;
+}
+
+// --- values ---------------------------------------------------------------------------------------------
+
+std::uint32_t ValuePool::Add(const CellValue& v) {
+    // A value copied from cell to cell keeps its digits: one entry serves every copy in a row.
+    if (!values_.empty()) {
+        const CellValue& last = values_.back();
+        if (last.digits == v.digits && last.value == v.value && last.known == v.known && last.absent == v.absent &&
+            last.type == v.type)
+            return static_cast<std::uint32_t>(values_.size());
+    }
+    if (values_.size() >= UINT32_MAX - 1) throw std::length_error("too many big values to record");
+    values_.push_back(v);
+    return static_cast<std::uint32_t>(values_.size());
+}
+
+std::size_t ValuePool::Bytes() const {
+    std::size_t bytes = values_.size() * sizeof(CellValue);
+    for (const CellValue& v : values_)
+        if (v.digits) bytes += v.digits->capacity();
+    return bytes;
+}
+
+Packed Pack(const CellValue& v, ValuePool& pool) {
+    Packed p;
+    p.tag = TagOf(v);
+    if (p.tag == kInt || p.tag == kTrue) p.value = v.value;
+    if (p.tag == kPooled) p.value = pool.Add(v);
+    return p;
+}
+
+CellValue Unpack(const Packed& p, const ValuePool& pool) {
+    switch (p.tag) {
+    case kInt: return CellValue::Int(p.value);
+    case kFalse: return CellValue::Bool(false);
+    case kTrue: return CellValue::Bool(true);
+    case kAbsent: return CellValue::Absent();
+    case kPooled: return pool.At(static_cast<std::uint32_t>(p.value));
+    default: return CellValue{};
+    }
+}
+
+void PutValue(std::vector<std::uint8_t>& out, const Packed& p) {
+    out.push_back(p.tag);
+    if (p.tag == kInt) PutVarint(out, Zigzag(p.value));
+    if (p.tag == kPooled) PutVarint(out, static_cast<std::uint64_t>(p.value));
+}
+
+Packed GetValue(const std::uint8_t*& p) {
+    Packed v;
+    v.tag = *p++;
+    if (v.tag == kInt) v.value = Unzigzag(GetVarint(p));
+    if (v.tag == kPooled) v.value = static_cast<std::int64_t>(GetVarint(p));
+    if (v.tag == kTrue) v.value = 1;
+    return v;
+}
+
+std::uint32_t Shape::CellCount() const {
+    std::uint32_t n = static_cast<std::uint32_t>(tags.size());
+    for (const MarkCode& m : marks) n += m.write < 0 ? 1 : 0;
+    return n;
+}
+
+// --- step lists ------------------------------------------------------------------------------------------
+
+std::size_t StepList::PageSize(std::size_t page) const {
+    return std::min(kFirstPage << std::min<std::size_t>(page, 16), kLargestPage);
+}
+
+void StepList::StartPage(std::uint32_t step, Blocks& pages) {
+    const std::size_t size = PageSize(firsts_.size());
+    at_ = pages.Allocate(size);
+    left_ = size;
+    firsts_.push_back(step);
+    pages_.push_back(at_);
+    last_ = step;
+}
+
+// Pages are zeroed and a difference is never 0, so a 0 byte ends a page that was not filled to the last byte.
+std::uint32_t StepList::LastAtOrBefore(std::uint32_t k) const {
+    const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), k);
+    if (it == firsts_.begin()) return 0;
+    const auto page = static_cast<std::size_t>(it - firsts_.begin() - 1);
+    std::uint32_t step = firsts_[page];
+    const std::uint8_t* p = pages_[page];
+    const std::uint8_t* end = p + PageSize(page);
+    while (p < end && *p != 0) {
+        const auto next = static_cast<std::uint32_t>(step + GetVarint(p));
+        if (next > k) break;
+        step = next;
+    }
+    return step;
+}
+
+void StepList::Between(std::uint32_t from, std::uint32_t to, std::vector<int>& out) const {
+    if (to <= from || firsts_.empty()) return;
+    const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), from + 1);
+    for (auto page = static_cast<std::size_t>(it == firsts_.begin() ? 0 : it - firsts_.begin() - 1);
+         page < firsts_.size(); ++page) {
+        std::uint32_t step = firsts_[page];
+        if (step > to) return;
+        if (step > from) out.push_back(static_cast<int>(step));
+        const std::uint8_t* p = pages_[page];
+        const std::uint8_t* end = p + PageSize(page);
+        while (p < end && *p != 0) {
+            step = static_cast<std::uint32_t>(step + GetVarint(p));
+            if (step > to) return;
+            if (step > from) out.push_back(static_cast<int>(step));
+        }
+    }
+}
+
+// --- text ----------------------------------------------------------------------------------------------------
+
+Text::Text() { samples_.push_back(0); }
+
+void Text::AppendPiece(std::string_view piece) {
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < piece.size()) {
+        const std::size_t grown = blocks_.empty() ? 1024 : std::min(kBlockBytes, 2 * blocks_.back().capacity);
+        const std::size_t capacity = std::max(grown, piece.size());
+        // Left uninitialised: a block costs resident memory only as far as it is written.
+        blocks_.push_back({size_, std::unique_ptr<char[]>(new char[capacity]), capacity, 0});
+    }
+    Block& block = blocks_.back();
+    std::memcpy(block.data.get() + block.used, piece.data(), piece.size());
+    const char* from = piece.data();
+    const char* end = from + piece.size();
+    while (const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) {
+        const char* nl = static_cast<const char*>(found);
+        if (++breaks_ % kSampleEvery == 0) samples_.push_back(size_ + static_cast<std::uint64_t>(nl - piece.data()) + 1);
+        from = nl + 1;
+    }
+    block.used += piece.size();
+    size_ += piece.size();
+}
+
+std::size_t Text::BlockOf(std::uint64_t position) const {
+    const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), position,
+                                     [](std::uint64_t p, const Block& b) { return p < b.begin; });
+    return static_cast<std::size_t>(it - blocks_.begin() - 1);
+}
+
+template <class F>
+void Text::Scan(std::uint64_t begin, std::uint64_t end, F f) const {
+    if (begin >= end) return;
+    for (std::size_t b = BlockOf(begin); b < blocks_.size() && begin < end; ++b) {
+        const Block& block = blocks_[b];
+        const std::uint64_t stop = std::min(end, block.begin + block.used);
+        if (begin < stop) {
+            if (!f(block.data.get() + (begin - block.begin), static_cast<std::size_t>(stop - begin), begin)) return;
+            begin = stop;
+        }
+    }
+}
+
+std::string_view Text::View(std::uint64_t begin, std::uint64_t length) const {
+    if (length == 0) return {};
+    const Block& block = blocks_[BlockOf(begin)];
+    return {block.data.get() + (begin - block.begin), static_cast<std::size_t>(length)};
+}
+
+std::string Text::Copy(std::uint64_t begin, std::uint64_t end) const {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(end > begin ? end - begin : 0));
+    Scan(begin, end, [&](const char* p, std::size_t n, std::uint64_t) {
+        text.append(p, n);
+        return true;
+    });
+    return text;
+}
+
+std::string_view Text::Whole() const {
+    if (blocks_.empty()) return {};
+    if (blocks_.size() == 1) return {blocks_.front().data.get(), blocks_.front().used};
+    std::call_once(wholeOnce_, [this] { whole_ = Copy(0, size_); });
+    return whole_;
+}
+
+char Text::At(std::uint64_t position) const {
+    const Block& block = blocks_[BlockOf(position)];
+    return block.data[static_cast<std::size_t>(position - block.begin)];
+}
+
+std::uint64_t Text::LinesUpTo(std::uint64_t end) const {
+    if (end == 0) return 0;
+    const auto it = std::upper_bound(samples_.begin(), samples_.end(), end);
+    const auto sample = static_cast<std::uint64_t>(it - samples_.begin() - 1);
+    std::uint64_t lines = sample * kSampleEvery + 1;
+    Scan(samples_[static_cast<std::size_t>(sample)], end, [&](const char* p, std::size_t n, std::uint64_t) {
+        lines += static_cast<std::uint64_t>(std::count(p, p + n, '\n'));
+        return true;
+    });
+    return lines;
+}
+
+std::uint64_t Text::LineStart(std::uint64_t i) const {
+    std::uint64_t start = samples_[static_cast<std::size_t>(i / kSampleEvery)];
+    std::uint64_t skip = i % kSampleEvery;
+    if (skip == 0) return start;
+    Scan(start, size_, [&](const char* p, std::size_t n, std::uint64_t at) {
+        for (const char* from = p; const void* found = std::memchr(from, '\n', n - static_cast<std::size_t>(from - p));) {
+            const char* nl = static_cast<const char*>(found);
+            if (--skip == 0) {
+                start = at + static_cast<std::uint64_t>(nl - p) + 1;
+                return false;
+            }
+            from = nl + 1;
+        }
+        return true;
+    });
+    return start;
+}
+
+std::uint64_t Text::LineEnd(std::uint64_t start, std::uint64_t end) const {
+    std::uint64_t stop = end;
+    Scan(start, end, [&](const char* p, std::size_t n, std::uint64_t at) {
+        if (const void* found = std::memchr(p, '\n', n)) {
+            stop = at + static_cast<std::uint64_t>(static_cast<const char*>(found) - p);
+            return false;
+        }
+        return true;
+    });
+    return stop;
+}
+
+void Text::AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const {
+    if (count == 0) return;
+    out.emplace_back();
+    std::size_t made = 1;
+    Scan(start, end, [&](const char* p, std::size_t n, std::uint64_t) {
+        const char* stop = p + n;
+        while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
+            const char* nl = static_cast<const char*>(found);
+            out.back().append(p, nl);
+            if (made == count) return false;
+            out.emplace_back();
+            ++made;
+            p = nl + 1;
+        }
+        out.back().append(p, stop);
+        return true;
+    });
+}
+
+std::size_t Text::Bytes() const {
+    std::size_t bytes = blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(std::uint64_t) + whole_.capacity();
+    for (const Block& b : blocks_) bytes += b.capacity;
+    return bytes;
+}
+
+// --- store ---------------------------------------------------------------------------------------------------
+
+Store::Store(int cellCount)
+    : cells(cellCount),
+      checkpointEvery(std::max(4096, RoundUp(4 * cellCount, kGroupSteps))),
+      id(NextStoreId()),
+      writes(static_cast<std::size_t>(cellCount)),
+      reads(static_cast<std::size_t>(cellCount)) {}
+
+std::size_t Store::Bytes() const {
+    std::size_t bytes = sizeof(Store) + stepBytes.Bytes() + listPages.Bytes() + groups.size() * sizeof(Group) +
+                        checkpoints.size() * sizeof(void*) + pool.Bytes() + output.Bytes() + input.Bytes();
+    for (const Shape& s : shapes) bytes += sizeof(Shape) + s.tags.capacity() + s.marks.capacity() * sizeof(Shape::MarkCode);
+    for (const StepList& l : writes) bytes += sizeof(StepList) + l.DirectoryBytes();
+    for (const StepList& l : reads) bytes += sizeof(StepList) + l.DirectoryBytes();
+    for (const auto& b : blocks) bytes += sizeof(b) + b.capacity() * sizeof(int);
+    return bytes;
+}
+
+// --- decoding ----------------------------------------------------------------------------------------------
+
+Decoder::Decoder(const Store& store)
+    : store_(store), stamps_(store.shapes.size(), 0), cellContext_(store.cellSlots, 0), valueContext_(store.valueSlots, 0) {}
+
+void Decoder::StartGroupOf(int k) {
+    group_ = (k - 1) / Store::kGroupSteps;
+    const Group& group = store_.groups[static_cast<std::size_t>(group_)];
+    at_ = group.bytes;
+    if (++epoch_ == 0) {  // after four billion restarts: forget every stamp rather than trust a stale one
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        epoch_ = 1;
+    }
+    outputEnd_ = group.outputBegin;
+    inputEnd_ = group.inputBegin;
+    step_.step = group_ * Store::kGroupSteps;
+    decoded_ = false;
+}
+
+// Decodes the next step (moving on to the next group at a group's end). Kept, it fills step_; else only its
+// writes go into `values`.
+template <bool Keep>
+void Decoder::Decode(Packed* values) {
+    if (decoded_ && step_.step % Store::kGroupSteps == 0) StartGroupOf(step_.step + 1);
+    const auto id = static_cast<std::uint32_t>(GetVarint(at_));
+    const Shape& shape = store_.shapes[id];
+    int* cells = cellContext_.data() + shape.cellSlots;
+    std::int64_t* integers = valueContext_.data() + shape.valueSlots;
+    const std::size_t writes = shape.tags.size(), marks = shape.marks.size();
+    if (stamps_[id] != epoch_) {
+        std::fill(cells, cells + shape.CellCount(), 0);
+        std::fill(integers, integers + writes, 0);
+        stamps_[id] = epoch_;
+    }
+    ++step_.step;
+    decoded_ = true;
+    kept_ = Keep;
+    if constexpr (Keep) {
+        step_.shape = id;
+        if (step_.writes.size() < writes) step_.writes.resize(writes);
+        if (step_.marks.size() < marks) step_.marks.resize(marks);
+        step_.writeCount = writes;
+        step_.markCount = marks;
+    }
+    for (std::size_t w = 0; w < writes; ++w) {
+        const int cell = cells[w] = static_cast<int>(cells[w] + Unzigzag(GetVarint(at_)));
+        Packed v;
+        v.tag = shape.tags[w];
+        if (v.tag == kInt) {
+            v.value = integers[w] = WrappingAdd(integers[w], Unzigzag(GetVarint(at_)));
+        } else if (v.tag == kPooled) {
+            v.value = static_cast<std::int64_t>(GetVarint(at_));
+        } else {
+            v.value = v.tag == kTrue ? 1 : 0;
+        }
+        if constexpr (Keep) {
+            step_.writes[w] = {cell, v};
+        } else {
+            values[cell] = v;
+        }
+    }
+    std::size_t own = writes;
+    for (std::size_t m = 0; m < marks; ++m) {
+        const Shape::MarkCode& code = shape.marks[m];
+        if (code.write < 0) cells[own] = static_cast<int>(cells[own] + Unzigzag(GetVarint(at_)));
+        if constexpr (Keep) step_.marks[m] = code.write < 0 ? cells[own] : step_.writes[static_cast<std::size_t>(code.write)].cell;
+        if (code.write < 0) ++own;
+    }
+    const std::uint64_t printed = shape.printed ? GetVarint(at_) : 0;
+    const std::uint64_t input = shape.input ? GetVarint(at_) : 0;
+    if constexpr (Keep) {
+        step_.printedBegin = outputEnd_;
+        step_.printedLength = printed;
+        step_.inputBegin = inputEnd_;
+        step_.inputLength = input;
+    }
+    outputEnd_ += printed;
+    inputEnd_ += input;
+}
+
+const DecodedStep& Decoder::Seek(int k) {
+    const int group = (k - 1) / Store::kGroupSteps;
+    if (group != group_ || k < step_.step || (k == step_.step && !(decoded_ && kept_))) StartGroupOf(k);
+    while (step_.step < k) Decode<true>(nullptr);
+    return step_;
+}
+
+const DecodedStep& Decoder::Replay(int from, int k, std::vector<Packed>& values) {
+    StartGroupOf(from);
+    while (step_.step < k - 1) Decode<false>(values.data());
+    Decode<true>(nullptr);
+    for (const auto& w : step_.Writes()) values[static_cast<std::size_t>(w.cell)] = w.value;
+    return step_;
+}
+
+const DecodedStep& StepAt(const Store& store, int k) {
+    // One decoder per thread, for the store asked last: scanning a run step by step decodes each step once.
+    thread_local std::uint64_t id = 0;
+    thread_local std::unique_ptr<Decoder> decoder;
+    if (id != store.id || !decoder) {
+        decoder = std::make_unique<Decoder>(store);
+        id = store.id;
+    }
+    return decoder->Seek(k);
+}
+
+// --- encoding --------------------------------------------------------------------------------------------
+
+Encoder::Encoder(Store& store)
+    : store_(store), current_(static_cast<std::size_t>(store.cells)), untilCheckpoint_(store.checkpointEvery) {}
+
+namespace {
+
+// The write whose cell a mark is on (the first one), -1 for none.
+std::int32_t WriteOf(const StepRecord& step, int cell) {
+    for (std::size_t j = 0; j < step.writes.size(); ++j)
+        if (step.writes[j].cell == cell) return static_cast<std::int32_t>(j);
+    return -1;
+}
+
+bool Fits(const Shape& shape, const StepRecord& step, std::int32_t block, FrameKind kind) {
+    if (shape.line != step.line || shape.block != block || shape.nextLabel != step.nextLabel || shape.kind != kind ||
+        shape.printed == step.printed.empty() || shape.input == step.input.empty() ||
+        shape.tags.size() != step.writes.size())
+        return false;
+    for (std::size_t w = 0; w < step.writes.size(); ++w)
+        if (shape.tags[w] != TagOf(step.writes[w].value)) return false;
+    std::size_t m = 0;
+    for (const auto& mark : step.marks) {
+        if (mark.mark == Mark::Idle) continue;
+        if (m == shape.marks.size() || shape.marks[m].mark != mark.mark || shape.marks[m].write != WriteOf(step, mark.cell))
+            return false;
+        ++m;
+    }
+    return m == shape.marks.size();
+}
+
+}  // namespace
+
+std::uint8_t* Encoder::Grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, used_ + n + 4096);
+    auto bigger = std::make_unique<std::uint8_t[]>(capacity);
+    if (used_ > 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+    return buffer_.get() + used_;
+}
+
+std::uint32_t Encoder::ShapeOf(const StepRecord& step, std::int32_t block, FrameKind kind) {
+    // Loops repeat their shapes in the same order: the one that followed the last shape is tried first.
+    if (previous_ != UINT32_MAX) {
+        for (const std::uint32_t guess : successors_[previous_])
+            if (guess != UINT32_MAX && Fits(store_.shapes[guess], step, block, kind)) return guess;
+    }
+    key_.clear();
+    PutVarint(key_, Zigzag(step.line));
+    PutVarint(key_, static_cast<std::uint64_t>(block));
+    PutVarint(key_, Zigzag(step.nextLabel));
+    key_.push_back(static_cast<char>(static_cast<int>(kind) | (step.printed.empty() ? 0 : 4) | (step.input.empty() ? 0 : 8)));
+    PutVarint(key_, step.writes.size());
+    for (const auto& w : step.writes) key_.push_back(static_cast<char>(TagOf(w.value)));
+    for (const auto& m : step.marks) {
+        if (m.mark == Mark::Idle) continue;
+        PutVarint(key_, static_cast<std::uint64_t>(WriteOf(step, m.cell) + 1) << 1 | (m.mark == Mark::Written ? 1 : 0));
+    }
+    if (const auto found = shapeIds_.find(key_); found != shapeIds_.end()) return found->second;
+
+    Shape shape;
+    shape.line = step.line;
+    shape.block = block;
+    shape.nextLabel = step.nextLabel;
+    shape.kind = kind;
+    shape.printed = !step.printed.empty();
+    shape.input = !step.input.empty();
+    for (const auto& w : step.writes) shape.tags.push_back(TagOf(w.value));
+    for (const auto& m : step.marks)
+        if (m.mark != Mark::Idle) shape.marks.push_back({WriteOf(step, m.cell), m.mark});
+    shape.cellSlots = store_.cellSlots;
+    shape.valueSlots = store_.valueSlots;
+    store_.cellSlots += shape.CellCount();
+    store_.valueSlots += static_cast<std::uint32_t>(shape.tags.size());
+    cellContext_.resize(store_.cellSlots, 0);
+    valueContext_.resize(store_.valueSlots, 0);
+    stamps_.push_back(0);
+    successors_.push_back({UINT32_MAX, UINT32_MAX});
+    const auto id = static_cast<std::uint32_t>(store_.shapes.size());
+    store_.shapes.push_back(std::move(shape));
+    shapeIds_.emplace(key_, id);
+    return id;
+}
+
+void Encoder::Add(const StepRecord& step, std::int32_t block, FrameKind kind) {
+    const int k = ++store_.steps;
+    if ((k - 1) % Store::kGroupSteps == 0) {
+        ++epoch_;
+        store_.groups.push_back({nullptr, static_cast<std::uint32_t>(store_.output.Size()),
+                                 static_cast<std::uint32_t>(store_.input.Size())});
+    }
+    const std::uint32_t id = ShapeOf(step, block, kind);
+    if (previous_ != UINT32_MAX && successors_[previous_][0] != id) {
+        successors_[previous_][1] = successors_[previous_][0];
+        successors_[previous_][0] = id;
+    }
+    previous_ = id;
+    Code(store_.shapes[id], id, step, static_cast<std::uint32_t>(k));
+    store_.output.Append(step.printed);
+    store_.input.Append(step.input);
+    if (k % Store::kGroupSteps == 0) EndGroup();
+    if (--untilCheckpoint_ == 0) {
+        Checkpoint();
+        untilCheckpoint_ = store_.checkpointEvery;
+    }
+}
+
+// The shape's cells and integers as differences from the last step of the same shape in this group, which is
+// where decoding can start; the cells' step lists and the current values follow along.
+void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step, std::uint32_t k) {
+    // At most ten bytes for each number the step codes.
+    std::uint8_t* const start = Room(10 * (3 + 2 * step.writes.size() + step.marks.size()));
+    std::uint8_t* out = PutVarintAt(start, id);
+    int* cells = cellContext_.data() + shape.cellSlots;
+    std::int64_t* values = valueContext_.data() + shape.valueSlots;
+    if (stamps_[id] != epoch_) {
+        std::fill(cells, cells + shape.CellCount(), 0);
+        std::fill(values, values + shape.tags.size(), 0);
+        stamps_[id] = epoch_;
+    }
+    for (std::size_t w = 0; w < step.writes.size(); ++w) {
+        const auto& write = step.writes[w];
+        out = PutVarintAt(out, Zigzag(static_cast<std::int64_t>(write.cell) - cells[w]));
+        cells[w] = write.cell;
+        const Packed packed = Pack(write.value, store_.pool);
+        if (packed.tag == kInt) {
+            out = PutVarintAt(out, Zigzag(WrappingSub(packed.value, values[w])));
+            values[w] = packed.value;
+        } else if (packed.tag == kPooled) {
+            out = PutVarintAt(out, static_cast<std::uint64_t>(packed.value));
+        }
+        current_[static_cast<std::size_t>(write.cell)] = packed;
+        store_.writes[static_cast<std::size_t>(write.cell)].Append(k, store_.listPages);
+    }
+    std::size_t own = step.writes.size(), m = 0;
+    for (const auto& mark : step.marks) {
+        if (mark.mark == Mark::Idle) continue;
+        if (shape.marks[m++].write < 0) {
+            out = PutVarintAt(out, Zigzag(static_cast<std::int64_t>(mark.cell) - cells[own]));
+            cells[own++] = mark.cell;
+        }
+        if (mark.mark == Mark::Read) store_.reads[static_cast<std::size_t>(mark.cell)].Append(k, store_.listPages);
+    }
+    if (shape.printed) out = PutVarintAt(out, step.printed.size());
+    if (shape.input) out = PutVarintAt(out, step.input.size());
+    used_ += static_cast<std::size_t>(out - start);
+}
+
+void Encoder::EndGroup() {
+    if (used_ == 0) return;
+    std::uint8_t* bytes = store_.stepBytes.Allocate(used_);
+    std::memcpy(bytes, buffer_.get(), used_);
+    store_.groups.back().bytes = bytes;
+    used_ = 0;
+}
+
+void Encoder::Checkpoint() {
+    std::vector<std::uint8_t> state;
+    state.reserve(current_.size() * 3);
+    for (const Packed& v : current_) PutValue(state, v);
+    std::uint8_t* bytes = store_.stepBytes.Allocate(state.size());
+    std::memcpy(bytes, state.data(), state.size());
+    store_.checkpoints.push_back(bytes);
+}
+
+void Encoder::Flush() { EndGroup(); }
+
+}  // namespace trace_store

@@ -1,0 +1,359 @@
+// How a trace is kept: steps coded in a few bytes each, a full state now and then, a list of steps per cell, the
+// output with its line starts. Only trace.cpp and its tests use this header.
+#pragma once
+
+#include "trace.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace trace_store {
+
+// --- variable-length integers -------------------------------------------------------------------------
+
+inline void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+inline std::uint64_t GetVarint(const std::uint8_t*& p) {
+    std::uint64_t v = *p & 0x7F;
+    for (int shift = 7; *p++ & 0x80; shift += 7) v |= static_cast<std::uint64_t>(*p & 0x7F) << shift;
+    return v;
+}
+
+inline std::uint8_t* PutVarintAt(std::uint8_t* p, std::uint64_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<std::uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<std::uint8_t>(v);
+    return p;
+}
+
+inline std::size_t VarintSize(std::uint64_t v) {
+    std::size_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+// Small magnitudes of either sign in few bytes; differences wrap around like the hardware's.
+inline std::uint64_t Zigzag(std::int64_t v) {
+    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+inline std::int64_t Unzigzag(std::uint64_t v) { return static_cast<std::int64_t>((v >> 1) ^ (~(v & 1) + 1)); }
+inline std::int64_t WrappingSub(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+inline std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+// --- memory that never moves ---------------------------------------------------------------------------
+
+// Zeroed byte ranges carved out of large blocks; a range never straddles two blocks and never moves, so the
+// whole run is never copied to grow. Untouched parts of a block cost no resident memory.
+class Blocks {
+public:
+    explicit Blocks(std::size_t largestBlock) : blockBytes_(largestBlock) {}
+    std::uint8_t* Allocate(std::size_t n);
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::size_t blockBytes_;
+    std::size_t lastBlock_ = 0;
+    std::vector<std::unique_ptr<std::uint8_t, Free>> blocks_;
+    std::uint8_t* at_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+// --- values ----------------------------------------------------------------------------------------------
+
+// How a value is coded; the common ones need no payload or a single integer. Anything else (big integers, and
+// any combination of fields the constructors do not make) is kept whole in a pool, referred to by number.
+enum Tag : std::uint8_t { kUnknown, kInt, kFalse, kTrue, kAbsent, kPooled };
+
+struct Packed {
+    std::int64_t value = 0;  // the integer, or the pool's number (from 1) for kPooled
+    std::uint8_t tag = kUnknown;
+};
+
+class ValuePool {
+public:
+    std::uint32_t Add(const CellValue& v);  // index + 1
+    const CellValue& At(std::uint32_t index) const { return values_[index - 1]; }
+    std::size_t Size() const { return values_.size(); }
+    std::size_t Bytes() const;
+
+private:
+    std::deque<CellValue> values_;
+};
+
+inline Tag TagOf(const CellValue& v) {
+    if (v.digits == nullptr && v.known && !v.absent) {
+        if (v.type == ValueType::Integer) return kInt;
+        if (v.type == ValueType::Boolean && (v.value == 0 || v.value == 1)) return v.value == 0 ? kFalse : kTrue;
+        return kPooled;
+    }
+    if (v.digits != nullptr || v.type != ValueType::Integer || v.value != 0 || v.known) return kPooled;
+    return v.absent ? kAbsent : kUnknown;
+}
+Packed Pack(const CellValue& v, ValuePool& pool);
+CellValue Unpack(const Packed& p, const ValuePool& pool);
+// A whole value with its tag, for full states.
+void PutValue(std::vector<std::uint8_t>& out, const Packed& p);
+Packed GetValue(const std::uint8_t*& p);
+
+// --- the steps' shapes -------------------------------------------------------------------------------------
+
+// Everything about a step except its cells, values and text lengths. A run repeats a few dozen shapes, so a
+// step codes its shape as a number, and its cells and integers as differences from the last step of that shape.
+struct Shape {
+    struct MarkCode {
+        std::int32_t write;  // the write whose cell the mark is on, -1 for a cell of its own
+        Mark mark;
+    };
+    std::int32_t line = 0;
+    std::int32_t block = 0;
+    std::int32_t nextLabel = 0;
+    FrameKind kind = FrameKind::Step;
+    bool printed = false;
+    bool input = false;
+    std::vector<std::uint8_t> tags;  // one per write
+    std::vector<MarkCode> marks;
+    std::uint32_t cellSlots = 0;    // first of this shape's cells in the coding context: writes, then own marks
+    std::uint32_t valueSlots = 0;   // first of its written integers
+    std::uint32_t CellCount() const;
+};
+
+// --- one step decoded ------------------------------------------------------------------------------------
+
+struct DecodedStep {
+    struct Write {
+        int cell;
+        Packed value;
+    };
+    int step = 0;
+    std::uint32_t shape = 0;
+    std::span<const Write> Writes() const { return {writes.data(), writeCount}; }
+    std::span<const int> MarkCells() const { return {marks.data(), markCount}; }  // one per mark of the shape
+    std::uint64_t printedBegin = 0, printedLength = 0;
+    std::uint64_t inputBegin = 0, inputLength = 0;
+
+    // Grown, never shrunk: decoding a step allocates nothing once the longest step has been seen.
+    std::vector<Write> writes;
+    std::vector<int> marks;
+    std::size_t writeCount = 0, markCount = 0;
+};
+
+// --- ascending step numbers --------------------------------------------------------------------------------
+
+// The steps that wrote (or read) one cell, as differences in pages that double up to a limit, found by binary
+// search over the pages' first steps.
+class StepList {
+public:
+    void Append(std::uint32_t step, Blocks& pages) {
+        // Most steps fit on the current page, most of them in one byte.
+        if (step == last_ && !firsts_.empty()) return;  // a step counts once however often it touched the cell
+        const std::uint64_t delta = step - last_;
+        if (delta < 0x80 && left_ > 0 && !firsts_.empty()) {
+            *at_++ = static_cast<std::uint8_t>(delta);
+            --left_;
+            last_ = step;
+            return;
+        }
+        if (!firsts_.empty() && VarintSize(delta) <= left_) {
+            std::uint8_t* end = PutVarintAt(at_, delta);
+            left_ -= static_cast<std::size_t>(end - at_);
+            at_ = end;
+            last_ = step;
+            return;
+        }
+        StartPage(step, pages);
+    }
+    // The last step <= k, 0 when none.
+    std::uint32_t LastAtOrBefore(std::uint32_t k) const;
+    // Steps in (from, to], ascending.
+    void Between(std::uint32_t from, std::uint32_t to, std::vector<int>& out) const;
+    std::size_t DirectoryBytes() const { return firsts_.capacity() * sizeof(std::uint32_t) + pages_.capacity() * sizeof(void*); }
+
+private:
+    static constexpr std::size_t kFirstPage = 8;
+    static constexpr std::size_t kLargestPage = 256;
+    std::size_t PageSize(std::size_t page) const;
+    void StartPage(std::uint32_t step, Blocks& pages);
+    std::vector<std::uint32_t> firsts_;       // each page's first step (stored in the directory, not the page)
+    std::vector<std::uint8_t*> pages_;
+    std::uint32_t last_ = 0;
+    std::uint8_t* at_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// --- text --------------------------------------------------------------------------------------------------
+
+// Text appended piece by piece (a piece never straddles two blocks, so each stays one view), and where every
+// 16th line starts, so that the lines of any prefix are counted and found without reading the whole text.
+class Text {
+public:
+    Text();
+    void Append(std::string_view piece) {
+        if (!piece.empty()) AppendPiece(piece);
+    }
+    std::uint64_t Size() const { return size_; }
+    // A range that lies within one appended piece.
+    std::string_view View(std::uint64_t begin, std::uint64_t length) const;
+    std::string Copy(std::uint64_t begin, std::uint64_t end) const;
+    // The whole text as one view (copied once when it spans several blocks).
+    std::string_view Whole() const;
+
+    // The screen lines of the text's first `end` bytes: none for no text, else one more than its line breaks.
+    std::uint64_t LinesUpTo(std::uint64_t end) const;
+    // Where line i starts (i <= the number of line breaks).
+    std::uint64_t LineStart(std::uint64_t i) const;
+    // Where the line starting at `start` ends within the first `end` bytes (its line break, or end).
+    std::uint64_t LineEnd(std::uint64_t start, std::uint64_t end) const;
+    // Appends up to count lines to out: from `start` (a line start) to `end`, the last one cut at end.
+    void AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const;
+    char At(std::uint64_t position) const;
+    std::size_t Bytes() const;
+
+private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr std::uint64_t kSampleEvery = 16;
+    struct Block {
+        std::uint64_t begin;
+        std::unique_ptr<char[]> data;
+        std::size_t capacity;
+        std::size_t used;
+    };
+    void AppendPiece(std::string_view piece);
+    std::size_t BlockOf(std::uint64_t position) const;
+    // Calls f(pointer, length) for the pieces of [begin, end) in order until f returns false.
+    template <class F>
+    void Scan(std::uint64_t begin, std::uint64_t end, F f) const;
+
+    std::vector<Block> blocks_;
+    std::uint64_t size_ = 0;
+    std::uint64_t breaks_ = 0;
+    std::deque<std::uint64_t> samples_;  // start of lines 0, 16, 32, ...
+    mutable std::once_flag wholeOnce_;
+    mutable std::string whole_;
+};
+
+// --- the store -----------------------------------------------------------------------------------------------
+
+// 64 steps coded together: a question about one step decodes at most the 63 before it.
+struct Group {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t outputBegin = 0;
+    std::uint32_t inputBegin = 0;
+};
+
+struct Store {
+    explicit Store(int cells);
+    static constexpr int kGroupSteps = 64;
+
+    int cells;
+    int checkpointEvery;  // steps between full states, a multiple of kGroupSteps
+    int steps = 0;
+    std::uint64_t id;  // tells one store from another in the decoding caches
+    std::vector<Shape> shapes;
+    std::uint32_t cellSlots = 0, valueSlots = 0;
+    std::deque<Group> groups;
+    std::deque<const std::uint8_t*> checkpoints;  // values after steps checkpointEvery, 2 * checkpointEvery, ...
+    Blocks stepBytes{256 * 1024};
+    Blocks listPages{64 * 1024};
+    std::vector<StepList> writes;  // per cell
+    std::vector<StepList> reads;
+    ValuePool pool;
+    Text output;
+    Text input;
+    std::vector<std::vector<int>> blocks;
+
+    std::size_t Bytes() const;
+};
+
+// Decodes steps from the start of a group on; holds the coding context the encoder held.
+class Decoder {
+public:
+    explicit Decoder(const Store& store);
+    // Positions before the first step of step k's group.
+    void StartGroupOf(int k);
+    int Step() const { return step_.step; }
+    // Step k, decoded onwards from the step decoded last when k lies ahead of it in the same group.
+    const DecodedStep& Seek(int k);
+    // Applies the writes of steps from..k to values (from the first of a group) and returns step k decoded.
+    const DecodedStep& Replay(int from, int k, std::vector<Packed>& values);
+
+private:
+    const Store& store_;
+    const std::uint8_t* at_ = nullptr;
+    template <bool Keep>
+    void Decode(Packed* values);
+
+    int group_ = -1;
+    bool decoded_ = false;  // step_.step has been decoded
+    bool kept_ = false;     // and step_ holds it
+    std::uint32_t epoch_ = 0;
+    std::vector<std::uint32_t> stamps_;  // per shape: the epoch its context was last reset in
+    std::vector<int> cellContext_;
+    std::vector<std::int64_t> valueContext_;
+    std::uint64_t outputEnd_ = 0, inputEnd_ = 0;
+    DecodedStep step_;
+};
+
+// Step k decoded through a small per-thread cache, so that questions about the same or the next step are cheap.
+const DecodedStep& StepAt(const Store& store, int k);
+
+// Records steps into a store.
+class Encoder {
+public:
+    explicit Encoder(Store& store);
+    void Add(const StepRecord& step, std::int32_t block, FrameKind kind);
+    void Flush();
+
+private:
+    std::uint32_t ShapeOf(const StepRecord& step, std::int32_t block, FrameKind kind);
+    void Code(const Shape& shape, std::uint32_t id, const StepRecord& step, std::uint32_t k);
+    void EndGroup();
+    void Checkpoint();
+    // Where n more bytes of the group being coded go.
+    std::uint8_t* Room(std::size_t n) { return used_ + n <= capacity_ ? buffer_.get() + used_ : Grow(n); }
+    std::uint8_t* Grow(std::size_t n);
+
+    Store& store_;
+    std::unique_ptr<std::uint8_t[]> buffer_;  // the bytes of the group being coded
+    std::size_t capacity_ = 0, used_ = 0;
+    std::string key_;                  // the shape of the step being coded
+    std::unordered_map<std::string, std::uint32_t> shapeIds_;
+    std::vector<std::array<std::uint32_t, 2>> successors_;  // per shape: the last two shapes that followed it
+    std::uint32_t previous_ = UINT32_MAX;
+    std::vector<std::uint32_t> stamps_;
+    std::vector<int> cellContext_;
+    std::vector<std::int64_t> valueContext_;
+    std::vector<Packed> current_;  // every cell's value after the last step
+    int untilCheckpoint_;
+    std::uint32_t epoch_ = 0;  // the group being coded, from 1
+};
+
+}  // namespace trace_store
