@@ -66,6 +66,19 @@ void BM_FrameAt(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAt)->Apply(Programs)->Unit(benchmark::kMicrosecond);
 
+// Every step's writes in order, as loading a program into the window scans them for the widest value.
+void BM_ScanWrites(benchmark::State& state) {
+    const Trace& trace = RunOf(state);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (int k = 1; k <= trace.StepCount(); ++k)
+            for (const auto& w : trace.WritesAt(k)) sum += w.value.value;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_ScanWrites)->Apply(Programs)->Unit(benchmark::kMillisecond);
+
 // A cell's history as its tooltip tells it: the last write up to a step, then the reads of that value since.
 void BM_CellHistory(benchmark::State& state) {
     const Trace& trace = RunOf(state);

@@ -330,7 +330,7 @@ std::vector<CellValue> Trace::FinalValues() const {
     return ValuesAt(last);
 }
 
-// --- the screen a line at a time ------------------------------------------------------------------------
+// --- the screen a line at a time ------------------------------------------------------------------
 
 int Trace::ScreenLineCount(int k, bool closed) const {
     if (k != 0) CheckStep(k);
@@ -369,7 +369,7 @@ std::vector<std::string> Trace::ScreenTail(int k, int count, bool closed) const 
     return ScreenLinesAt(k, std::max(0, total - count), count, closed);
 }
 
-// --- histories ------------------------------------------------------------------------------------------
+// --- histories ------------------------------------------------------------------------------------
 
 int Trace::LastWriteBefore(int cell, int k) const {
     if (cell < 0 || cell >= layout_.CellCount() || k < 1) return 0;

@@ -1,4 +1,4 @@
-// Coding steps into bytes and back, the per-cell step lists, and the output text with its line starts.
+// Coding steps into bytes and back, the shapes of steps, the store of a whole run.
 #include "trace_store.h"
 
 #include <algorithm>
@@ -27,28 +27,7 @@ std::uint64_t NextStoreId() {
 constexpr int RoundUp(int n, int to) { return (n + to - 1) / to * to; }
 
 }  // namespace
-
-// --- blocks ---------------------------------------------------------------------------------------------
-
-std::uint8_t* Blocks::Allocate(std::size_t n) {
-    if (n > left_) {
-        // A short run stays small: blocks grow from 4 KiB to the largest size.
-        const std::size_t size = std::max(std::min(blockBytes_, std::max<std::size_t>(4096, 2 * lastBlock_)), n);
-        lastBlock_ = size;
-        auto* block = static_cast<std::uint8_t*>(std::calloc(size, 1));
-        if (block == nullptr) throw std::bad_alloc();
-        blocks_.emplace_back(block);
-        at_ = block;
-        left_ = size;
-        bytes_ += size;
-    }
-    std::uint8_t* p = at_;
-    at_ += n;
-    left_ -= n;
-    return p;
-}
-
-// --- values ---------------------------------------------------------------------------------------------
+// --- values ---------------------------------------------------------------------------------------
 
 std::uint32_t ValuePool::Add(const CellValue& v) {
     // A value copied from cell to cell keeps its digits: one entry serves every copy in a row.
@@ -73,7 +52,7 @@ std::size_t ValuePool::Bytes() const {
 Packed Pack(const CellValue& v, ValuePool& pool) {
     Packed p;
     p.tag = TagOf(v);
-    if (p.tag == kInt || p.tag == kTrue) p.value = v.value;
+    if (p.tag == kInt) p.value = v.value;
     if (p.tag == kPooled) p.value = pool.Add(v);
     return p;
 }
@@ -100,7 +79,6 @@ Packed GetValue(const std::uint8_t*& p) {
     v.tag = *p++;
     if (v.tag == kInt) v.value = Unzigzag(GetVarint(p));
     if (v.tag == kPooled) v.value = static_cast<std::int64_t>(GetVarint(p));
-    if (v.tag == kTrue) v.value = 1;
     return v;
 }
 
@@ -109,195 +87,7 @@ std::uint32_t Shape::CellCount() const {
     for (const MarkCode& m : marks) n += m.write < 0 ? 1 : 0;
     return n;
 }
-
-// --- step lists ------------------------------------------------------------------------------------------
-
-std::size_t StepList::PageSize(std::size_t page) const {
-    return std::min(kFirstPage << std::min<std::size_t>(page, 16), kLargestPage);
-}
-
-void StepList::StartPage(std::uint32_t step, Blocks& pages) {
-    const std::size_t size = PageSize(firsts_.size());
-    at_ = pages.Allocate(size);
-    left_ = size;
-    firsts_.push_back(step);
-    pages_.push_back(at_);
-    last_ = step;
-}
-
-// Pages are zeroed and a difference is never 0, so a 0 byte ends a page that was not filled to the last byte.
-std::uint32_t StepList::LastAtOrBefore(std::uint32_t k) const {
-    const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), k);
-    if (it == firsts_.begin()) return 0;
-    const auto page = static_cast<std::size_t>(it - firsts_.begin() - 1);
-    std::uint32_t step = firsts_[page];
-    const std::uint8_t* p = pages_[page];
-    const std::uint8_t* end = p + PageSize(page);
-    while (p < end && *p != 0) {
-        const auto next = static_cast<std::uint32_t>(step + GetVarint(p));
-        if (next > k) break;
-        step = next;
-    }
-    return step;
-}
-
-void StepList::Between(std::uint32_t from, std::uint32_t to, std::vector<int>& out) const {
-    if (to <= from || firsts_.empty()) return;
-    const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), from + 1);
-    for (auto page = static_cast<std::size_t>(it == firsts_.begin() ? 0 : it - firsts_.begin() - 1);
-         page < firsts_.size(); ++page) {
-        std::uint32_t step = firsts_[page];
-        if (step > to) return;
-        if (step > from) out.push_back(static_cast<int>(step));
-        const std::uint8_t* p = pages_[page];
-        const std::uint8_t* end = p + PageSize(page);
-        while (p < end && *p != 0) {
-            step = static_cast<std::uint32_t>(step + GetVarint(p));
-            if (step > to) return;
-            if (step > from) out.push_back(static_cast<int>(step));
-        }
-    }
-}
-
-// --- text ----------------------------------------------------------------------------------------------------
-
-Text::Text() { samples_.push_back(0); }
-
-void Text::AppendPiece(std::string_view piece) {
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < piece.size()) {
-        const std::size_t grown = blocks_.empty() ? 1024 : std::min(kBlockBytes, 2 * blocks_.back().capacity);
-        const std::size_t capacity = std::max(grown, piece.size());
-        // Left uninitialised: a block costs resident memory only as far as it is written.
-        blocks_.push_back({size_, std::unique_ptr<char[]>(new char[capacity]), capacity, 0});
-    }
-    Block& block = blocks_.back();
-    std::memcpy(block.data.get() + block.used, piece.data(), piece.size());
-    const char* from = piece.data();
-    const char* end = from + piece.size();
-    while (const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) {
-        const char* nl = static_cast<const char*>(found);
-        if (++breaks_ % kSampleEvery == 0) samples_.push_back(size_ + static_cast<std::uint64_t>(nl - piece.data()) + 1);
-        from = nl + 1;
-    }
-    block.used += piece.size();
-    size_ += piece.size();
-}
-
-std::size_t Text::BlockOf(std::uint64_t position) const {
-    const auto it = std::upper_bound(blocks_.begin(), blocks_.end(), position,
-                                     [](std::uint64_t p, const Block& b) { return p < b.begin; });
-    return static_cast<std::size_t>(it - blocks_.begin() - 1);
-}
-
-template <class F>
-void Text::Scan(std::uint64_t begin, std::uint64_t end, F f) const {
-    if (begin >= end) return;
-    for (std::size_t b = BlockOf(begin); b < blocks_.size() && begin < end; ++b) {
-        const Block& block = blocks_[b];
-        const std::uint64_t stop = std::min(end, block.begin + block.used);
-        if (begin < stop) {
-            if (!f(block.data.get() + (begin - block.begin), static_cast<std::size_t>(stop - begin), begin)) return;
-            begin = stop;
-        }
-    }
-}
-
-std::string_view Text::View(std::uint64_t begin, std::uint64_t length) const {
-    if (length == 0) return {};
-    const Block& block = blocks_[BlockOf(begin)];
-    return {block.data.get() + (begin - block.begin), static_cast<std::size_t>(length)};
-}
-
-std::string Text::Copy(std::uint64_t begin, std::uint64_t end) const {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(end > begin ? end - begin : 0));
-    Scan(begin, end, [&](const char* p, std::size_t n, std::uint64_t) {
-        text.append(p, n);
-        return true;
-    });
-    return text;
-}
-
-std::string_view Text::Whole() const {
-    if (blocks_.empty()) return {};
-    if (blocks_.size() == 1) return {blocks_.front().data.get(), blocks_.front().used};
-    std::call_once(wholeOnce_, [this] { whole_ = Copy(0, size_); });
-    return whole_;
-}
-
-char Text::At(std::uint64_t position) const {
-    const Block& block = blocks_[BlockOf(position)];
-    return block.data[static_cast<std::size_t>(position - block.begin)];
-}
-
-std::uint64_t Text::LinesUpTo(std::uint64_t end) const {
-    if (end == 0) return 0;
-    const auto it = std::upper_bound(samples_.begin(), samples_.end(), end);
-    const auto sample = static_cast<std::uint64_t>(it - samples_.begin() - 1);
-    std::uint64_t lines = sample * kSampleEvery + 1;
-    Scan(samples_[static_cast<std::size_t>(sample)], end, [&](const char* p, std::size_t n, std::uint64_t) {
-        lines += static_cast<std::uint64_t>(std::count(p, p + n, '\n'));
-        return true;
-    });
-    return lines;
-}
-
-std::uint64_t Text::LineStart(std::uint64_t i) const {
-    std::uint64_t start = samples_[static_cast<std::size_t>(i / kSampleEvery)];
-    std::uint64_t skip = i % kSampleEvery;
-    if (skip == 0) return start;
-    Scan(start, size_, [&](const char* p, std::size_t n, std::uint64_t at) {
-        for (const char* from = p; const void* found = std::memchr(from, '\n', n - static_cast<std::size_t>(from - p));) {
-            const char* nl = static_cast<const char*>(found);
-            if (--skip == 0) {
-                start = at + static_cast<std::uint64_t>(nl - p) + 1;
-                return false;
-            }
-            from = nl + 1;
-        }
-        return true;
-    });
-    return start;
-}
-
-std::uint64_t Text::LineEnd(std::uint64_t start, std::uint64_t end) const {
-    std::uint64_t stop = end;
-    Scan(start, end, [&](const char* p, std::size_t n, std::uint64_t at) {
-        if (const void* found = std::memchr(p, '\n', n)) {
-            stop = at + static_cast<std::uint64_t>(static_cast<const char*>(found) - p);
-            return false;
-        }
-        return true;
-    });
-    return stop;
-}
-
-void Text::AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const {
-    if (count == 0) return;
-    out.emplace_back();
-    std::size_t made = 1;
-    Scan(start, end, [&](const char* p, std::size_t n, std::uint64_t) {
-        const char* stop = p + n;
-        while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p))) {
-            const char* nl = static_cast<const char*>(found);
-            out.back().append(p, nl);
-            if (made == count) return false;
-            out.emplace_back();
-            ++made;
-            p = nl + 1;
-        }
-        out.back().append(p, stop);
-        return true;
-    });
-}
-
-std::size_t Text::Bytes() const {
-    std::size_t bytes = blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(std::uint64_t) + whole_.capacity();
-    for (const Block& b : blocks_) bytes += b.capacity;
-    return bytes;
-}
-
-// --- store ---------------------------------------------------------------------------------------------------
+// --- store ----------------------------------------------------------------------------------------
 
 Store::Store(int cellCount)
     : cells(cellCount),
@@ -316,7 +106,7 @@ std::size_t Store::Bytes() const {
     return bytes;
 }
 
-// --- decoding ----------------------------------------------------------------------------------------------
+// --- decoding -------------------------------------------------------------------------------------
 
 Decoder::Decoder(const Store& store)
     : store_(store), stamps_(store.shapes.size(), 0), cellContext_(store.cellSlots, 0), valueContext_(store.valueSlots, 0) {}
@@ -368,8 +158,6 @@ void Decoder::Decode(Packed* values) {
             v.value = integers[w] = WrappingAdd(integers[w], Unzigzag(GetVarint(at_)));
         } else if (v.tag == kPooled) {
             v.value = static_cast<std::int64_t>(GetVarint(at_));
-        } else {
-            v.value = v.tag == kTrue ? 1 : 0;
         }
         if constexpr (Keep) {
             step_.writes[w] = {cell, v};
@@ -422,7 +210,7 @@ const DecodedStep& StepAt(const Store& store, int k) {
     return decoder->Seek(k);
 }
 
-// --- encoding --------------------------------------------------------------------------------------------
+// --- encoding -------------------------------------------------------------------------------------
 
 Encoder::Encoder(Store& store)
     : store_(store), current_(static_cast<std::size_t>(store.cells)), untilCheckpoint_(store.checkpointEvery) {}

@@ -3,98 +3,29 @@
 #pragma once
 
 #include "trace.h"
+#include "trace_blocks.h"
+#include "trace_text.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace trace_store {
 
-// --- variable-length integers -------------------------------------------------------------------------
-
-inline void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-inline std::uint64_t GetVarint(const std::uint8_t*& p) {
-    std::uint64_t v = *p & 0x7F;
-    for (int shift = 7; *p++ & 0x80; shift += 7) v |= static_cast<std::uint64_t>(*p & 0x7F) << shift;
-    return v;
-}
-
-inline std::uint8_t* PutVarintAt(std::uint8_t* p, std::uint64_t v) {
-    while (v >= 0x80) {
-        *p++ = static_cast<std::uint8_t>(v | 0x80);
-        v >>= 7;
-    }
-    *p++ = static_cast<std::uint8_t>(v);
-    return p;
-}
-
-inline std::size_t VarintSize(std::uint64_t v) {
-    std::size_t n = 1;
-    while (v >= 0x80) {
-        v >>= 7;
-        ++n;
-    }
-    return n;
-}
-
-// Small magnitudes of either sign in few bytes; differences wrap around like the hardware's.
-inline std::uint64_t Zigzag(std::int64_t v) {
-    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
-}
-inline std::int64_t Unzigzag(std::uint64_t v) { return static_cast<std::int64_t>((v >> 1) ^ (~(v & 1) + 1)); }
-inline std::int64_t WrappingSub(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-inline std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
-// --- memory that never moves ---------------------------------------------------------------------------
-
-// Zeroed byte ranges carved out of large blocks; a range never straddles two blocks and never moves, so the
-// whole run is never copied to grow. Untouched parts of a block cost no resident memory.
-class Blocks {
-public:
-    explicit Blocks(std::size_t largestBlock) : blockBytes_(largestBlock) {}
-    std::uint8_t* Allocate(std::size_t n);
-    std::size_t Bytes() const { return bytes_; }
-
-private:
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::size_t blockBytes_;
-    std::size_t lastBlock_ = 0;
-    std::vector<std::unique_ptr<std::uint8_t, Free>> blocks_;
-    std::uint8_t* at_ = nullptr;
-    std::size_t left_ = 0;
-    std::size_t bytes_ = 0;
-};
-
-// --- values ----------------------------------------------------------------------------------------------
+// --- values ---------------------------------------------------------------------------------------
 
 // How a value is coded; the common ones need no payload or a single integer. Anything else (big integers, and
 // any combination of fields the constructors do not make) is kept whole in a pool, referred to by number.
 enum Tag : std::uint8_t { kUnknown, kInt, kFalse, kTrue, kAbsent, kPooled };
 
 struct Packed {
-    std::int64_t value = 0;  // the integer, or the pool's number (from 1) for kPooled
+    std::int64_t value = 0;  // the integer for kInt, the pool's number (from 1) for kPooled
     std::uint8_t tag = kUnknown;
 };
 
@@ -124,7 +55,7 @@ CellValue Unpack(const Packed& p, const ValuePool& pool);
 void PutValue(std::vector<std::uint8_t>& out, const Packed& p);
 Packed GetValue(const std::uint8_t*& p);
 
-// --- the steps' shapes -------------------------------------------------------------------------------------
+// --- the steps' shapes ----------------------------------------------------------------------------
 
 // Everything about a step except its cells, values and text lengths. A run repeats a few dozen shapes, so a
 // step codes its shape as a number, and its cells and integers as differences from the last step of that shape.
@@ -146,7 +77,7 @@ struct Shape {
     std::uint32_t CellCount() const;
 };
 
-// --- one step decoded ------------------------------------------------------------------------------------
+// --- one step decoded -----------------------------------------------------------------------------
 
 struct DecodedStep {
     struct Write {
@@ -165,102 +96,7 @@ struct DecodedStep {
     std::vector<int> marks;
     std::size_t writeCount = 0, markCount = 0;
 };
-
-// --- ascending step numbers --------------------------------------------------------------------------------
-
-// The steps that wrote (or read) one cell, as differences in pages that double up to a limit, found by binary
-// search over the pages' first steps.
-class StepList {
-public:
-    void Append(std::uint32_t step, Blocks& pages) {
-        // Most steps fit on the current page, most of them in one byte.
-        if (step == last_ && !firsts_.empty()) return;  // a step counts once however often it touched the cell
-        const std::uint64_t delta = step - last_;
-        if (delta < 0x80 && left_ > 0 && !firsts_.empty()) {
-            *at_++ = static_cast<std::uint8_t>(delta);
-            --left_;
-            last_ = step;
-            return;
-        }
-        if (!firsts_.empty() && VarintSize(delta) <= left_) {
-            std::uint8_t* end = PutVarintAt(at_, delta);
-            left_ -= static_cast<std::size_t>(end - at_);
-            at_ = end;
-            last_ = step;
-            return;
-        }
-        StartPage(step, pages);
-    }
-    // The last step <= k, 0 when none.
-    std::uint32_t LastAtOrBefore(std::uint32_t k) const;
-    // Steps in (from, to], ascending.
-    void Between(std::uint32_t from, std::uint32_t to, std::vector<int>& out) const;
-    std::size_t DirectoryBytes() const { return firsts_.capacity() * sizeof(std::uint32_t) + pages_.capacity() * sizeof(void*); }
-
-private:
-    static constexpr std::size_t kFirstPage = 8;
-    static constexpr std::size_t kLargestPage = 256;
-    std::size_t PageSize(std::size_t page) const;
-    void StartPage(std::uint32_t step, Blocks& pages);
-    std::vector<std::uint32_t> firsts_;       // each page's first step (stored in the directory, not the page)
-    std::vector<std::uint8_t*> pages_;
-    std::uint32_t last_ = 0;
-    std::uint8_t* at_ = nullptr;
-    std::size_t left_ = 0;
-};
-
-// --- text --------------------------------------------------------------------------------------------------
-
-// Text appended piece by piece (a piece never straddles two blocks, so each stays one view), and where every
-// 16th line starts, so that the lines of any prefix are counted and found without reading the whole text.
-class Text {
-public:
-    Text();
-    void Append(std::string_view piece) {
-        if (!piece.empty()) AppendPiece(piece);
-    }
-    std::uint64_t Size() const { return size_; }
-    // A range that lies within one appended piece.
-    std::string_view View(std::uint64_t begin, std::uint64_t length) const;
-    std::string Copy(std::uint64_t begin, std::uint64_t end) const;
-    // The whole text as one view (copied once when it spans several blocks).
-    std::string_view Whole() const;
-
-    // The screen lines of the text's first `end` bytes: none for no text, else one more than its line breaks.
-    std::uint64_t LinesUpTo(std::uint64_t end) const;
-    // Where line i starts (i <= the number of line breaks).
-    std::uint64_t LineStart(std::uint64_t i) const;
-    // Where the line starting at `start` ends within the first `end` bytes (its line break, or end).
-    std::uint64_t LineEnd(std::uint64_t start, std::uint64_t end) const;
-    // Appends up to count lines to out: from `start` (a line start) to `end`, the last one cut at end.
-    void AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const;
-    char At(std::uint64_t position) const;
-    std::size_t Bytes() const;
-
-private:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
-    static constexpr std::uint64_t kSampleEvery = 16;
-    struct Block {
-        std::uint64_t begin;
-        std::unique_ptr<char[]> data;
-        std::size_t capacity;
-        std::size_t used;
-    };
-    void AppendPiece(std::string_view piece);
-    std::size_t BlockOf(std::uint64_t position) const;
-    // Calls f(pointer, length) for the pieces of [begin, end) in order until f returns false.
-    template <class F>
-    void Scan(std::uint64_t begin, std::uint64_t end, F f) const;
-
-    std::vector<Block> blocks_;
-    std::uint64_t size_ = 0;
-    std::uint64_t breaks_ = 0;
-    std::deque<std::uint64_t> samples_;  // start of lines 0, 16, 32, ...
-    mutable std::once_flag wholeOnce_;
-    mutable std::string whole_;
-};
-
-// --- the store -----------------------------------------------------------------------------------------------
+// --- the store ------------------------------------------------------------------------------------
 
 // 64 steps coded together: a question about one step decodes at most the 63 before it.
 struct Group {
