@@ -431,10 +431,11 @@ std::int32_t TraceBuilder::BlockIndex(const std::vector<int>& block) {
 void TraceBuilder::Add(const StepRecord& step) {
     if (ended_) throw std::logic_error("the run has already ended");
     const int cells = trace_.layout_.CellCount();
+    const auto outside = [cells](int cell) { return static_cast<unsigned>(cell) >= static_cast<unsigned>(cells); };
     for (const auto& w : step.writes)
-        if (w.cell < 0 || w.cell >= cells) throw std::out_of_range("write to no memory cell");
+        if (outside(w.cell)) throw std::out_of_range("write to no memory cell");
     for (const auto& m : step.marks)
-        if (m.cell < 0 || m.cell >= cells) throw std::out_of_range("mark on no memory cell");
+        if (outside(m.cell)) throw std::out_of_range("mark on no memory cell");
     const Store& store = *trace_.store_;
     if (store.output.Size() + step.printed.size() > UINT32_MAX || store.input.Size() + step.input.size() > UINT32_MAX ||
         trace_.steps_ == INT32_MAX)

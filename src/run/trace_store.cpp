@@ -253,7 +253,7 @@ std::uint8_t* Encoder::Grow(std::size_t n) {
 }
 
 std::uint32_t Encoder::ShapeOf(const StepRecord& step, std::int32_t block, FrameKind kind) {
-    // Loops repeat their shapes in the same order: the one that followed the last shape is tried first.
+    // Loops repeat their shapes in the same order: try the last two that followed the last shape before hashing.
     if (previous_ != UINT32_MAX) {
         for (const std::uint32_t guess : successors_[previous_])
             if (guess != UINT32_MAX && Fits(store_.shapes[guess], step, block, kind)) return guess;
