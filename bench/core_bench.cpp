@@ -10,11 +10,11 @@
 namespace {
 
 void BM_WholeRunByHand(benchmark::State& state) {
-    TForm1 form;
+    DemonstrationForm form;
     for (auto _ : state) {
         form.bbStart->Click();
         for (int i = 0; i < 86; ++i) form.bbNext->Click();
-        benchmark::DoNotOptimize(form.A);
+        benchmark::DoNotOptimize(form.Memory());
     }
     state.SetItemsProcessed(state.iterations() * 87);  // steps
 }
@@ -22,8 +22,8 @@ BENCHMARK(BM_WholeRunByHand);
 
 void BM_FormCreate(benchmark::State& state) {
     for (auto _ : state) {
-        TForm1 form;
-        benchmark::DoNotOptimize(form.ZA);
+        DemonstrationForm form;
+        benchmark::DoNotOptimize(form.CodeLines());
     }
 }
 BENCHMARK(BM_FormCreate);
@@ -42,7 +42,7 @@ void BM_RecordBuiltinTrace(benchmark::State& state) {
 BENCHMARK(BM_RecordBuiltinTrace);
 
 void BM_SeekToRandomStep(benchmark::State& state) {
-    TForm1 form;
+    DemonstrationForm form;
     std::mt19937 rng(1);
     std::uniform_int_distribution<int> step(1, 86);
     for (auto _ : state) form.GetPlayer().Seek(step(rng));
@@ -50,7 +50,7 @@ void BM_SeekToRandomStep(benchmark::State& state) {
 BENCHMARK(BM_SeekToRandomStep);
 
 void BM_BackOneStep(benchmark::State& state) {
-    TForm1 form;
+    DemonstrationForm form;
     form.GetPlayer().Seek(86);
     for (auto _ : state) {
         form.bbBackClick();

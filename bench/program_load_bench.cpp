@@ -21,7 +21,7 @@ std::string SortProgram(int n) {
 }
 
 struct Window {
-    TForm1 form;
+    DemonstrationForm form;
     FormWindow window{form};
     Window() { window.show(); }
 };
@@ -38,7 +38,7 @@ void BM_LoadIntoWindow(benchmark::State& state) {
     const auto trace = BuildProgram(SortProgram(static_cast<int>(state.range(0)))).trace;
     Window w;
     for (auto _ : state) {
-        w.form.LoadProgram(trace, {"sort.pas", "q"});
+        w.form.LoadProgram(trace, FileProgram({}, tree::Language::Pascal, "sort.pas", "sort.pas"));
         QApplication::processEvents();
     }
     state.counters["steps"] = trace->StepCount();
@@ -48,7 +48,7 @@ BENCHMARK(BM_LoadIntoWindow)->Arg(20)->Arg(200)->Arg(600)->Unit(benchmark::kMill
 void BM_NextOnLongRun(benchmark::State& state) {
     const auto trace = BuildProgram(SortProgram(600)).trace;
     Window w;
-    w.form.LoadProgram(trace, {"sort.pas", "q"});
+    w.form.LoadProgram(trace, FileProgram({}, tree::Language::Pascal, "sort.pas", "sort.pas"));
     w.form.bbStart->Click();
     for (auto _ : state) {
         if (!w.form.bbNext->Enabled()) w.form.bbStart->Click();

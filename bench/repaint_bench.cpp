@@ -22,7 +22,7 @@ public:
 };
 
 struct Fixture {
-    TForm1 form;
+    DemonstrationForm form;
     FormWindow window{form};
     PaintCount area;
     QList<QWidget*> widgets;

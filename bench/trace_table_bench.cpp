@@ -94,7 +94,7 @@ BENCHMARK(BM_VisibleRowsPageDown)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The tab shown over a long run with every step listed: widgets, model, header sizing and the first paint.
 void BM_ShowTab(benchmark::State& state) {
-    TForm1 form;
+    DemonstrationForm form;
     form.GetPlayer().Load(RunOf(static_cast<int>(state.range(0))));
     form.GetPlayer().Seek(state.range(0) / 2);
     for (auto _ : state) {
@@ -110,7 +110,7 @@ BENCHMARK(BM_ShowTab)->Arg(kBuiltin)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 // Dragging the scroll bar to anywhere in a long run and repainting the rows that come into view.
 void BM_ScrollAndRepaint(benchmark::State& state) {
-    TForm1 form;
+    DemonstrationForm form;
     form.GetPlayer().Load(RunOf(static_cast<int>(state.range(0))));
     TraceTab tab(form, nullptr);
     tab.ShowAll().setChecked(true);

@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     PrepareRussianApplication(app);
     if (auto why = MissingCyrillicFont()) std::fprintf(stderr, "array-demo: %s\n", why->c_str());
 
-    TForm1 form;  // built from its stored layout; FormCreate has run
+    DemonstrationForm form;  // built from its stored layout; FormCreate has run
     // The form's font as the default: no widget then asks fontconfig for a generic alias.
     QApplication::setFont(ToQFont(form.Font()));
     FormWindow window(form);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range };
@@ -18,6 +19,8 @@ class TComponent;
 class ChangeListener {
 public:
     virtual void PropertyChanged(TComponent& sender, Prop prop) = 0;
+    // The component is being destroyed (its form removes it): a view goes with it.
+    virtual void Released(TComponent& sender) { (void)sender; }
 
 protected:
     ~ChangeListener() = default;
@@ -26,7 +29,10 @@ protected:
 class TComponent {
 public:
     explicit TComponent(std::string name) : name_(std::move(name)) {}
-    virtual ~TComponent() = default;
+    virtual ~TComponent() {
+        // Each listener hears it once and may remove itself, or delete its view, while being told.
+        for (ChangeListener* l : std::exchange(listeners_, {})) l->Released(*this);
+    }
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 

@@ -2,42 +2,29 @@
 #include "demo_form.h"
 
 #include "cell_history.h"
+#include "cell_name.h"
+#include "stored_layout.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace {
 constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
 }  // namespace
 
-TForm1::TForm1() : TForm("Form1"), player_(RecordBuiltinTrace()) {
-    LoadStoredLayout(*this);
-    BindControls();
+DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
+
+DemonstrationForm::DemonstrationForm(StoredProgram stored)
+    : TForm("Form1"), program_(std::move(stored.description)), player_(std::move(stored.trace)) {
+    storedCells_ = LoadStoredLayout(*this);
     BindEvents();
     if (OnCreate) OnCreate();
 }
 
-TForm1::~TForm1() { player_.RemoveObserver(this); }
+DemonstrationForm::~DemonstrationForm() { player_.RemoveObserver(this); }
 
-void TForm1::BindControls() {
-    PageControl1 = &Component<TPageControl>("PageControl1");
-    Memo1 = &Component<TMemo>("Memo1");
-    mOut = &Component<TMemo>("mOut");
-    z_i = &Component<TPanel>("z_i");
-    CodePanel = &Component<TPanel>("CodePanel");
-    NPanel = &Component<TPanel>("NPanel");
-    bbStart = &Component<TBitBtn>("bbStart");
-    bbNext = &Component<TBitBtn>("bbNext");
-    bbStop = &Component<TBitBtn>("bbStop");
-    bbAuto = &Component<TBitBtn>("bbAuto");
-    bbPauseAuto = &Component<TBitBtn>("bbPauseAuto");
-    bbBack = &Component<TBitBtn>("bbBack");
-    lblStep = &Component<TLabel>("lblStep");
-    tbTimeline = &Component<TTrackBar>("tbTimeline");
-    Timer1 = &Component<TTimer>("Timer1");
-}
-
-void TForm1::BindEvents() {
+void DemonstrationForm::BindEvents() {
     OnCreate = [this] { FormCreate(); };
     bbStart->OnClick = [this] { bbStartClick(); };
     bbNext->OnClick = [this] { bbNextClick(); };
@@ -49,7 +36,8 @@ void TForm1::BindEvents() {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
-void TForm1::FormCreate() {
+// The listing's labels from the copy tab's lines, and the stored cells bound to the run's memory by their names.
+void DemonstrationForm::FormCreate() {
     const int n = Memo1->Lines.Count();
     ACodeString.assign(static_cast<std::size_t>(n), nullptr);
     LineNumbers.assign(static_cast<std::size_t>(n), nullptr);
@@ -75,40 +63,60 @@ void TForm1::FormCreate() {
         number.SetCaption(std::to_string(i + 1));
         LineNumbers[static_cast<std::size_t>(i)] = &number;
     }
-    for (int j = 0; j < kArraySize; ++j) {
-        ZA[static_cast<std::size_t>(j)] = &Component<TPanel>("za" + std::to_string(j));
+    cells_.assign(static_cast<std::size_t>(Layout().CellCount()), nullptr);
+    for (const auto& [name, panel] : storedCells_) {
+        const int cell = CellNamed(Layout(), name);
+        if (cell < 0) throw std::logic_error("stored cell " + name + " is not in the stored program's memory");
+        cells_[static_cast<std::size_t>(cell)] = panel;
+        BindCellHint(*panel, cell);
     }
-    cells_.assign({z_i});
-    cells_.insert(cells_.end(), ZA.begin(), ZA.end());
-    for (int cell = 0; cell <= kArraySize; ++cell) {
-        CellControl(cell)->OnHint = [this, cell] { return CellHistory(player_, cell); };
-    }
+    storedCells_.clear();
+    if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
+        throw std::logic_error("the stored layout shows only part of the stored program's memory");
+    memory_.assign(cells_.size(), CellValue{});
     RememberStoredProgramControls();
-    // Ready, showing the block of the declaration, the first loop and the exchange loop.
+    // Ready, showing the run's initial block.
     player_.AddObserver(this);
     PlayerChanged(player_);
 }
 
-std::int32_t TForm1::NextStepLabel() const {
+void DemonstrationForm::BindCellHint(TPanel& cell, int number) {
+    cell.OnHint = [this, number] { return CellHistory(player_, number); };
+}
+
+std::int32_t DemonstrationForm::NextStepLabel() const {
     return player_.State() == RunState::Ready ? 0 : player_.Shown().nextLabel;
 }
 
-int TForm1::CellOf(const TControl& control) const {
+int DemonstrationForm::CellOf(const TControl& control) const {
     const auto it = std::find(cells_.begin(), cells_.end(), &control);
     return it == cells_.end() ? -1 : static_cast<int>(it - cells_.begin());
 }
 
-TPanel* TForm1::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+TPanel* DemonstrationForm::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+
+TPanel* DemonstrationForm::CellControl(std::string_view name) const {
+    const int cell = CellNamed(Layout(), name);
+    if (cell < 0) throw std::out_of_range("no memory cell " + std::string(name));
+    return CellControl(cell);
+}
+
+void DemonstrationForm::AddProgramListener(ProgramListener* listener) {
+    if (std::find(programListeners_.begin(), programListeners_.end(), listener) == programListeners_.end())
+        programListeners_.push_back(listener);
+}
+
+void DemonstrationForm::RemoveProgramListener(ProgramListener* listener) { std::erase(programListeners_, listener); }
 
 // --- the presenter ------------------------------------------------------------------------------
 
-void TForm1::PlayerChanged(const Player&) {
+void DemonstrationForm::PlayerChanged(const Player&) {
     ShowFrame(player_.Shown());
     ShowRunControl();
 }
 
-void TForm1::ShowFrame(const Frame& frame) {
-    if (!builtin_) KeepLineInView(frame.line);
+void DemonstrationForm::ShowFrame(const Frame& frame) {
+    if (scrollsListing_) KeepLineInView(frame.line);
     HighlightLine(frame.line, frame.kind == FrameKind::Fault ? kFaultLineColor : clYellow);
     MarkCodeBlock(frame.block);
     for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
@@ -117,7 +125,7 @@ void TForm1::ShowFrame(const Frame& frame) {
     mOut->Lines.Assign(frame.screen);
 }
 
-void TForm1::ShowRunControl() {
+void DemonstrationForm::ShowRunControl() {
     const Player& p = player_;
     SetButtons(p.CanDo(PlayerCommand::Start), p.CanDo(PlayerCommand::Next), p.CanDo(PlayerCommand::Stop), p.CanDo(PlayerCommand::Auto),
                p.CanDo(PlayerCommand::Pause));
@@ -131,33 +139,28 @@ void TForm1::ShowRunControl() {
 
 // --- display operations -------------------------------------------------------------------------
 
-void TForm1::HighlightLine(int line, TColor color) {
+void DemonstrationForm::HighlightLine(int line, TColor color) {
     for (TLabel* label : ACodeString) label->SetColor(clWhite);
     if (line >= 1 && line <= static_cast<int>(ACodeString.size()))
         ACodeString[static_cast<std::size_t>(line - 1)]->SetColor(color);
 }
 
-void TForm1::MarkCodeBlock(const std::vector<int>& lines) {
+void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) {
     for (std::size_t k = 1; k <= ACodeString.size(); ++k) {
         const bool inBlock = std::find(lines.begin(), lines.end(), static_cast<int>(k)) != lines.end();
         ACodeString[k - 1]->SetFontColor(inBlock ? clBlue : clBlack);
     }
 }
 
-void TForm1::ShowCell(int cell, const CellValue& value, Mark mark) {
+void DemonstrationForm::ShowCell(int cell, const CellValue& value, Mark mark) {
     TPanel& panel = *CellControl(cell);
-    panel.SetCaption(value.Text());
+    panel.SetCaption(Layout().Text(value));
     MarkCell(panel, static_cast<int>(mark));
-    // The variables keep their last values while a cell shows "?!", as the program's memory does.
-    if (!value.known || !builtin_) return;
-    if (cell == kCellI) {
-        x_i = value.value;
-    } else {
-        A[static_cast<std::size_t>(cell - 1)] = value.value;
-    }
+    // The memory keeps its last values while a cell shows "?!", as the program's memory does.
+    if (value.known) memory_[static_cast<std::size_t>(cell)] = value;
 }
 
-void TForm1::MarkCell(TControl& cell, int mark) {
+void DemonstrationForm::MarkCell(TControl& cell, int mark) {
     switch (mark) {
     case -1: cell.SetColor(ReadColor); break;
     case 0: cell.SetColor(clInfoBk); break;
@@ -166,7 +169,7 @@ void TForm1::MarkCell(TControl& cell, int mark) {
     }
 }
 
-void TForm1::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause) {
+void DemonstrationForm::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause) {
     bbStart->SetEnabled(start);
     bbNext->SetEnabled(next);
     bbStop->SetEnabled(stop);
@@ -176,20 +179,20 @@ void TForm1::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pau
 
 // --- run control --------------------------------------------------------------------------------
 
-void TForm1::bbStartClick() { player_.Start(); }
-void TForm1::bbNextClick() { player_.Next(); }
-void TForm1::bbStopClick() { player_.Stop(); }
-void TForm1::bbAutoClick() { player_.Auto(); }
-void TForm1::bbPauseAutoClick() { player_.Pause(); }
-void TForm1::bbBackClick() { player_.Back(); }
+void DemonstrationForm::bbStartClick() { player_.Start(); }
+void DemonstrationForm::bbNextClick() { player_.Next(); }
+void DemonstrationForm::bbStopClick() { player_.Stop(); }
+void DemonstrationForm::bbAutoClick() { player_.Auto(); }
+void DemonstrationForm::bbPauseAutoClick() { player_.Pause(); }
+void DemonstrationForm::bbBackClick() { player_.Back(); }
 
 // The clock is off while the step runs and on again after it, so each interval starts at a step's end.
-void TForm1::Timer1Timer() {
+void DemonstrationForm::Timer1Timer() {
     Timer1->SetEnabled(false);
     player_.Tick();
 }
 
-void TForm1::tbTimelineChange() {
+void DemonstrationForm::tbTimelineChange() {
     Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
     player_.Seek(tbTimeline->Position());
     ShowRunControl();  // a refused jump puts the slider back

@@ -1,48 +1,63 @@
 // The demonstration window's form: its controls, and the presenter that shows the player's frames on them.
 #pragma once
 
-#include "builtin_trace.h"
-#include "byte_set.h"
-#include "demo_program.h"
 #include "form.h"
 #include "memory_plan.h"
 #include "player.h"
+#include "program_description.h"
 
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// What the window says about a program it shows.
-struct ProgramInfo {
-    std::string title;     // the window's title
-    std::string question;  // the task above the listing
+class DemonstrationForm;
+struct StoredProgram;
+
+// Told once another program is shown: its listing, memory cells, run and description are in place.
+class ProgramListener {
+public:
+    virtual void ProgramChanged(DemonstrationForm& form) = 0;
+
+protected:
+    ~ProgramListener() = default;
 };
 
-class TForm1 : public TForm, private PlayerObserver {
+// The form for any program: the stored window shows the program it opens with, LoadProgram shows another.
+class DemonstrationForm : public TForm, private PlayerObserver {
 public:
-    // Builds the form from its stored layout, then runs FormCreate.
-    TForm1();
-    ~TForm1() override;
+    // Builds the form from its stored layout with the program stored with it, then runs FormCreate.
+    DemonstrationForm();
+    DemonstrationForm(const DemonstrationForm&) = delete;
+    DemonstrationForm& operator=(const DemonstrationForm&) = delete;
+    ~DemonstrationForm() override;
 
-    // Controls bound from the stored layout by name.
-    TPageControl* PageControl1;
-    TMemo* Memo1;
-    TMemo* mOut;
-    TPanel* z_i;
-    TPanel* CodePanel;
-    TPanel* NPanel;
-    TBitBtn* bbStart;
-    TBitBtn* bbNext;
-    TBitBtn* bbStop;
-    TBitBtn* bbAuto;
-    TBitBtn* bbPauseAuto;
-    TBitBtn* bbBack;
-    TLabel* lblStep;
-    TTrackBar* tbTimeline;
-    TTimer* Timer1;
+    // Controls, bound by the stored layout as it creates them.
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* DemoSheet = nullptr;
+    TTabSheet* CopySheet = nullptr;
+    TTabSheet* TraceSheet = nullptr;  // built by the window
+    TTabSheet* CheckSheet = nullptr;  // built by the window
+    TPanel* TaskPanel = nullptr;      // the bar above the listing
+    TLabel* QuestionLabel = nullptr;  // the program's question on it
+    TPanel* NPanel = nullptr;         // line numbers
+    TPanel* NextLineGap = nullptr;    // between the numbers and the code
+    TPanel* CodePanel = nullptr;
+    TPanel* MemoryPanel = nullptr;
+    TLabel* MemoryCaption = nullptr;
+    TPanel* ScreenPanel = nullptr;
+    TMemo* mOut = nullptr;
+    TPanel* ButtonBar = nullptr;
+    TBitBtn* bbStart = nullptr;
+    TBitBtn* bbNext = nullptr;
+    TBitBtn* bbStop = nullptr;
+    TBitBtn* bbAuto = nullptr;
+    TBitBtn* bbPauseAuto = nullptr;
+    TBitBtn* bbBack = nullptr;
+    TLabel* lblStep = nullptr;
+    TTrackBar* tbTimeline = nullptr;
+    TMemo* Memo1 = nullptr;
+    TTimer* Timer1 = nullptr;
 
     // Event handlers.
     void FormCreate();
@@ -55,15 +70,11 @@ public:
     void bbBackClick();
     void tbTimelineChange();
 
-    // The demonstrated variables as the shown frame left them, and the memory cells that show them.
-    std::int32_t x_i = 0;
-    std::array<std::int32_t, kArraySize> A{};
-    std::array<TPanel*, kArraySize> ZA{};
-
     // Read access for views and tests.
     Player& GetPlayer() { return player_; }
     const Player& GetPlayer() const { return player_; }
     const Frame& Shown() const { return player_.Shown(); }
+    const MemoryLayout& Layout() const { return player_.GetTrace().Layout(); }
     bool IsAuto() const { return player_.State() == RunState::Automatic; }
     std::int32_t NextStepLabel() const;
     const std::vector<TLabel*>& CodeLines() const { return ACodeString; }
@@ -71,25 +82,39 @@ public:
     // The memory cell a panel shows (the trace's cell numbers), -1 for other controls.
     int CellOf(const TControl& control) const;
     TPanel* CellControl(int cell) const;
+    // The cell named as the layout names it ("i", "A[3]"); throws when the program has no such cell.
+    TPanel* CellControl(std::string_view name) const;
+    // What the program's memory holds as the shown frame left it: a cell keeps its last value while it shows "?!".
+    const std::vector<CellValue>& Memory() const { return memory_; }
 
     // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
-    void LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info);
-    bool ShowsBuiltin() const { return builtin_; }
+    void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
+    // The program shown, as data: its source, title, question and where it came from.
+    const ProgramDescription& Program() const { return program_; }
     // The controls that belong to the shown program (listing lines, memory), each on a stored container.
     const std::vector<TControl*>& ProgramControls() const { return programControls_; }
-    // Text widths as the window draws them; views leave before a program change and come back after it.
+    // Text widths as the window draws them.
     TextMeasure MeasureText = EstimatedTextWidth;
-    std::function<void()> OnProgramUnloading;
-    std::function<void()> OnProgramLoaded;
+
+    // Listeners hear every program change, in the order they were added.
+    void AddProgramListener(ProgramListener* listener);
+    void RemoveProgramListener(ProgramListener* listener);
 
 private:
-    friend class TForm1Probe;  // tests call the display operations
+    friend class DemonstrationFormProbe;  // tests call the display operations
 
+    explicit DemonstrationForm(StoredProgram stored);
+
+    ProgramDescription program_;
     Player player_;
     std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;
+    std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
-    bool builtin_ = true;
+    std::vector<ProgramListener*> programListeners_;
+    // The stored panels of the program the form opens with, by cell name, until FormCreate binds them.
+    std::vector<std::pair<std::string, TPanel*>> storedCells_;
+    bool scrollsListing_ = false;  // a loaded listing may be taller than its panel
     // A listing taller than its panel scrolls: the first line shown, how many fit, each one's height.
     int firstListed_ = 1;
     int listedLines_ = 0;
@@ -100,6 +125,7 @@ private:
     void PlaceListing();
     void BuildMemory(const Trace& trace);
     void KeepLineInView(int line);
+    void BindCellHint(TPanel& cell, int number);
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);
@@ -112,9 +138,5 @@ private:
     void MarkCell(TControl& cell, int mark);
     void SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause);
 
-    void BindControls();
     void BindEvents();
 };
-
-// Creates the controls of the demonstration window as they are stored, before any code runs.
-void LoadStoredLayout(TForm1& form);

@@ -1,6 +1,5 @@
 // Loading another program into the demonstration form: listing lines and memory cells rebuilt from its trace.
 #include "align.h"
-#include "cell_history.h"
 #include "demo_form.h"
 #include "scroll_box.h"
 
@@ -45,7 +44,7 @@ std::vector<std::string> ExtremeValues(const Trace& trace) {
     return texts;
 }
 
-TLabel& PlainLabel(TForm1& form, TControl* parent, const TFont& font) {
+TLabel& PlainLabel(DemonstrationForm& form, TControl* parent, const TFont& font) {
     auto& label = form.Create<TLabel>("", parent);
     label.SetFont(font);
     label.AutoSize = false;
@@ -54,39 +53,39 @@ TLabel& PlainLabel(TForm1& form, TControl* parent, const TFont& font) {
 
 }  // namespace
 
-void TForm1::RememberStoredProgramControls() {
+// Everything on the memory panel but its caption and the screen shows the stored program's memory.
+void DemonstrationForm::RememberStoredProgramControls() {
     programControls_.assign(ACodeString.begin(), ACodeString.end());
     programControls_.insert(programControls_.end(), LineNumbers.begin(), LineNumbers.end());
-    const TControl& caption = Component<TLabel>("Label3");
-    const TControl& screen = Component<TPanel>("Panel5");
-    for (TControl* c : Component<TPanel>("Panel2").Controls())
-        if (c != &caption && c != &screen) programControls_.push_back(c);
+    for (TControl* c : MemoryPanel->Controls())
+        if (c != MemoryCaption && c != ScreenPanel) programControls_.push_back(c);
 }
 
-void TForm1::LoadProgram(std::shared_ptr<const Trace> trace, const ProgramInfo& info) {
+void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program) {
     if (!trace || trace->StepCount() < 1) throw std::invalid_argument("a run has at least one step");
     Timer1->SetEnabled(false);
-    if (OnProgramUnloading) OnProgramUnloading();
+    // Their views go with them.
     for (TControl* c : programControls_) Destroy(*c);
     programControls_.clear();
     ACodeString.clear();
     LineNumbers.clear();
     cells_.clear();
-    z_i = nullptr;
-    ZA.fill(nullptr);
-    builtin_ = false;
+    scrollsListing_ = true;
 
-    SetCaption(info.title);
-    Component<TLabel>("Label4").SetCaption(info.question);
+    program_ = std::move(program);
+    SetCaption(program_.title);
+    QuestionLabel->SetCaption(program_.question.text);
     Memo1->Lines.Assign(trace->Listing());
     BuildListing(trace->Listing());
     BuildMemory(*trace);
+    memory_.assign(cells_.size(), CellValue{});
     player_.Load(std::move(trace));
-    if (OnProgramLoaded) OnProgramLoaded();
+    // A copy: a listener may leave while being told.
+    for (ProgramListener* listener : std::vector(programListeners_)) listener->ProgramChanged(*this);
 }
 
 // The largest font up to the built-in size in which the longest line fits the panel.
-void TForm1::BuildListing(const std::vector<std::string>& lines) {
+void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
     const int codeWidth = CodePanel->Bounds().Width - 4;
     const int numberWidth = NPanel->Bounds().Width - 2;
     TFont font{"Tahoma", -kListingHeight, true, clBlack};
@@ -120,7 +119,7 @@ void TForm1::BuildListing(const std::vector<std::string>& lines) {
     PlaceListing();
 }
 
-void TForm1::PlaceListing() {
+void DemonstrationForm::PlaceListing() {
     for (std::size_t i = 0; i < ACodeString.size(); ++i) {
         const int top = (static_cast<int>(i) + 1 - firstListed_) * lineHeight_;
         ACodeString[i]->SetBounds({0, top, CodePanel->Bounds().Width, lineHeight_});
@@ -129,17 +128,17 @@ void TForm1::PlaceListing() {
 }
 
 // A line out of view brings the listing round so that it sits a third of the way down.
-void TForm1::KeepLineInView(int line) {
+void DemonstrationForm::KeepLineInView(int line) {
     if (line < 1 || (line >= firstListed_ && line < firstListed_ + listedLines_)) return;
     const int lastFirst = std::max(1, static_cast<int>(ACodeString.size()) - listedLines_ + 1);
     firstListed_ = std::clamp(line - listedLines_ / 3, 1, lastFirst);
     PlaceListing();
 }
 
-void TForm1::BuildMemory(const Trace& trace) {
-    auto& memory = Component<TPanel>("Panel2");
+void DemonstrationForm::BuildMemory(const Trace& trace) {
+    TPanel& memory = *MemoryPanel;
     // The screen keeps room for the program's output and the closing message; the memory takes the rest.
-    auto& screen = Component<TPanel>("Panel5");
+    TPanel& screen = *ScreenPanel;
     const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
     TRect screenBounds = screen.Bounds();
     screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
@@ -166,8 +165,7 @@ void TForm1::BuildMemory(const Trace& trace) {
             cell.SetCaption(item.caption);
             cell.SetColor(clInfoBk);
             cell.SetFont(item.font);
-            const int number = item.cell;
-            cell.OnHint = [this, number] { return CellHistory(player_, number); };
+            BindCellHint(cell, item.cell);
             cells_[static_cast<std::size_t>(item.cell)] = &cell;
         } else {
             TLabel& label = PlainLabel(*this, &box, item.font);

@@ -20,7 +20,7 @@ std::optional<int> StepOfLink(std::string_view link) {
     return step;
 }
 
-void ShowStepOnDemonstration(TForm1& form, int step) {
+void ShowStepOnDemonstration(DemonstrationForm& form, int step) {
     form.PageControl1->SetActivePageIndex(0);
     form.tbTimeline->MoveTo(step);
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-class TForm1;
+class DemonstrationForm;
 
 // "step:62".
 std::string StepLink(int step);
 // The step a link names; none for any other text.
 std::optional<int> StepOfLink(std::string_view link);
 // Opens the demonstration tab at step k, as moving the timeline there does.
-void ShowStepOnDemonstration(TForm1& form, int step);
+void ShowStepOnDemonstration(DemonstrationForm& form, int step);

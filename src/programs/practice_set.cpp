@@ -1,6 +1,10 @@
-// Reads the compiled-in index of the practice set and pairs each entry with its program text.
+// Reads the compiled-in index of the practice set and pairs each entry with its program text (and input, if any).
 #include "practice_set.h"
 
+#include "build.h"
+#include "program_source.h"
+
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -14,10 +18,10 @@ std::vector<std::string> Fields(std::string_view line) {
     return fields;
 }
 
-std::string_view SourceOf(const std::vector<EmbeddedFile>& files, std::string_view name) {
+const EmbeddedFile* FileNamed(const std::vector<EmbeddedFile>& files, std::string_view name) {
     for (const EmbeddedFile& f : files)
-        if (f.name == name) return f.text;
-    throw std::logic_error("practice set names a missing file: " + std::string(name));
+        if (f.name == name) return &f;
+    return nullptr;
 }
 
 PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& files) {
@@ -26,19 +30,18 @@ PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& f
     PracticeTask task;
     task.file = f[0];
     task.level = std::stoi(f[1]);
-    if (f[2] == "array") {
-        task.kind = AnswerKind::FinalArray;
-    } else if (f[2] == "output") {
-        task.kind = AnswerKind::Output;
-    } else if (f[2].starts_with("variable:")) {
-        task.kind = AnswerKind::Variable;
-        task.variable = f[2].substr(9);
-    } else {
-        throw std::logic_error("practice set index: unknown kind " + f[2]);
+    try {
+        task.question.asks = ParseAsks(f[2]);
+    } catch (const std::invalid_argument& e) {
+        throw std::logic_error("practice set index: " + std::string(e.what()));
     }
     task.title = f[3];
-    task.question = f[4];
-    task.source = SourceOf(files, task.file);
+    task.question.text = f[4];
+    const EmbeddedFile* source = FileNamed(files, task.file);
+    if (source == nullptr) throw std::logic_error("practice set names a missing file: " + task.file);
+    task.source = source->text;
+    const std::string stem = std::filesystem::path(task.file).stem().string();
+    if (const EmbeddedFile* input = FileNamed(files, stem + ".in")) task.input = input->text;
     return task;
 }
 
@@ -50,15 +53,38 @@ std::vector<PracticeTask> LoadTasks() {
     while (from < index.size()) {
         std::size_t nl = index.find('\n', from);
         if (nl == std::string_view::npos) nl = index.size();
-        const std::string_view line = index.substr(from, nl - from);
+        std::string_view line = index.substr(from, nl - from);
         from = nl + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         tasks.push_back(ParseTask(line, files));
     }
     return tasks;
 }
 
+// The text with "\r\n" as "\n" and without final line ends: what two copies of one program share.
+std::string Normalized(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
 }  // namespace
+
+ProgramDescription PracticeTask::Description() const {
+    ProgramDescription program;
+    program.source = std::string(source);
+    program.language = LanguageOfPath(file).value_or(tree::Language::Pascal);
+    program.title = title + " — " + file;
+    program.question = question;
+    program.origin = ProgramOrigin::PracticeTask;
+    program.file = file;
+    program.input = std::string(input);
+    return program;
+}
 
 const std::vector<PracticeTask>& PracticeTasks() {
     static const std::vector<PracticeTask> tasks = LoadTasks();
@@ -71,4 +97,22 @@ std::string LevelName(int level) {
     case 2: return "Средние";
     default: return "Сложные";
     }
+}
+
+const PracticeTask* PracticeTaskOf(std::string_view source) {
+    const std::string text = Normalized(source);
+    for (const PracticeTask& task : PracticeTasks())
+        if (Normalized(task.source) == text) return &task;
+    return nullptr;
+}
+
+ProgramDescription DescribeProgramFile(const std::string& path, std::string source) {
+    const tree::Language language = LanguageOfPath(path).value_or(tree::Language::Pascal);
+    if (const PracticeTask* task = PracticeTaskOf(source)) {
+        ProgramDescription program = task->Description();
+        program.source = std::move(source);
+        program.file = path;
+        return program;
+    }
+    return FileProgram(std::move(source), language, TitleFor(path), path);
 }

@@ -1,27 +1,33 @@
-// The practice set: exam-style tasks written for this program, each a Pascal program and its question.
+// The practice set: exam-style tasks written for this program, each a program, its question and what it asks.
 #pragma once
+
+#include "program_description.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What the pupil is asked for.
-enum class AnswerKind { FinalArray, Output, Variable };
-
 struct PracticeTask {
     std::string file;      // "02-squares.pas"
     int level = 1;         // 1 easy, 2 medium, 3 hard
-    AnswerKind kind = AnswerKind::Output;
-    std::string variable;  // for AnswerKind::Variable
     std::string title;
-    std::string question;
+    Question question;     // its text and what it asks for
     std::string_view source;
+    std::string_view input;  // the file <name>.in beside it, if any: what the program reads
+    // The task as the window shows it: "title — file".
+    ProgramDescription Description() const;
 };
 
-// Every task, easy to hard; the built-in program is the first.
+// Every task, easy to hard; the built-in program is the first. Read from the compiled-in index on first use.
 const std::vector<PracticeTask>& PracticeTasks();
 // "Простые", "Средние", "Сложные".
 std::string LevelName(int level);
+// The task whose program this text is (line ends and a final line end aside), or null: a task's file opened from
+// anywhere keeps its question.
+const PracticeTask* PracticeTaskOf(std::string_view source);
+// A program file as the window opens it: a task of the set keeps its title and question, another file asks what
+// it prints.
+ProgramDescription DescribeProgramFile(const std::string& path, std::string source);
 
 struct EmbeddedFile {
     std::string_view name;

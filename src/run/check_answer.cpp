@@ -1,6 +1,7 @@
 // Parsing entries, and comparing an answer with the run's final values and output.
 #include "check_answer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -24,7 +25,24 @@ std::vector<std::string> WordsOf(std::string_view text) {
 Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
     if (!expected.known) return Verdict::NoValue;
     if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
-    return answer.cells[index].value() == expected.value ? Verdict::Right : Verdict::Wrong;
+    return CellValue::Int(answer.cells[index].value()) == expected ? Verdict::Right : Verdict::Wrong;
+}
+
+const Variable* VariableNamed(const MemoryLayout& layout, std::string_view name) {
+    for (const Variable& v : layout.Variables())
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+AskedRow RowOf(const Variable& v) {
+    AskedRow row{v.name, v.IsArray(), v.IsArray() ? v.low : 0, {}};
+    for (int c = 0; c < v.CellCount(); ++c) row.cells.push_back(v.firstCell + c);
+    return row;
+}
+
+void AddRow(AnswerSheet& sheet, const Variable& v) {
+    const auto same = [&v](const AskedRow& r) { return r.name == v.name; };
+    if (std::none_of(sheet.rows.begin(), sheet.rows.end(), same)) sheet.rows.push_back(RowOf(v));
 }
 
 }  // namespace
@@ -49,13 +67,46 @@ Entry ParseEntry(std::string_view text) {
     return {EntryKind::Number, static_cast<std::int32_t>(value), {}};
 }
 
-std::vector<int> AskedCells(const MemoryLayout& layout) {
+std::vector<int> AnswerSheet::Cells() const {
     std::vector<int> cells;
-    for (const Variable& v : layout.Variables()) {
-        if (!v.IsArray()) continue;
-        for (int c = 0; c < v.CellCount(); ++c) cells.push_back(v.firstCell + c);
-    }
+    for (const AskedRow& row : rows) cells.insert(cells.end(), row.cells.begin(), row.cells.end());
     return cells;
+}
+
+AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
+    AnswerSheet sheet;
+    const auto everyArray = [&] {
+        for (const Variable& v : layout.Variables())
+            if (v.IsArray()) AddRow(sheet, v);
+    };
+    if (question.AsksEverything()) {
+        everyArray();
+        sheet.lines = true;
+        return sheet;
+    }
+    for (const Asked& asked : question.asks) {
+        switch (asked.kind) {
+        case Asked::Kind::Arrays: everyArray(); break;
+        case Asked::Kind::Array:
+        case Asked::Kind::Variable:
+            if (const Variable* v = VariableNamed(layout, asked.name)) AddRow(sheet, *v);
+            break;
+        case Asked::Kind::Output: sheet.lines = true; break;
+        case Asked::Kind::Count:
+            if (std::find(sheet.counts.begin(), sheet.counts.end(), asked.line) == sheet.counts.end())
+                sheet.counts.push_back(asked.line);
+            break;
+        }
+    }
+    return sheet;
+}
+
+std::vector<int> AskedCells(const MemoryLayout& layout) { return SheetFor(Question{}, layout).Cells(); }
+
+int TimesRun(const Trace& trace, int line) {
+    int times = 0;
+    for (int k = 1; k <= trace.StepCount(); ++k) times += trace.KindAt(k) != FrameKind::Ended && trace.LineAt(k) == line ? 1 : 0;
+    return times;
 }
 
 std::vector<std::string> PrintedLines(const Trace& trace) {
@@ -77,17 +128,27 @@ std::vector<int> LastWrites(const Trace& trace) {
 }
 
 CheckResult CheckAnswer(const Trace& trace, const PupilAnswer& answer) {
+    return CheckAnswer(trace, SheetFor(Question{}, trace.Layout()), answer);
+}
+
+CheckResult CheckAnswer(const Trace& trace, const AnswerSheet& sheet, const PupilAnswer& answer) {
     const std::vector<CellValue> finals = trace.FinalValues();
     const std::vector<int> lastWrites = LastWrites(trace);
     CheckResult result;
-    const std::vector<int> cells = AskedCells(trace.Layout());
+    const std::vector<int> cells = sheet.Cells();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto cell = static_cast<std::size_t>(cells[i]);
         const int step = lastWrites[cell];
         result.cells.push_back({cells[i], CellVerdict(finals[cell], answer, i), finals[cell], step,
                                 step == 0 ? 0 : trace.LineAt(step)});
     }
-    const std::vector<std::string> printed = PrintedLines(trace);
+    for (std::size_t i = 0; i < sheet.counts.size(); ++i) {
+        const int expected = TimesRun(trace, sheet.counts[i]);
+        const bool given = i < answer.counts.size() && answer.counts[i].has_value();
+        const Verdict verdict = !given ? Verdict::NotAnswered : *answer.counts[i] == expected ? Verdict::Right : Verdict::Wrong;
+        result.counts.push_back({sheet.counts[i], verdict, expected});
+    }
+    const std::vector<std::string> printed = sheet.lines ? PrintedLines(trace) : std::vector<std::string>();
     for (std::size_t i = 0; i < printed.size(); ++i) {
         const std::string_view given = i < answer.lines.size() ? std::string_view(answer.lines[i]) : std::string_view();
         Verdict verdict = Verdict::NotAnswered;
@@ -100,11 +161,12 @@ CheckResult CheckAnswer(const Trace& trace, const PupilAnswer& answer) {
 int CheckResult::RightCells() const {
     int right = 0;
     for (const CellCheck& c : cells) right += c.verdict == Verdict::Right ? 1 : 0;
+    for (const CountCheck& c : counts) right += c.verdict == Verdict::Right ? 1 : 0;
     return right;
 }
 
 int CheckResult::JudgedCells() const {
-    int judged = 0;
+    int judged = static_cast<int>(counts.size());
     for (const CellCheck& c : cells) judged += c.verdict == Verdict::NoValue ? 0 : 1;
     return judged;
 }
@@ -116,8 +178,11 @@ int CheckResult::RightLines() const {
 }
 
 std::string CheckResult::Summary() const {
-    std::string text = "Верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells());
-    if (!lines.empty())
-        text += "; напечатано верно строк: " + std::to_string(RightLines()) + " из " + std::to_string(lines.size());
+    const bool values = !cells.empty() || !counts.empty();
+    std::string text = values || lines.empty() ? "Верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells()) : "";
+    if (!lines.empty()) {
+        text += values ? "; напечатано" : "Напечатано";
+        text += " верно строк: " + std::to_string(RightLines()) + " из " + std::to_string(lines.size());
+    }
     return text;
 }

@@ -1,6 +1,7 @@
-// Checking a pupil's predicted array and printed lines against a recorded run.
+// Checking a pupil's answer to a program's question (arrays, variables, printed lines, counts) against a recorded run.
 #pragma once
 
+#include "question.h"
 #include "trace.h"
 
 #include <cstdint>
@@ -24,7 +25,29 @@ Entry ParseEntry(std::string_view text);
 // NoValue: the run never assigned the cell, so there is nothing to predict and nothing is judged.
 enum class Verdict { Right, Wrong, NotAnswered, NoValue };
 
-// The cells a pupil predicts: every element of every array, in layout order.
+// One row of fields: a scalar's one cell, or an array's elements from its first index to its last.
+struct AskedRow {
+    std::string name;
+    bool array = false;
+    std::int32_t low = 0;  // an array's first index
+    std::vector<int> cells;
+    friend bool operator==(const AskedRow&, const AskedRow&) = default;
+};
+
+// The fields a question asks the pupil to fill in, in the order it names them.
+struct AnswerSheet {
+    std::vector<AskedRow> rows;
+    bool lines = false;       // the printed lines
+    std::vector<int> counts;  // listing lines: how many times each runs
+    // Every asked cell, row after row: the order of PupilAnswer::cells and CheckResult::cells.
+    std::vector<int> Cells() const;
+    friend bool operator==(const AnswerSheet&, const AnswerSheet&) = default;
+};
+
+// The sheet for a question over a program's memory. A question that asks nothing in particular asks for every
+// array and the printed lines; names the program lacks ask nothing.
+AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout);
+// The cells a pupil predicts when nothing in particular is asked: every element of every array, in layout order.
 std::vector<int> AskedCells(const MemoryLayout& layout);
 // The lines the program printed, as the screen shows them (the closing message is not among them).
 std::vector<std::string> PrintedLines(const Trace& trace);
@@ -44,23 +67,35 @@ struct LineCheck {
     std::string expected;
 };
 
+struct CountCheck {
+    int line = 0;
+    Verdict verdict = Verdict::NotAnswered;
+    int expected = 0;  // how many steps of the run executed the line
+};
+
 struct CheckResult {
-    std::vector<CellCheck> cells;  // in AskedCells order
+    std::vector<CellCheck> cells;  // in AnswerSheet::Cells order
     std::vector<LineCheck> lines;
-    int RightCells() const;
-    int JudgedCells() const;  // all but those with no value
+    std::vector<CountCheck> counts;
+    int RightCells() const;   // right values: cells and counts
+    int JudgedCells() const;  // all but cells with no value
     int RightLines() const;
     // "Верно 9 из 11", and the printed lines after it when there are any.
     std::string Summary() const;
 };
 
-// A pupil's answer: one optional number per asked cell, one text per printed line (missing ones are empty).
+// A pupil's answer: one optional number per asked cell and count, one text per printed line (missing ones are empty).
 struct PupilAnswer {
     std::vector<std::optional<std::int32_t>> cells;
     std::vector<std::string> lines;
+    std::vector<std::optional<std::int32_t>> counts;
 };
 
+CheckResult CheckAnswer(const Trace& trace, const AnswerSheet& sheet, const PupilAnswer& answer);
+// Checks every array and the printed lines, as for a program without a question.
 CheckResult CheckAnswer(const Trace& trace, const PupilAnswer& answer);
+// How many steps of the run executed a listing line.
+int TimesRun(const Trace& trace, int line);
 
 // The step that last wrote each cell during the whole run (0 for none), found in one pass.
 std::vector<int> LastWrites(const Trace& trace);

@@ -16,10 +16,7 @@ QAccessibleInterface* Accessible(const TComponent& c) { return QAccessible::quer
 
 QString Text(const TComponent& c, QAccessible::Text t) { return Accessible(c)->text(t); }
 
-const TPanel& Cell(const TForm1& form, const QString& name) {
-    if (name == QLatin1String("i")) return *form.z_i;
-    return *form.ZA.at(static_cast<std::size_t>(name.mid(2).chopped(1).toInt()));
-}
+const TPanel& Cell(const DemonstrationForm& form, const QString& name) { return *form.CellControl(name.toStdString()); }
 
 struct Seen {
     QString name, description, value;
@@ -36,12 +33,12 @@ class AccessTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ShownWindow> shown;
-    TForm1& Form() { return *shown->form; }
+    DemonstrationForm& Form() { return *shown->form; }
 
     // Every cell and listing line with what it says now.
     std::map<const TControl*, Seen> Snapshot() {
-        std::vector<const TControl*> controls(Form().ZA.begin(), Form().ZA.end());
-        controls.push_back(Form().z_i);
+        std::vector<const TControl*> controls;
+        for (int cell = 0; cell < Form().Layout().CellCount(); ++cell) controls.push_back(Form().CellControl(cell));
         controls.insert(controls.end(), Form().CodeLines().begin(), Form().CodeLines().end());
         std::map<const TControl*, Seen> seen;
         for (const TControl* c : controls)
@@ -238,7 +235,7 @@ private slots:
                 QVERIFY2(sent(QAccessible::ValueChanged) == (was.value != now.value), where);
             }
         }
-        QCOMPARE(Text(*Form().ZA[0], QAccessible::Name), QStringLiteral("A[0] = ?!"));
+        QCOMPARE(Text(*Form().CellControl("A[0]"), QAccessible::Name), QStringLiteral("A[0] = ?!"));
     }
 
     // The timeline is a slider named "Шаг" whose value is the step, and a screen reader can move it.

@@ -55,7 +55,7 @@ inline Fit ButtonFit(const QPushButton& button) {
 
 // Checks each caption on the form with QVERIFY2 and counts those it checked. Call it from a test function,
 // followed by QTest::currentTestFailed().
-inline void CheckCaptionsFit(const TForm1& form, int& checked) {
+inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
     using namespace caption_fit;
     for (const auto& component : form.Components()) {
         ControlView* view = ViewOf(*component);

@@ -34,25 +34,25 @@ QRect BoxOf(const TControl& c, const QWidget& window) {
     return QRect(view.mapTo(&window, QPoint(0, 0)), view.size());
 }
 
-Labels Named(const TForm1& form, std::initializer_list<const char*> names) {
+Labels Named(const DemonstrationForm& form, std::initializer_list<const char*> names) {
     Labels labels;
     for (const char* name : names) labels.push_back(&form.Component<TLabel>(name));
     return labels;
 }
 
-Labels LineNumbers(const TForm1& form) { return {form.LineNumbers.begin(), form.LineNumbers.end()}; }
+Labels LineNumbers(const DemonstrationForm& form) { return {form.LineNumbers.begin(), form.LineNumbers.end()}; }
 
-Labels Indexes(const TForm1& form) {
+Labels Indexes(const DemonstrationForm& form) {
     Labels labels;
-    for (int j = 0; j < kArraySize; ++j) labels.push_back(&form.Component<TLabel>("Index" + std::to_string(j)));
+    for (int j = 0; j < 11; ++j) labels.push_back(&form.Component<TLabel>("Index" + std::to_string(j)));
     return labels;
 }
 
-Labels Headings(const TForm1& form) { return Named(form, {"Label3", "Label8", "Label2", "Label1"}); }
+Labels Headings(const DemonstrationForm& form) { return Named(form, {"Label3", "Label8", "Label2", "Label1"}); }
 
 }  // namespace
 
-using LabelGroup = Labels (*)(const TForm1&);
+using LabelGroup = Labels (*)(const DemonstrationForm&);
 Q_DECLARE_METATYPE(LabelGroup)
 
 class ContrastTest : public QObject {

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(Press, press);
         QFETCH(QString, click);
-        TForm1& form = *shown->form;
+        DemonstrationForm& form = *shown->form;
         Play(form, before);
         QCoreApplication::processEvents();  // the event loop runs between the clicks and the key
         form.PageControl1->SetActivePageIndex(page);
@@ -100,7 +100,7 @@ private slots:
         if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focus.toStdString())));
         const DemoSnapshot start = TakeSnapshot(form);
 
-        TForm1 clicked;  // the same scene played on buttons only
+        DemonstrationForm clicked;  // the same scene played on buttons only
         Play(clicked, before + click);
 
         Hit(press);
@@ -117,7 +117,7 @@ private slots:
             {{Qt::Key_F2, Qt::ControlModifier}, u'X'}, {{Qt::Key_F8}, u'S'}, {{Qt::Key_F9}, u'P'},
             {{Qt::Key_Escape}, u'X'}, {{Qt::Key_F7}, u'S'},
         };
-        TForm1 clicked;
+        DemonstrationForm clicked;
         int n = 0;
         for (const auto& [press, click] : keys) {
             Hit(press);
@@ -148,19 +148,19 @@ private slots:
         QFETCH(int, spaces);
         QFETCH(QString, clicks);
         QFETCH(QString, focusAfter);
-        TForm1& form = *shown->form;
+        DemonstrationForm& form = *shown->form;
         Play(form, before);
         QCoreApplication::processEvents();
         View(*form.FindComponent(focus.toStdString())).setFocus();
         for (int i = 0; i < spaces; ++i) Hit({Qt::Key_Space});
-        TForm1 clicked;
+        DemonstrationForm clicked;
         Play(clicked, before + clicks);
         QCOMPARE(TakeSnapshot(form) == TakeSnapshot(clicked), true);
         QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focusAfter.toStdString())));
     }
 
     void tabOrderFollowsTheButtons() {
-        TForm1& form = *shown->form;
+        DemonstrationForm& form = *shown->form;
         for (TBitBtn* b : {form.bbStart, form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto}) b->SetEnabled(true);
         View(*form.bbStart).setFocus();
         for (TBitBtn* expected : {form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto}) {

@@ -32,7 +32,7 @@ void SaveShot(const QImage& shot, const QString& what) {
 }
 
 // The form's picture on the screen: the page control, which the stored layout gives the whole client area.
-QRect PictureOf(const TForm1& form) {
+QRect PictureOf(const DemonstrationForm& form) {
     const QWidget& pages = View(*form.PageControl1);
     return QRect(pages.mapToGlobal(QPoint(0, 0)), pages.size());
 }
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(std::abs(picture.left() - (screen.right() - picture.right())) <= 1);
         QVERIFY(std::abs(picture.top() - (screen.bottom() - picture.bottom())) <= 1);
         // The stored proportions of a control: a cell keeps its 60 x 57.
-        const QSize cell = View(*shown->form->ZA[0]).size();
+        const QSize cell = View(*shown->form->CellControl("A[0]")).size();
         QVERIFY(std::abs(cell.width() - 60 * zoom) <= 1 && std::abs(cell.height() - 57 * zoom) <= 1);
         const QLabel* hint = projector->Hint();
         QVERIFY(hint != nullptr && hint->isVisible() && hint->text().contains(QStringLiteral("F11")));
@@ -113,8 +113,8 @@ private slots:
 
     // A screen reader finds each control where it is drawn, under the same name.
     void accessibleRectsFollowTheZoom() {
-        const TForm1& form = *shown->form;
-        const std::vector<const TControl*> controls = {form.bbStart, form.ZA[3], form.CodeLines()[6]};
+        const DemonstrationForm& form = *shown->form;
+        const std::vector<const TControl*> controls = {form.bbStart, form.CellControl("A[3]"), form.CodeLines()[6]};
         std::vector<QString> names;
         for (const TControl* c : controls)
             names.push_back(QAccessible::queryAccessibleInterface(&View(*c))->text(QAccessible::Name));

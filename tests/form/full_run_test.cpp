@@ -15,14 +15,14 @@ void PrintTo(const WholeRun& c, std::ostream* os) { *os << c.name; }
 class FullRun : public testing::TestWithParam<WholeRun> {};
 
 TEST_P(FullRun, EndsWithExchangedArrayBothRowsAndReadyState) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, GetParam().events);
     const DemoSnapshot s = TakeSnapshot(form);
-    EXPECT_EQ(s.A, (std::array<std::int32_t, 11>{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(s.Values("A"), (std::vector<std::int64_t>{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14}));
     EXPECT_EQ(s.Screen, (std::vector<std::string>{kFirstRow, kSecondRow, std::string(kClosingMessage)}));
     EXPECT_EQ(kFirstRow.size(), 33u);
     EXPECT_EQ(kSecondRow.size(), 33u);
-    EXPECT_EQ(s.I, (CellView{"?!", clInfoBk}));
+    EXPECT_EQ(s.Cell("i"), (CellView{"?!", clInfoBk}));
     for (const CellView& cell : s.Cells) EXPECT_EQ(cell, (CellView{"?!", clInfoBk}));
     EXPECT_EQ(s.HighlightedLine(), 0);
     EXPECT_TRUE(s.BlueLines().empty());
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WholeRun>& info) { return std::string(info.param.name); });
 
 TEST(FullRun, ExtraClicksAndTicksAfterTheEndChangeNothing) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "A" + Repeat('T', 86));
     const DemoSnapshot end = TakeSnapshot(form);
     Play(form, "TTNNXP");

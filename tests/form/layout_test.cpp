@@ -8,7 +8,7 @@
 namespace {
 
 TEST(FormCreate, ListingLabelsEqualMemoLinesExactly) {
-    TForm1 form;
+    DemonstrationForm form;
     ASSERT_EQ(form.Memo1->Lines.Count(), 18);
     ASSERT_EQ(form.CodeLines().size(), 18u);
     for (int k = 1; k <= 18; ++k) {
@@ -22,7 +22,7 @@ TEST(FormCreate, ListingLabelsEqualMemoLinesExactly) {
 }
 
 TEST(FormCreate, ListingLabelsAreBoldEighteenPointStackedOnWhite) {
-    TForm1 form;
+    DemonstrationForm form;
     for (std::size_t i = 0; i < 18; ++i) {
         const TLabel& code = *form.CodeLines()[i];
         const TLabel& number = *form.LineNumbers[i];
@@ -39,27 +39,33 @@ TEST(FormCreate, ListingLabelsAreBoldEighteenPointStackedOnWhite) {
 }
 
 TEST(FormCreate, CellsAreBoundByNameInIndexOrder) {
-    TForm1 form;
-    for (int j = 0; j < 11; ++j) EXPECT_EQ(form.ZA[static_cast<std::size_t>(j)]->Name(), "za" + std::to_string(j));
-    EXPECT_NE(form.ZA[10], form.ZA[1]);
+    DemonstrationForm form;
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(form.CellControl("A[" + std::to_string(j) + "]")->Name(), "za" + std::to_string(j));
+    EXPECT_EQ(form.CellControl("i")->Name(), "z_i");
+    EXPECT_NE(form.CellControl("A[10]"), form.CellControl("A[1]"));
 }
 
 TEST(FormCreate, OpensReadyWithInitialBlockAndUnknownCells) {
-    TForm1 form;
+    DemonstrationForm form;
     const DemoSnapshot s = TakeSnapshot(form);
     EXPECT_EQ(s.BlueLines(), (std::vector<int>{4, 6, 7, 11, 12, 13, 14, 15}));
     EXPECT_EQ(s.HighlightedLine(), 0);
-    EXPECT_EQ(s.I, (CellView{"?!", clInfoBk}));
+    EXPECT_EQ(s.Cell("i"), (CellView{"?!", clInfoBk}));
     for (const CellView& cell : s.Cells) EXPECT_EQ(cell, (CellView{"?!", clInfoBk}));
     EXPECT_TRUE(s.Screen.empty());
     EXPECT_EQ(s.Buttons, (std::array<bool, 5>{true, false, false, true, false}));
     EXPECT_FALSE(s.TimerOn);
     EXPECT_EQ(form.PageControl1->ActivePageIndex(), 0);
+    // The stored captions are the stored program's title and question.
+    EXPECT_EQ(form.Program().origin, ProgramOrigin::Builtin);
+    EXPECT_EQ(form.Caption(), form.Program().title);
+    EXPECT_EQ(form.QuestionLabel->Caption(), form.Program().question.text);
+    EXPECT_EQ(form.Memo1->Lines.Text() + "\n", form.Program().source);
 }
 
 TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {
-    TForm1 form;
-    TForm1Probe probe(form);
+    DemonstrationForm form;
+    DemonstrationFormProbe probe(form);
     for (int k : {0, -1, 19, 255}) {
         probe.HighlightLine(k);
         for (const TLabel* line : form.CodeLines()) EXPECT_EQ(line->Color(), clWhite) << k;
@@ -70,12 +76,12 @@ TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {
 }
 
 TEST(DisplayOperations, MarkCellWithUnknownMarkLeavesColour) {
-    TForm1 form;
-    TForm1Probe probe(form);
+    DemonstrationForm form;
+    DemonstrationFormProbe probe(form);
     for (int mark : {2, -2, 100}) {
-        probe.MarkCell(*form.z_i, 1);
-        probe.MarkCell(*form.z_i, mark);
-        EXPECT_EQ(form.z_i->Color(), clYellow) << mark;
+        probe.MarkCell(*form.CellControl("i"), 1);
+        probe.MarkCell(*form.CellControl("i"), mark);
+        EXPECT_EQ(form.CellControl("i")->Color(), clYellow) << mark;
     }
 }
 
@@ -100,7 +106,7 @@ const Placed kPlaced[] = {
 class Alignment : public testing::TestWithParam<Placed> {};
 
 TEST_P(Alignment, ChildTakesStoredBounds) {
-    TForm1 form;
+    DemonstrationForm form;
     auto& parent = form.Component<TControl>(GetParam().parent);
     auto& child = form.Component<TControl>(GetParam().child);
     child.SetBounds({-5, -5, child.Bounds().Width, child.Bounds().Height});
@@ -111,7 +117,7 @@ TEST_P(Alignment, ChildTakesStoredBounds) {
 INSTANTIATE_TEST_SUITE_P(StoredLayout, Alignment, testing::ValuesIn(kPlaced));
 
 TEST(Alignment, TopAlignedLabelsStackInOrder) {
-    TForm1 form;
+    DemonstrationForm form;
     for (TLabel* line : form.CodeLines()) line->SetBounds({0, 0, 10, 29});
     ArrangeChildren(*form.CodePanel, 340, 540);
     for (std::size_t i = 0; i < 18; ++i)

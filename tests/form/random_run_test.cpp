@@ -48,13 +48,13 @@ struct Model {
 };
 
 auto Display(const DemoSnapshot& s) {
-    return std::tie(s.LineBackgrounds, s.LineTextColors, s.I, s.Cells, s.Screen, s.Line, s.Block);
+    return std::tie(s.LineBackgrounds, s.LineTextColors, s.Cells, s.Screen, s.Line, s.Block);
 }
 
 // The display after Start and k-1 Next, for every k.
 std::vector<DemoSnapshot> PlainRun() {
     std::vector<DemoSnapshot> shown(1);
-    TForm1 form;
+    DemonstrationForm form;
     for (int k = 1; k <= kRunSteps; ++k) {
         Play(form, k == 1 ? "S" : "N");
         shown.push_back(TakeSnapshot(form));
@@ -62,7 +62,7 @@ std::vector<DemoSnapshot> PlainRun() {
     return shown;
 }
 
-std::string Allowed(const TForm1& form) {
+std::string Allowed(const DemonstrationForm& form) {
     std::string events = "K";  // the timeline always takes a jump
     if (form.bbStart->Enabled()) events += 'S';
     if (form.bbNext->Enabled()) events += "NN";
@@ -74,7 +74,7 @@ std::string Allowed(const TForm1& form) {
     return events;
 }
 
-void CheckInvariants(const TForm1& form, const Model& model, const std::vector<std::int32_t>& order,
+void CheckInvariants(const DemonstrationForm& form, const Model& model, const std::vector<std::int32_t>& order,
                      const std::vector<DemoSnapshot>& plain) {
     const DemoSnapshot s = TakeSnapshot(form);
     ASSERT_EQ(s.TimerOn, s.Auto);
@@ -91,7 +91,7 @@ void CheckInvariants(const TForm1& form, const Model& model, const std::vector<s
         ASSERT_TRUE(Display(s) == Display(plain[model.performed])) << "not the frame of step " << model.performed;
     } else {
         for (const CellView& cell : s.Cells) ASSERT_EQ(cell, (CellView{"?!", clInfoBk}));
-        ASSERT_EQ(s.I, (CellView{"?!", clInfoBk}));
+        ASSERT_EQ(s.Cell("i"), (CellView{"?!", clInfoBk}));
         ASSERT_EQ(s.Line, 0);
         if (model.stopped) {
             ASSERT_EQ(s.Screen.back(), kClosingMessage);
@@ -107,7 +107,7 @@ TEST(RandomSession, InvariantsHoldAfterEveryEvent) {
     ASSERT_EQ(order.size(), 87u);
     const auto plain = PlainRun();
 
-    TForm1 form;
+    DemonstrationForm form;
     Model model;
     long ends = 0, backs = 0, jumps = 0;
     for (long n = 0; n < events; ++n) {

@@ -63,7 +63,7 @@ class RunControl : public testing::TestWithParam<Transition> {};
 
 TEST_P(RunControl, TransitionLeadsToState) {
     const Transition& t = GetParam();
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, SetupOf(t));
     Play(form, std::string(1, t.event));
     const DemoSnapshot s = TakeSnapshot(form);
@@ -98,7 +98,7 @@ class RefusedEvents : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedEvents, ChangeNothing) {
     const Refused& r = GetParam();
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, r.setup);
     const DemoSnapshot before = TakeSnapshot(form);
     for (char e : std::string(r.events)) {
@@ -111,49 +111,49 @@ INSTANTIATE_TEST_SUITE_P(DisabledButtonsAndIdleClock, RefusedEvents, testing::Va
                          [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST(RunControl, StartThenStopLeavesOnlyTheClosingMessage) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "SX");
     const DemoSnapshot s = TakeSnapshot(form);
     EXPECT_EQ(s.Screen, std::vector<std::string>{std::string(kClosingMessage)});
-    EXPECT_EQ(s.I, (CellView{"?!", clInfoBk}));
+    EXPECT_EQ(s.Cell("i"), (CellView{"?!", clInfoBk}));
     for (const CellView& cell : s.Cells) EXPECT_EQ(cell, (CellView{"?!", clInfoBk}));
     EXPECT_EQ(s.HighlightedLine(), 0);
     EXPECT_EQ(StateOf(s), State::Ready);
 }
 
 TEST(RunControl, AutoPauseNextPerformsExactlyOneStepAndStaysManual) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "ATP");
     EXPECT_EQ(TakeSnapshot(form).NextStep, 20);
     Play(form, "N");
     const DemoSnapshot s = TakeSnapshot(form);
     EXPECT_EQ(s.NextStep, 10);
-    EXPECT_EQ(s.X_i, 1);
+    EXPECT_EQ(s.Value("i"), 1);
     EXPECT_FALSE(s.Auto);
     EXPECT_FALSE(s.TimerOn);
 }
 
 TEST(RunControl, StopKeepsArrayValuesButHidesThem) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S" + Repeat('N', 22) + "X");
     const DemoSnapshot s = TakeSnapshot(form);
-    EXPECT_EQ(s.A, (std::array<std::int32_t, 11>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(s.X_i, 11);
+    EXPECT_EQ(s.Values("A"), (std::vector<std::int64_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(s.Value("i"), 11);
     for (const CellView& cell : s.Cells) EXPECT_EQ(cell.Caption, "?!");
 }
 
 TEST(RunControl, StartAfterFinishedRunClearsScreenAndRefillsCellsOneByOne) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S" + Repeat('N', 86));
     Play(form, "S");
     DemoSnapshot s = TakeSnapshot(form);
     EXPECT_TRUE(s.Screen.empty());
-    EXPECT_EQ(s.I, (CellView{"0", clYellow}));
-    for (const CellView& cell : s.Cells) EXPECT_EQ(cell.Caption, "?!");
+    EXPECT_EQ(s.Cell("i"), (CellView{"0", clYellow}));
+    for (const CellView& cell : s.ArrayCells("A")) EXPECT_EQ(cell.Caption, "?!");
     Play(form, "N");
     s = TakeSnapshot(form);
-    EXPECT_EQ(s.Cells[0].Caption, "2");
-    EXPECT_EQ(s.Cells[1].Caption, "?!");
+    EXPECT_EQ(s.Cell("A[0]").Caption, "2");
+    EXPECT_EQ(s.Cell("A[1]").Caption, "?!");
 }
 
 TEST(RunControl, TimerEnablingNotifiesOnlyRealChanges) {
@@ -161,7 +161,7 @@ TEST(RunControl, TimerEnablingNotifiesOnlyRealChanges) {
         int changes = 0;
         void PropertyChanged(TComponent&, Prop) override { ++changes; }
     } counter;
-    TForm1 form;
+    DemonstrationForm form;
     form.Timer1->AddListener(&counter);
     Play(form, "A");  // the step arms the clock, then Auto's own enable is no change
     EXPECT_EQ(counter.changes, 1);

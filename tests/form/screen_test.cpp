@@ -29,7 +29,7 @@ const StopCase kStops[] = {
 class StopAtMoment : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopAtMoment, AddsClosingMessageAsOwnLine) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S" + Repeat('N', GetParam().calls - 1) + "X");
     EXPECT_EQ(form.mOut->Lines.All(), GetParam().screenAfterStop);
 }
@@ -38,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(ClosingMessage, StopAtMoment, testing::ValuesIn(kStops)
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST(Screen, FirstNumberLandsOnFirstLineOfClearedScreen) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "SX");  // leaves the closing message, which the next run clears
     Play(form, "S" + Repeat('N', 24));
     EXPECT_EQ(form.mOut->Lines.All(), std::vector<std::string>{"  2"});
 }
 
 TEST(Screen, WritelnStartsSecondRowWithNoEmptyLineBetween) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S" + Repeat('N', 46));
     EXPECT_EQ(form.mOut->Lines.All(), (std::vector<std::string>{kFirstRow, ""}));
     Play(form, Repeat('N', 18));

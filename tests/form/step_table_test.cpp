@@ -1,4 +1,5 @@
 // What the display shows after chosen steps of a run, reached by Start and clicks on Next.
+#include "demo_program.h"
 #include "probe.h"
 #include "step_cases.h"
 
@@ -14,19 +15,21 @@ class StepTable : public testing::TestWithParam<StepCase> {};
 
 TEST_P(StepTable, DisplayAfterStepMatchesListing) {
     const StepCase& c = GetParam();
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S" + Repeat('N', c.calls - 1));
     const DemoSnapshot s = TakeSnapshot(form);
 
     EXPECT_EQ(s.HighlightedLine(), c.line);
     EXPECT_EQ(s.BlueLines(), c.blue);
-    EXPECT_EQ(s.I.Caption, c.iCaption);
-    EXPECT_EQ(s.I.Color, c.iColor);
+    EXPECT_EQ(s.Cell("i").Caption, c.iCaption);
+    EXPECT_EQ(s.Cell("i").Color, c.iColor);
     const auto captions = Words(c.cells);
     ASSERT_EQ(captions.size(), 11u);
+    const std::vector<CellView> row = s.ArrayCells("A");
     for (std::size_t j = 0; j < 11; ++j) {
-        EXPECT_EQ(s.Cells[j].Caption, captions[j]) << "za" << j;
-        EXPECT_EQ(s.Cells[j].Color, MarkColor(c.marks[j])) << "za" << j;
+        const CellView& cell = row[j];
+        EXPECT_EQ(cell.Caption, captions[j]) << "A[" << j << "]";
+        EXPECT_EQ(cell.Color, MarkColor(c.marks[j])) << "A[" << j << "]";
     }
     EXPECT_EQ(s.NextStep, c.nextStep);
     // The presenter draws what the frame means: the shown line yellow, the block blue, nothing else.
@@ -61,7 +64,7 @@ TEST(StepEngine, ManualStepsNeverTouchTheClock) {
         int changes = 0;
         void PropertyChanged(TComponent&, Prop) override { ++changes; }
     } counter;
-    TForm1 form;
+    DemonstrationForm form;
     form.Timer1->AddListener(&counter);
     Play(form, "S" + Repeat('N', 86) + "S" + Repeat('N', 10) + "BBX");
     EXPECT_EQ(counter.changes, 0);
@@ -69,7 +72,7 @@ TEST(StepEngine, ManualStepsNeverTouchTheClock) {
 }
 
 TEST(StepEngine, LoopHeaderLinesAndBodyLinesAreTheOnlyOnesHighlighted) {
-    TForm1 form;
+    DemonstrationForm form;
     Play(form, "S");
     std::vector<int> seen(19, 0);
     for (int call = 1; call <= 86; ++call) {

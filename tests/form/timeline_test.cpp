@@ -1,4 +1,5 @@
 // The timeline: Back and Seek show exactly the frames a plain run shows, in every state, and Stop leaves no marks.
+#include "demo_program.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,14 @@ namespace {
 
 // What the display shows, without the run control.
 auto Display(const DemoSnapshot& s) {
-    return std::tie(s.LineBackgrounds, s.LineTextColors, s.I, s.Cells, s.Screen, s.Line, s.Block);
+    return std::tie(s.LineBackgrounds, s.LineTextColors, s.Cells, s.Screen, s.Line, s.Block);
 }
 
 // The display after Start and k-1 Next, for every k: the reference every jump is held to.
 const std::vector<DemoSnapshot>& PlainRun() {
     static const std::vector<DemoSnapshot> frames = [] {
         std::vector<DemoSnapshot> shown(1);  // index 0 unused
-        TForm1 form;
+        DemonstrationForm form;
         Play(form, "S");
         shown.push_back(TakeSnapshot(form));
         for (int k = 2; k <= kRunSteps; ++k) {
@@ -29,7 +30,7 @@ const std::vector<DemoSnapshot>& PlainRun() {
 }
 
 TEST(Timeline, BackFromEveryStepShowsTheFrameFirstShownThere) {
-    TForm1 form;
+    DemonstrationForm form;
     PlayTo(form, kRunSteps);  // the end: Back returns into the run
     for (int k = kRunSteps - 1; k >= 1; --k) {
         Play(form, "B");
@@ -62,7 +63,7 @@ class SeekFrom : public testing::TestWithParam<Origin> {};
 
 TEST_P(SeekFrom, EveryStepEqualsStartAndNexts) {
     for (int k = 1; k <= kRunSteps; ++k) {
-        TForm1 form;
+        DemonstrationForm form;
         Play(form, GetParam().events);
         const bool wasAutomatic = form.IsAuto();
         SeekTo(form, k);
@@ -88,7 +89,7 @@ TEST(Timeline, CounterReadsStepsPerformedOfWholeRun) {
         {"ATTP", "Шаг 3 из 87"},
     };
     for (const auto& [events, counter] : cases) {
-        TForm1 form;
+        DemonstrationForm form;
         Play(form, events);
         EXPECT_EQ(form.lblStep->Caption(), counter) << events;
         EXPECT_EQ(form.tbTimeline->Position(), form.GetPlayer().Step()) << events;
@@ -96,7 +97,7 @@ TEST(Timeline, CounterReadsStepsPerformedOfWholeRun) {
 }
 
 TEST(Timeline, SliderRestsAtZeroOnlyBeforeARun) {
-    TForm1 form;
+    DemonstrationForm form;
     EXPECT_EQ(form.tbTimeline->Min(), 0);
     EXPECT_EQ(form.tbTimeline->Max(), kRunSteps);
     SeekTo(form, 40);
@@ -108,10 +109,10 @@ TEST(Timeline, SliderRestsAtZeroOnlyBeforeARun) {
 // Stop must clear every mark, not only captions and the screen.
 TEST(Timeline, StopLeavesNoCellMarkedAndNextRunStartsClean) {
     for (int k : {2, 25, 49, 50, 75}) {
-        TForm1 form;
+        DemonstrationForm form;
         PlayTo(form, k);
         Play(form, "X");
-        for (int cell = 0; cell <= kArraySize; ++cell) {
+        for (int cell = 0; cell < form.Layout().CellCount(); ++cell) {
             ASSERT_EQ(form.Shown().marks[static_cast<std::size_t>(cell)], Mark::Idle) << "after stop at " << k;
             ASSERT_EQ(form.CellControl(cell)->Color(), clInfoBk) << "after stop at " << k;
         }
@@ -121,7 +122,7 @@ TEST(Timeline, StopLeavesNoCellMarkedAndNextRunStartsClean) {
 }
 
 TEST(Timeline, NextLineIsTheLineOfTheStepToCome) {
-    TForm1 form;
+    DemonstrationForm form;
     EXPECT_EQ(form.GetPlayer().NextLine(), 0);
     const std::pair<int, int> cases[] = {{1, 7}, {2, 6}, {23, 8}, {48, 13}, {49, 14}, {86, 0}};
     for (const auto& [k, next] : cases) {
@@ -150,14 +151,14 @@ TEST(Timeline, CellHistoryNamesLastWriteAndTheReadsSince) {
         {4, kCellI, "i = 1: записано на шаге 3 (строка 6); прочитано на шаге 4"},
     };
     for (const History& c : cases) {
-        TForm1 form;
+        DemonstrationForm form;
         SeekTo(form, c.step);
         EXPECT_EQ(form.CellControl(c.cell)->Hint(), c.text) << "step " << c.step;
     }
-    TForm1 form;
-    EXPECT_EQ(form.ZA[0]->Hint(), "");  // before a run there is no story
+    DemonstrationForm form;
+    EXPECT_EQ(form.CellControl("A[0]")->Hint(), "");  // before a run there is no story
     PlayTo(form, kRunSteps);
-    EXPECT_EQ(form.ZA[0]->Hint(), "");  // nor after the end, when the cells show "?!"
+    EXPECT_EQ(form.CellControl("A[0]")->Hint(), "");  // nor after the end, when the cells show "?!"
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The check page and the guess-by-step mode through their real widgets: entries, verdicts, explanations and links.
 #include "builtin_trace.h"
+#include "build.h"
 #include "check_page.h"
+#include "practice_set.h"
+#include "demo_program.h"
 #include "explain.h"
 #include "guess_view.h"
 #include "number_entry.h"
@@ -198,7 +201,7 @@ private slots:
         step.printed = "5\n";
         builder.Add(step);
         builder.EndRun();
-        shown->form->GetPlayer().Load(builder.Finish());
+        shown->form->LoadProgram(builder.Finish(), Described("B", "q"));
         Pages().setCurrentIndex(3);
         QCOMPARE(page->CellCount(), std::size_t{14});
         QCOMPARE(page->CellEntry(12).accessibleName(), QStringLiteral("B[2]"));
@@ -215,9 +218,71 @@ private slots:
         SaveShot(*shown->window, QStringLiteral("check-another-run.png"));
     }
 
+    void pageAsksWhatTheTaskAsks_data() {
+        QTest::addColumn<QString>("program");  // a task's file, or a program of its own without a question
+        QTest::addColumn<QStringList>("rows");  // the fields on each row, by name
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a scalar") << "03-odd-sum.pas" << QStringList{"s"} << 0;
+        QTest::newRow("the second array") << "13-two-arrays.pas" << QStringList{"B[0] B[1] B[2] B[3] B[4] B[5] B[6] B[7] B[8]"} << 0;
+        QTest::newRow("printed lines only") << "02-squares.pas" << QStringList{} << 1;
+        QString a, b;
+        for (int i = 1; i <= 20; ++i) a += QStringLiteral("A[%1] ").arg(i);
+        for (int i = -3; i <= 3; ++i) b += QStringLiteral("B[%1] ").arg(i);
+        QTest::newRow("no question") << "" << QStringList{a.trimmed(), b.trimmed()} << 1;
+    }
+
+    // Exactly the asked fields; each variable starts a row of its own at the left, its first index first, and an
+    // array longer than a row goes on below itself, never into the next variable's row.
+    void pageAsksWhatTheTaskAsks() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, rows);
+        QFETCH(int, lines);
+        const auto task = std::find_if(PracticeTasks().begin(), PracticeTasks().end(),
+                                       [&](const PracticeTask& t) { return QString::fromStdString(t.file) == program; });
+        const ProgramDescription described =
+            task != PracticeTasks().end()
+                ? task->Description()
+                : FileProgram("program t;\nvar\n  i: integer;\n  A: array[1..20] of integer;\n  B: array[-3..3] of integer;\n"
+                              "begin\n  for i := 1 to 20 do A[i] := i;\n  for i := -3 to 3 do B[i] := A[i + 4];\n"
+                              "  writeln(B[0]);\nend.\n",
+                              tree::Language::Pascal, "t.pas", "t.pas");
+        const BuiltProgram built = BuildProgram(described.source);
+        QVERIFY(built.Ok());
+        shown->form->LoadProgram(built.trace, described);
+        Pages().setCurrentIndex(3);
+        QCOMPARE(page->QuestionText().text(), QString::fromStdString(described.question.text));
+        QCOMPARE(page->LineCount(), static_cast<std::size_t>(lines));
+        QStringList shownRows;
+        std::size_t i = 0;
+        int rowBottom = -1;
+        for (const QString& row : rows) {
+            const QStringList names = row.split(' ');
+            QStringList got;
+            int top = -1;
+            for (int k = 0; k < names.size(); ++k, ++i) {
+                QVERIFY(i < page->CellCount());
+                const NumberEntry& entry = page->CellEntry(i);
+                got << entry.accessibleName();
+                const QRect r = entry.geometry();
+                if (k == 0) {
+                    QVERIFY2(r.top() > rowBottom, qPrintable(names[0]));  // below every field of the row before
+                    QCOMPARE(r.left(), page->CellEntry(0).geometry().left());
+                    top = r.top();
+                }
+                if (k % 11 == 0) QCOMPARE(r.left(), page->CellEntry(0).geometry().left());
+                QVERIFY(r.top() >= top);
+                rowBottom = std::max(rowBottom, r.bottom());
+            }
+            shownRows << got.join(' ');
+        }
+        QCOMPARE(shownRows, rows);
+        QCOMPARE(page->CellCount(), i);
+        SaveShot(*shown->window, QStringLiteral("check-asks-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
     // Answers by keyboard over a whole run: right, wrong, given up with Next, in turn.
     void guessingByKeyboardShowsTheOrdinaryFramesAndCounts() {
-        TForm1 reference;
+        DemonstrationForm reference;
         Play(reference, QStringLiteral("S"));
         QTest::mouseClick(&guess->Toggle(), Qt::LeftButton);
         QVERIFY(guess->Toggle().isChecked());

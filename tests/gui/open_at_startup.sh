@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# array-demo FILE.pas on a real X server: the window opens titled by the file; a missing file leaves the
-# built-in program with a message box saying why.
+# array-demo FILE.pas on a real X server: a task's file opens under the task's title, any other file under its own
+# name; a missing file leaves the built-in program with a message box saying why.
 set -u
 app=$1 tool=$2 tasks=$3
 artifacts=${ARRAYDEMO_ARTIFACTS:-$(mktemp -d)}
@@ -13,13 +13,22 @@ trap finish EXIT
 
 "$app" "$tasks/09-fibonacci.pas" &
 pid=$!
-if "$tool" wait "09-fibonacci.pas — Массивы в Паскале: шаг за шагом" 20000 >/dev/null; then
-  ok "window titled by the opened file"
+if "$tool" wait "Числа Фибоначчи — 09-fibonacci.pas" 20000 >/dev/null; then
+  ok "a task's file keeps the task's title"
   import -window root "$artifacts/open-at-startup.png" && ok "screenshot saved"
 else
-  bad "no window titled by the file"
+  bad "no window titled by the task"
 fi
 kill "$pid"; wait "$pid" 2>/dev/null; pid=
+
+own=$(mktemp -d)/fib.pas
+{ cat "$tasks/09-fibonacci.pas"; echo "{ a copy of my own }"; } >"$own"
+"$app" "$own" &
+pid=$!
+"$tool" wait "fib.pas — Массивы в Паскале: шаг за шагом" 20000 >/dev/null && ok "any other file is titled by its name" ||
+  bad "no window titled by the file"
+kill "$pid"; wait "$pid" 2>/dev/null; pid=
+rm -rf "$(dirname "$own")"
 
 "$app" /nonexistent/missing.pas &
 pid=$!

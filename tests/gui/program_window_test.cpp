@@ -1,5 +1,6 @@
 // Other programs in the window: listing, memory cells, output and faults follow the loaded program's trace.
 #include "accessibility.h"
+#include "builtin_trace.h"
 #include "fpc_check.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
@@ -84,7 +85,7 @@ int TextWidth(const TControl& control) {
     return QFontMetrics(View(control).font()).horizontalAdvance(QString::fromStdString(control.Caption()));
 }
 
-QString ScreenText(const TForm1& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
+QString ScreenText(const DemonstrationForm& form) { return static_cast<QPlainTextEdit&>(View(*form.mOut)).toPlainText(); }
 
 void WriteFile(const QString& path, const std::string& bytes) {
     std::ofstream out(path.toStdString(), std::ios::binary);
@@ -109,7 +110,7 @@ private slots:
     void loadedProgramShowsItsMemory() {
         ShownWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-        w.form->LoadProgram(TraceOf(kMixed), {"mixed.pas", "Задание: что выведет программа?"});
+        w.form->LoadProgram(TraceOf(kMixed), Described("mixed.pas", "Задание: что выведет программа?"));
         SaveShot(*w.window, "program-ready");
         PlaySteps(*w.form, 40);
         SaveShot(*w.window, "program-step40");
@@ -201,7 +202,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.commands->OpenTask(index);
         QVERIFY(w.errors.isEmpty());
-        TForm1& form = *w.form;
+        DemonstrationForm& form = *w.form;
         const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
         QVERIFY2(fpc.ran, fpc.log.c_str());
         form.PageControl1->SetActivePageIndex(1);
@@ -251,7 +252,7 @@ private slots:
             return;
         }
         QVERIFY(w.commands->Open(path));
-        TForm1& form = *w.form;
+        DemonstrationForm& form = *w.form;
         form.PageControl1->SetActivePageIndex(1);
         QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n", QString::fromStdString(file.text));
         form.PageControl1->SetActivePageIndex(0);
@@ -297,8 +298,9 @@ private slots:
         const int index = dialog.Chosen();
         QCOMPARE(QString::fromStdString(PracticeTasks()[static_cast<std::size_t>(index)].title), chosen->text(0).section(". ", 1));
         w.commands->OpenTask(index);
-        QCOMPARE(QString::fromStdString(w.form->Component<TLabel>("Label4").Caption()),
-                 QString::fromStdString(PracticeTasks()[static_cast<std::size_t>(index)].question));
+        QCOMPARE(QString::fromStdString(w.form->QuestionLabel->Caption()),
+                 QString::fromStdString(PracticeTasks()[static_cast<std::size_t>(index)].question.text));
+        QVERIFY(w.form->Program().question == PracticeTasks()[static_cast<std::size_t>(index)].question);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveShot(dialog, "practice-dialog");
@@ -393,13 +395,14 @@ private slots:
     void newVariantKeepsTheTaskAndChangesNumbers() {
         CommandWindow w;
         const std::vector<std::string> original = w.form->GetPlayer().GetTrace().Listing();
-        const std::string question = w.form->Component<TLabel>("Label4").Caption();
+        const std::string question = w.form->QuestionLabel->Caption();
         QVERIFY(w.commands->NewVariant(42));
         QVERIFY(w.errors.isEmpty());
         const std::vector<std::string>& variant = w.form->GetPlayer().GetTrace().Listing();
         QCOMPARE(variant.size(), original.size());
         QVERIFY(variant != original);
-        QCOMPARE(w.form->Component<TLabel>("Label4").Caption(), question);
+        QCOMPARE(w.form->QuestionLabel->Caption(), question);
+        QVERIFY(w.form->Program().question == BuiltinProgram().question);
         QVERIFY(w.window->windowTitle().startsWith("Вариант: "));
         PlaySteps(*w.form, w.form->GetPlayer().StepCount() - 1);
         QCOMPARE(w.form->Shown().kind, FrameKind::Ended);
@@ -408,11 +411,34 @@ private slots:
         QVERIFY(w.window->windowTitle().count("Вариант") == 1);
     }
 
+    // A task's file opened by its name keeps the task's title and question; its variants keep them too.
+    void taskFileKeepsItsQuestionAndSoDoItsVariants() {
+        const PracticeTask& task = *std::find_if(PracticeTasks().begin(), PracticeTasks().end(),
+                                                 [](const PracticeTask& t) { return t.file == "19-histogram.pas"; });
+        QTemporaryDir dir;
+        const QString path = dir.filePath("19-histogram.pas");
+        WriteFile(path, std::string(task.source));
+        CommandWindow w;
+        QVERIFY(w.commands->Open(path));
+        const QString title = QString::fromStdString(task.Description().title);
+        QCOMPARE(w.window->windowTitle(), title);
+        QCOMPARE(QString::fromStdString(w.form->QuestionLabel->Caption()), QString::fromStdString(task.question.text));
+        QVERIFY(w.form->Program().question == task.question);
+        for (std::uint64_t seed : {7u, 8u}) {
+            QVERIFY(w.commands->NewVariant(seed));
+            QCOMPARE(w.window->windowTitle(), "Вариант: " + title);
+            QCOMPARE(QString::fromStdString(w.form->QuestionLabel->Caption()), QString::fromStdString(task.question.text));
+            QVERIFY(w.form->Program().question == task.question);
+            QCOMPARE(w.form->Program().source + "", w.form->Memo1->Lines.Text() + "\n");
+        }
+    }
+
     // A program with no free numbers gets a message and stays.
     void newVariantWithoutNumbersSaysSo() {
         CommandWindow w;
         // 3 is the array's bound and 1 an index: neither may change.
-        QVERIFY(w.commands->LoadSource("program p;\nvar\n  A: array[1..3] of integer;\nbegin\n  A[1] := 3;\nend.\n", "p", "q"));
+        QVERIFY(w.commands->Load(FileProgram("program p;\nvar\n  A: array[1..3] of integer;\nbegin\n  A[1] := 3;\nend.\n",
+                                             tree::Language::Pascal, "p", "p.pas")));
         const auto before = w.form->GetPlayer().SharedTrace();
         QVERIFY(!w.commands->NewVariant(1));
         QCOMPARE(w.errors.size(), 1);
@@ -439,7 +465,7 @@ private slots:
         QFETCH(bool, mustFitWithoutScrolling);
         ShownWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-        w.form->LoadProgram(TraceOf(DeclaringProgram(declarations)), {"decl.pas", "Задание"});
+        w.form->LoadProgram(TraceOf(DeclaringProgram(declarations)), Described("decl.pas", "Задание"));
         Play(*w.form, std::string("E"));  // every cell written
         SaveShot(*w.window, "memory-" + QString(QTest::currentDataTag()).replace(' ', '-'));
         const auto& box = *w.form->ProgramControls().back();
@@ -481,7 +507,7 @@ private slots:
     // Screen readers hear each cell by its declared name and index.
     void cellsAreNamedForScreenReaders() {
         ShownWindow w;
-        w.form->LoadProgram(TraceOf(DeclaringProgram("  s: integer;\n  A: array[-5..5] of integer;")), {"t", "q"});
+        w.form->LoadProgram(TraceOf(DeclaringProgram("  s: integer;\n  A: array[-5..5] of integer;")), Described("t", "q"));
         Play(*w.form, std::string("E"));
         const MemoryLayout& layout = w.form->GetPlayer().GetTrace().Layout();
         QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("s"))).name, QString("s = -99"));
@@ -497,7 +523,7 @@ private slots:
         QVERIFY(built.Ok());
         QCOMPARE(built.end, tree::RunEnd::RuntimeError);
         ShownWindow w;
-        w.form->LoadProgram(built.trace, {"f.pas", "q"});
+        w.form->LoadProgram(built.trace, Described("f.pas", "q"));
         const int n = w.form->GetPlayer().StepCount();
         PlaySteps(*w.form, n - 1);
         QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
@@ -517,7 +543,7 @@ private slots:
         for (int k = 0; k < 40; ++k) source += "    total := total + A[i] * 3 - 7 + " + std::to_string(k) + ";\n";
         source += "end.\n";
         ShownWindow w;
-        w.form->LoadProgram(TraceOf(source), {"long.pas", "q"});
+        w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
         const TControl& panel = *w.form->CodePanel;
         for (const TLabel* line : w.form->CodeLines()) QVERIFY(TextWidth(*line) <= panel.Bounds().Width);
         QVERIFY(-w.form->CodeLines().front()->Font().Height < 24);  // smaller than the built-in listing's

@@ -19,12 +19,12 @@ namespace {
 
 // A run of the program as main() makes it: a window that remembers its view settings.
 struct Run {
-    Run() : form(std::make_unique<TForm1>()), window(std::make_unique<FormWindow>(*form)) {
+    Run() : form(std::make_unique<DemonstrationForm>()), window(std::make_unique<FormWindow>(*form)) {
         Projector().RememberSettings();
         window->show();
     }
     ::Projector& Projector() const { return *ProjectorOf(*window); }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<DemonstrationForm> form;
     std::unique_ptr<FormWindow> window;
 };
 

@@ -22,7 +22,7 @@ class StartupAppTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        form_ = std::make_unique<TForm1>();
+        form_ = std::make_unique<DemonstrationForm>();
         window_ = std::make_unique<FormWindow>(*form_);
         window_->show();
         // Pages build their views when first shown.
@@ -57,7 +57,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<DemonstrationForm> form_;
     std::unique_ptr<FormWindow> window_;
 };
 

@@ -5,7 +5,7 @@
 namespace {
 
 // What the demonstration shows: the listing and the memory with the screen.
-QList<QImage> Shown(const TForm1& form) {
+QList<QImage> Shown(const DemonstrationForm& form) {
     return {Grab(form.Component<TPanel>("Panel8")), Grab(form.Component<TPanel>("Panel2"))};
 }
 
@@ -18,7 +18,7 @@ QList<QImage> AfterPlainRun(int k) {
 const QColor kArrow(0x00, 0x5A, 0xC8);
 
 // Rows of the gap beside the numbers that hold the arrow's colour.
-QList<int> ArrowRows(const TForm1& form) {
+QList<int> ArrowRows(const DemonstrationForm& form) {
     const QImage gap = Grab(form.Component<TPanel>("Panel1"));
     QList<int> rows;
     for (int y = 0; y < gap.height(); ++y) {

@@ -26,7 +26,7 @@ struct TracePage {
     }
     ShownWindow shown;
     TraceTab& tab;
-    TForm1& Form() const { return *shown.form; }
+    DemonstrationForm& Form() const { return *shown.form; }
     QTableView& Table() const { return tab.Table(); }
     int SelectedRow() const {
         const auto rows = Table().selectionModel()->selectedRows();
@@ -183,6 +183,7 @@ private slots:
         builder.Add(step);
         builder.EndRun();
         player.Load(builder.Finish());
+        model.Reload();  // as the trace tab does when the form loads another program
         QCOMPARE(resets.size(), 1);
         QStringList headers;
         for (int c = 0; c < model.columnCount(); ++c) headers << model.headerData(c, Qt::Horizontal).toString();

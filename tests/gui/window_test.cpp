@@ -39,7 +39,7 @@ QColor CellFill(const TComponent& cell) { return Grab(cell).pixelColor(6, 6); }
 class WindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<DemonstrationForm> form;
     std::unique_ptr<FormWindow> window;
 
     void Click(TBitBtn* button, int times = 1) {
@@ -49,7 +49,7 @@ class WindowTest : public QObject {
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<DemonstrationForm>();
         window = std::make_unique<FormWindow>(*form);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -164,9 +164,9 @@ private slots:
     void markColoursArePainted() {
         Click(form->bbStart);
         Click(form->bbNext, 7);  // step 10 with i = 3
-        QCOMPARE(CellFill(*form->ZA[3]), QColor(255, 255, 0));
-        QCOMPARE(CellFill(*form->z_i), QColor(255, 194, 128));
-        QCOMPARE(CellFill(*form->ZA[0]), View(*form->ZA[0]).palette().color(QPalette::ToolTipBase));
+        QCOMPARE(CellFill(*form->CellControl("A[3]")), QColor(255, 255, 0));
+        QCOMPARE(CellFill(*form->CellControl("i")), QColor(255, 194, 128));
+        QCOMPARE(CellFill(*form->CellControl("A[0]")), View(*form->CellControl("A[0]")).palette().color(QPalette::ToolTipBase));
         // The executing line's yellow spans the whole code column.
         const QImage line7 = Grab(*form->CodeLines()[6]);
         QCOMPARE(line7.pixelColor(2, line7.height() / 2), QColor(255, 255, 0));
@@ -190,9 +190,10 @@ private slots:
             QCOMPARE(HasPixel(img, QColor(0, 0, 255)), blue);
             QCOMPARE(HasPixel(img, QColor(0, 0, 0)), !blue);
         }
-        for (std::size_t j = 0; j < s.Cells.size(); ++j)
-            QCOMPARE(CellFill(*form->ZA[j]), ToQColor(s.Cells[j].Color, View(*form->ZA[j]).palette()));
-        QCOMPARE(CellFill(*form->z_i), ToQColor(s.I.Color, View(*form->z_i).palette()));
+        for (std::size_t cell = 0; cell < s.Cells.size(); ++cell) {
+            const TPanel& panel = *form->CellControl(static_cast<int>(cell));
+            QCOMPARE(CellFill(panel), ToQColor(s.Cells[cell].Color, View(panel).palette()));
+        }
         QStringList screen;
         for (const auto& line : s.Screen) screen << QString::fromStdString(line);
         QCOMPARE(ScreenText(), screen.join(QLatin1Char('\n')));
@@ -224,7 +225,7 @@ private slots:
         QVERIFY(View(*form->bbAuto).isEnabled());
         QVERIFY(!View(*form->bbNext).isEnabled());
         QVERIFY(!window->Timer().Clock().isActive());
-        QCOMPARE(form->A, (std::array<std::int32_t, 11>{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14}));
+        QCOMPARE(TakeSnapshot(*form).Values("A"), (std::vector<std::int64_t>{11, 10, 9, 8, 7, 7, 10, 11, 12, 13, 14}));
     }
 
     void copyTabHoldsListingExactly() {

@@ -1,5 +1,5 @@
 // The presenter with a loaded program and no window: every cell, line and the screen follow the player's frame.
-#include "demo_form.h"
+#include "demo_support.h"
 #include "practice_set.h"
 #include "program_source.h"
 
@@ -20,7 +20,7 @@ TColor MarkColor(Mark mark) {
     return clInfoBk;
 }
 
-void ExpectShows(const TForm1& form, const Frame& frame) {
+void ExpectShows(const DemonstrationForm& form, const Frame& frame) {
     const int cells = form.GetPlayer().GetTrace().Layout().CellCount();
     for (int cell = 0; cell < cells; ++cell) {
         const TPanel& panel = *form.CellControl(cell);
@@ -43,9 +43,10 @@ class LoadedTask : public testing::TestWithParam<PracticeTask> {};
 TEST_P(LoadedTask, FormShowsEveryFrameOfTheRun) {
     const BuiltProgram built = BuildProgram(GetParam().source);
     ASSERT_TRUE(built.Ok());
-    TForm1 form;
-    form.LoadProgram(built.trace, {GetParam().file, GetParam().question});
-    EXPECT_EQ(form.Caption(), GetParam().file);
+    DemonstrationForm form;
+    form.LoadProgram(built.trace, GetParam().Description());
+    EXPECT_EQ(form.Caption(), GetParam().Description().title);
+    EXPECT_EQ(form.QuestionLabel->Caption(), GetParam().question.text);
     EXPECT_EQ(form.Memo1->Lines.All(), built.trace->Listing());
     ASSERT_EQ(form.CodeLines().size(), built.trace->Listing().size());
     ExpectShows(form, built.trace->Initial());
@@ -72,23 +73,23 @@ INSTANTIATE_TEST_SUITE_P(Tasks, LoadedTask, testing::ValuesIn(PracticeTasks()), 
 
 // Loading twice replaces everything: no control of an earlier program is left on the form.
 TEST(LoadedForm, SecondProgramReplacesTheFirst) {
-    TForm1 form;
+    DemonstrationForm form;
     const auto& tasks = PracticeTasks();
-    form.LoadProgram(BuildProgram(tasks[20].source).trace, {"a", "q"});
+    form.LoadProgram(BuildProgram(tasks[20].source).trace, Described("a", "q"));
     const BuiltProgram second = BuildProgram(tasks[1].source);
-    form.LoadProgram(second.trace, {"b", "q"});
+    form.LoadProgram(second.trace, Described("b", "q"));
     const std::size_t lines = second.trace->Listing().size();
     EXPECT_EQ(form.CodePanel->Controls().size(), lines);
     EXPECT_EQ(form.NPanel->Controls().size(), lines);
     // The memory panel keeps its caption and screen beside the new box, nothing else.
-    EXPECT_EQ(form.Component<TPanel>("Panel2").Controls().size(), 3u);
+    EXPECT_EQ(form.MemoryPanel->Controls().size(), 3u);
     const TControl& box = *form.ProgramControls().back();
     std::size_t elements = 0, variables = second.trace->Layout().Variables().size();
     for (const Variable& v : second.trace->Layout().Variables()) elements += v.IsArray() ? static_cast<std::size_t>(v.CellCount()) : 0;
     const auto cells = static_cast<std::size_t>(second.trace->Layout().CellCount());
     EXPECT_EQ(box.Controls().size(), cells + elements + variables);  // cells, index labels, names
     EXPECT_EQ(form.FindComponent("za0"), nullptr);
-    EXPECT_EQ(form.z_i, nullptr);
+    EXPECT_EQ(form.FindComponent("z_i"), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Checking a predicted array and printed lines against the built-in run, and refusing entries that are no whole numbers.
+#include "demo_program.h"
 #include "builtin_trace.h"
 #include "check_answer.h"
 #include "demo_support.h"
@@ -100,6 +101,92 @@ TEST(CheckAnswer, ACellNoStepWroteIsNotJudged) {
         EXPECT_EQ(result.cells[1].lastWrite, 0);
         EXPECT_EQ(result.Summary(), "Верно 1 из 1");  // no output, no lines to predict
     }
+}
+
+// s, A[1..3], B[-1..1]: line 1 writes s, lines 2 and 3 run twice writing A and B, line 4 prints.
+std::shared_ptr<const Trace> SmallRun() {
+    MemoryLayout layout;
+    layout.AddScalar("s");
+    layout.AddArray("A", 1, 3);
+    layout.AddArray("B", -1, 1);
+    TraceBuilder builder({"s := 5;", "A[k] := s;", "B[k - 2] := k;", "writeln(s);"}, layout);
+    StepRecord step;
+    const auto add = [&](int line, int cell, std::int64_t value) {
+        step.Clear();
+        step.line = line;
+        step.writes = {{cell, CellValue::Int(value)}};
+        builder.Add(step);
+    };
+    add(1, 0, 5);
+    for (int k = 1; k <= 2; ++k) {
+        add(2, layout.CellOf("A", k), 5);
+        add(3, layout.CellOf("B", k - 2), k);
+    }
+    step.Clear();
+    step.line = 4;
+    step.printed = "5\n";
+    builder.Add(step);
+    builder.EndRun();
+    return builder.Finish();
+}
+
+struct SheetCase {
+    const char* asks;
+    std::vector<std::string> rows;  // each row's cells by name, separated by blanks
+    bool lines;
+    std::vector<int> counts;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.asks; }
+
+std::vector<std::string> RowNames(const AnswerSheet& sheet, const MemoryLayout& layout) {
+    std::vector<std::string> rows;
+    for (const AskedRow& row : sheet.rows) {
+        std::string names;
+        for (int cell : row.cells) names += (names.empty() ? "" : " ") + layout.CellName(cell);
+        rows.push_back(names);
+    }
+    return rows;
+}
+
+class Sheet : public testing::TestWithParam<SheetCase> {};
+
+// Exactly the fields the question names, each variable a row of its own from its first index; no question: every
+// array and the printed lines.
+TEST_P(Sheet, AsksExactlyWhatTheQuestionNames) {
+    const auto run = SmallRun();
+    const std::string asks = GetParam().asks;
+    const Question question{"q", asks.empty() ? std::vector<Asked>{} : ParseAsks(asks)};
+    const AnswerSheet sheet = SheetFor(question, run->Layout());
+    EXPECT_EQ(RowNames(sheet, run->Layout()), GetParam().rows);
+    EXPECT_EQ(sheet.lines, GetParam().lines);
+    EXPECT_EQ(sheet.counts, GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, Sheet,
+    testing::Values(SheetCase{"", {"A[1] A[2] A[3]", "B[-1] B[0] B[1]"}, true, {}},
+                    SheetCase{"variable:s", {"s"}, false, {}},
+                    SheetCase{"array:B", {"B[-1] B[0] B[1]"}, false, {}},
+                    SheetCase{"array", {"A[1] A[2] A[3]", "B[-1] B[0] B[1]"}, false, {}},
+                    SheetCase{"output", {}, true, {}},
+                    SheetCase{"count:2,variable:s,array:B,array:B", {"s", "B[-1] B[0] B[1]"}, false, {2}},
+                    SheetCase{"variable:nothere,array:C", {}, false, {}}));
+
+TEST(CheckAnswer, AScalarACountAndLinesAsTheQuestionAsks) {
+    const auto run = SmallRun();
+    const AnswerSheet sheet = SheetFor({"q", ParseAsks("variable:s,count:3,output")}, run->Layout());
+    ASSERT_EQ(sheet.Cells(), std::vector<int>{0});
+    const CheckResult right = CheckAnswer(*run, sheet, PupilAnswer{{5}, {"5"}, {2}});
+    ASSERT_EQ(right.counts.size(), 1u);
+    EXPECT_EQ(right.counts[0].expected, 2);
+    EXPECT_EQ(right.Summary(), "Верно 2 из 2; напечатано верно строк: 1 из 1");
+    const CheckResult wrong = CheckAnswer(*run, sheet, PupilAnswer{{4}, {}, {3}});
+    EXPECT_EQ(wrong.cells[0].verdict, Verdict::Wrong);
+    EXPECT_EQ(wrong.counts[0].verdict, Verdict::Wrong);
+    EXPECT_EQ(wrong.Summary(), "Верно 0 из 2; напечатано верно строк: 0 из 1");
+    const AnswerSheet printedOnly = SheetFor({"q", ParseAsks("output")}, run->Layout());
+    EXPECT_EQ(CheckAnswer(*run, printedOnly, PupilAnswer{{}, {"5"}, {}}).Summary(), "Напечатано верно строк: 1 из 1");
 }
 
 struct EntryCase {

@@ -1,4 +1,5 @@
 // Explanation chains worked out by hand, for the built-in run and for traces of other shapes; links jump to their steps.
+#include "demo_program.h"
 #include "builtin_trace.h"
 #include "demo_support.h"
 #include "explain.h"
@@ -79,7 +80,7 @@ TEST(BuiltinChain, MidRunExplainsTheValueShownThen) {
 class StepLinks : public testing::TestWithParam<int> {};
 
 TEST_P(StepLinks, OpenTheDemonstrationAtTheNamedStep) {
-    TForm1 form;
+    DemonstrationForm form;
     PlayTo(form, 70);
     form.PageControl1->SetActivePageIndex(1);
     const auto trace = RecordBuiltinTrace();
@@ -94,7 +95,7 @@ TEST_P(StepLinks, OpenTheDemonstrationAtTheNamedStep) {
 INSTANTIATE_TEST_SUITE_P(ChainSteps, StepLinks, testing::Values(62, 61, 14, 1));
 
 TEST(StepLinks, OpenFromReadyStartsARunThere) {
-    TForm1 form;
+    DemonstrationForm form;
     ShowStepOnDemonstration(form, 14);
     EXPECT_EQ(form.GetPlayer().State(), RunState::Manual);
     EXPECT_EQ(form.GetPlayer().Step(), 14);

@@ -1,5 +1,6 @@
 // Guessing step by step: questions before the steps that write array elements, counted answers, and a display
 // that after every revealed step is exactly the ordinary run's.
+#include "demo_program.h"
 #include "guess_mode.h"
 #include "probe.h"
 
@@ -18,8 +19,8 @@ std::vector<int> WritingSteps() {
 class Guessing : public testing::Test {
 protected:
     Guessing() { guess.SetOn(true); }
-    TForm1 form;
-    TForm1 reference;  // played the ordinary way, step for step
+    DemonstrationForm form;
+    DemonstrationForm reference;  // played the ordinary way, step for step
     GuessMode guess{form.GetPlayer()};
 
     void ExpectSameDisplay() {

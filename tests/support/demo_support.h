@@ -10,11 +10,11 @@
 #include <vector>
 
 // Moves the timeline to step k, as the user drags it.
-inline void SeekTo(TForm1& form, int k) { form.tbTimeline->MoveTo(k); }
+inline void SeekTo(DemonstrationForm& form, int k) { form.tbTimeline->MoveTo(k); }
 
 // Presses the buttons, delivers ticks and moves the timeline, named by letters:
 // S Start, N Next, X Stop, A Auto, P Pause, T tick, B Back, H the first step, E the last step before the end.
-inline void Play(TForm1& form, const std::string& events) {
+inline void Play(DemonstrationForm& form, const std::string& events) {
     for (char e : events) {
         switch (e) {
         case 'S': form.bbStart->Click(); break;
@@ -31,10 +31,18 @@ inline void Play(TForm1& form, const std::string& events) {
     }
 }
 
+// A program shown under a title with a question's text that asks for everything, as an opened file's does.
+inline ProgramDescription Described(std::string title, std::string question = "q") {
+    ProgramDescription program;
+    program.title = std::move(title);
+    program.question.text = std::move(question);
+    return program;
+}
+
 inline std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
 // Start, then k-1 clicks on Next: the way to step k without the timeline.
-inline void PlayTo(TForm1& form, int k) { Play(form, "S" + Repeat('N', k - 1)); }
+inline void PlayTo(DemonstrationForm& form, int k) { Play(form, "S" + Repeat('N', k - 1)); }
 
 inline std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);

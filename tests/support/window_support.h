@@ -9,10 +9,10 @@
 #include <memory>
 
 struct ShownWindow {
-    ShownWindow() : form(std::make_unique<TForm1>()), window(std::make_unique<FormWindow>(*form)) {
+    ShownWindow() : form(std::make_unique<DemonstrationForm>()), window(std::make_unique<FormWindow>(*form)) {
         window->show();
     }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<DemonstrationForm> form;
     std::unique_ptr<FormWindow> window;
 };
 
@@ -31,12 +31,12 @@ inline QWidget& View(const TComponent& c) {
 }
 
 // Events named by letters, as in demo_support.h.
-inline void Play(TForm1& form, const QString& letters) { Play(form, letters.toStdString()); }
+inline void Play(DemonstrationForm& form, const QString& letters) { Play(form, letters.toStdString()); }
 
 inline QImage Grab(const TComponent& c) { return View(c).grab().toImage(); }
 
 // nexts < 0: the form stays ready; otherwise Start, then that many clicks on Next.
-inline void PlaySteps(TForm1& form, int nexts) {
+inline void PlaySteps(DemonstrationForm& form, int nexts) {
     if (nexts < 0) return;
     form.bbStart->Click();
     for (int i = 0; i < nexts; ++i) form.bbNext->Click();

@@ -16,12 +16,12 @@ bool Contains(const auto& controls, const TControl& control) {
     return std::find(controls.begin(), controls.end(), &control) != controls.end();
 }
 
-QString CellNameOf(const TForm1& form, const TControl& cell) {
+QString CellNameOf(const DemonstrationForm& form, const TControl& cell) {
     return QString::fromStdString(form.GetPlayer().GetTrace().Layout().CellName(form.CellOf(cell)));
 }
 
 // The cell's mark in words, from what the shown step did, so it never rests on colour alone.
-QString MarkOf(const TForm1& form, const TControl& cell) {
+QString MarkOf(const DemonstrationForm& form, const TControl& cell) {
     switch (form.Shown().marks.at(static_cast<std::size_t>(form.CellOf(cell)))) {
     case Mark::Written: return QStringLiteral("записано");
     case Mark::Read: return QStringLiteral("прочитано");
@@ -30,7 +30,7 @@ QString MarkOf(const TForm1& form, const TControl& cell) {
     return QStringLiteral("не используется");
 }
 
-AccessibleTexts LineTexts(const TForm1& form, const TControl& line) {
+AccessibleTexts LineTexts(const DemonstrationForm& form, const TControl& line) {
     const auto& lines = form.CodeLines();
     const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
     const QString code = Trimmed(line.Caption());
@@ -42,7 +42,7 @@ AccessibleTexts LineTexts(const TForm1& form, const TControl& line) {
     return {name, code, {}, {}};
 }
 
-const TForm1* FormOf(const QWidget& widget) {
+const DemonstrationForm* FormOf(const QWidget& widget) {
     const auto* window = dynamic_cast<const FormWindow*>(widget.window());
     return window != nullptr ? &window->Form() : nullptr;
 }
@@ -80,7 +80,7 @@ public:
 private:
     // Other when the widget has left its window: then Qt's own answers serve.
     AccessibleKind Kind() const {
-        const TForm1* form = FormOf(*widget());
+        const DemonstrationForm* form = FormOf(*widget());
         return form != nullptr ? KindOf(*form, control_) : AccessibleKind::Other;
     }
     const TControl& control_;
@@ -118,7 +118,7 @@ void SendValue(QWidget& widget, const QString& value) {
 
 }  // namespace
 
-AccessibleKind KindOf(const TForm1& form, const TControl& control) {
+AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
     if (&control == &form) return AccessibleKind::Window;
     if (form.CellOf(control) >= 0) return AccessibleKind::Cell;
     if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
@@ -127,7 +127,7 @@ AccessibleKind KindOf(const TForm1& form, const TControl& control) {
     return AccessibleKind::Other;
 }
 
-AccessibleTexts TextsOf(const TForm1& form, const TControl& control) {
+AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control) {
     switch (KindOf(form, control)) {
     case AccessibleKind::Cell: {
         const QString value = QString::fromStdString(control.Caption());
@@ -143,7 +143,7 @@ AccessibleTexts TextsOf(const TForm1& form, const TControl& control) {
     return {};
 }
 
-void InstallAccessibility(const TForm1& form) {
+void InstallAccessibility(const DemonstrationForm& form) {
     static const bool installed = (QAccessible::installFactory(ViewInterface), true);
     (void)installed;
     if (ControlView* screen = ViewOf(*form.mOut)) screen->Widget().setAccessibleName(QStringLiteral("Экран"));
@@ -153,7 +153,7 @@ void InstallAccessibility(const TForm1& form) {
 void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {
     // Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
     if (prop != Prop::Caption && prop != Prop::Color) return;
-    const TForm1* form = FormOf(widget);
+    const DemonstrationForm* form = FormOf(widget);
     if (form == nullptr) return;
     const bool caption = prop == Prop::Caption;
     switch (KindOf(*form, control)) {

@@ -6,7 +6,7 @@
 #include <QString>
 
 class QWidget;
-class TForm1;
+class DemonstrationForm;
 
 enum class AccessibleKind { Other, Window, Cell, Line, Label, Container };
 
@@ -18,12 +18,12 @@ struct AccessibleTexts {
     QString help;  // a cell's history: which step wrote it, which read it
 };
 
-AccessibleKind KindOf(const TForm1& form, const TControl& control);
+AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control);
 // The texts of a control of form; empty for controls whose views keep Qt's own texts.
-AccessibleTexts TextsOf(const TForm1& form, const TControl& control);
+AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control);
 
 // Gives the views of form their accessible interfaces and names; call once the first page is built.
-void InstallAccessibility(const TForm1& form);
+void InstallAccessibility(const DemonstrationForm& form);
 
 // Tells screen readers that prop changed on the control widget shows, when that changes what they say.
 void AnnounceChange(QWidget& widget, const TControl& control, Prop prop);

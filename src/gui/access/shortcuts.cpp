@@ -12,7 +12,7 @@
 
 namespace {
 
-using Button = TBitBtn* TForm1::*;
+using Button = TBitBtn* DemonstrationForm::*;
 
 struct Key {
     QKeySequence sequence;
@@ -29,11 +29,11 @@ struct Command {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "PgDn"}},
-         &TForm1::bbStart, &TForm1::bbNext},
-        {{{Qt::Key_F9, "F9"}}, &TForm1::bbAuto, &TForm1::bbPauseAuto},
-        {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &TForm1::bbStop, &TForm1::bbStop},
+         &DemonstrationForm::bbStart, &DemonstrationForm::bbNext},
+        {{{Qt::Key_F9, "F9"}}, &DemonstrationForm::bbAuto, &DemonstrationForm::bbPauseAuto},
+        {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &DemonstrationForm::bbStop, &DemonstrationForm::bbStop},
         // Presentation clickers send Page Up for "back".
-        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "PgUp"}}, &TForm1::bbBack, &TForm1::bbBack},
+        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "PgUp"}}, &DemonstrationForm::bbBack, &DemonstrationForm::bbBack},
     };
     return commands;
 }
@@ -44,12 +44,12 @@ struct Tip {
 };
 
 constexpr Tip kTips[] = {
-    {&TForm1::bbStart, "Начать выполнение"},
-    {&TForm1::bbNext, "Следующий шаг"},
-    {&TForm1::bbStop, "Остановить"},
-    {&TForm1::bbAuto, "Выполнять автоматически"},
-    {&TForm1::bbPauseAuto, "Приостановить или продолжить"},
-    {&TForm1::bbBack, "Шаг назад"},
+    {&DemonstrationForm::bbStart, "Начать выполнение"},
+    {&DemonstrationForm::bbNext, "Следующий шаг"},
+    {&DemonstrationForm::bbStop, "Остановить"},
+    {&DemonstrationForm::bbAuto, "Выполнять автоматически"},
+    {&DemonstrationForm::bbPauseAuto, "Приостановить или продолжить"},
+    {&DemonstrationForm::bbBack, "Шаг назад"},
 };
 
 // Keys that move along the timeline: to the first step, or to the last one before the end.
@@ -60,7 +60,7 @@ struct Jump {
 
 const Jump kJumps[] = {{{Qt::Key_Home, "Home"}, false}, {{Qt::Key_End, "End"}, true}};
 
-void SeekTo(TForm1& form, bool toEnd) {
+void SeekTo(DemonstrationForm& form, bool toEnd) {
     Player& player = form.GetPlayer();
     const int target = toEnd ? player.StepCount() - 1 : 1;
     form.tbTimeline->MoveTo(target);
@@ -83,7 +83,7 @@ QList<QKeySequence> SequencesOf(const Command& command) {
 
 }  // namespace
 
-void InstallShortcuts(TForm1& form, QWidget& page) {
+void InstallShortcuts(DemonstrationForm& form, QWidget& page) {
     KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))

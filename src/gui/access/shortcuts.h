@@ -2,8 +2,8 @@
 #pragma once
 
 class QWidget;
-class TForm1;
+class DemonstrationForm;
 
 // Puts the keys on page (the demonstration tab, so they stay off the copy tab) and names them in the
 // buttons' tooltips. The page's buttons must already be built.
-void InstallShortcuts(TForm1& form, QWidget& page);
+void InstallShortcuts(DemonstrationForm& form, QWidget& page);

@@ -79,11 +79,12 @@ QString Html(const std::vector<TextPiece>& pieces) {
 
 }  // namespace
 
-CheckPage::CheckPage(TForm1& form, QWidget* parent) : QWidget(parent), form_(form), trace_(form.GetPlayer().SharedTrace()) {
+CheckPage::CheckPage(DemonstrationForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("CheckPage"));
+    ProgramChanged(form_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    form_.GetPlayer().AddObserver(this);
+    form_.AddProgramListener(this);
 }
 
 // Built when first shown, so the tab costs nothing at start-up.
@@ -91,12 +92,13 @@ void CheckPage::showEvent(QShowEvent*) {
     if (content_ == nullptr) Build();
 }
 
-CheckPage::~CheckPage() { form_.GetPlayer().RemoveObserver(this); }
+CheckPage::~CheckPage() { form_.RemoveProgramListener(this); }
 
-// Another run loaded: another program to predict.
-void CheckPage::PlayerChanged(const Player& player) {
-    if (player.SharedTrace() == trace_) return;
-    trace_ = player.SharedTrace();
+// Another program to predict; a page not built yet builds it when first shown.
+void CheckPage::ProgramChanged(DemonstrationForm& form) {
+    trace_ = form.GetPlayer().SharedTrace();
+    sheet_ = SheetFor(form.Program().question, trace_->Layout());
+    questionText_ = Text(form.Program().question.text);
     if (content_ != nullptr) Build();
 }
 
@@ -104,6 +106,7 @@ void CheckPage::Build() {
     delete content_;
     cells_.clear();
     lines_.clear();
+    counts_.clear();
     result_.reset();
     answerShown_ = false;
     content_ = new QWidget(this);
@@ -112,12 +115,11 @@ void CheckPage::Build() {
     columns->addWidget(BuildListing());
     auto* right = new QVBoxLayout;
     columns->addLayout(right, 1);
-    auto* question = new QLabel(QStringLiteral("Задание: определить чему окажутся равны элементы массива "
-                                               "и что напечатает программа."),
-                                content_);
-    question->setWordWrap(true);
-    question->setFont(Scaled(font(), 15, true));
-    right->addWidget(question);
+    question_ = new QLabel(questionText_, content_);
+    question_->setObjectName(QStringLiteral("checkQuestion"));
+    question_->setWordWrap(true);
+    question_->setFont(Scaled(font(), 15, true));
+    right->addWidget(question_);
     right->addWidget(BuildAnswers(), 1);
     right->addLayout(BuildButtons());
     right->addWidget(BuildExplanation());
@@ -148,6 +150,7 @@ QWidget* CheckPage::BuildAnswers() {
     auto* layout = new QVBoxLayout(answers);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(BuildCells(answers));
+    layout->addWidget(BuildCounts(answers));
     layout->addWidget(BuildLines(answers));
     layout->addStretch(1);
     scroll->setWidget(answers);
@@ -186,56 +189,106 @@ QWidget* CheckPage::BuildExplanation() {
     return explanation_;
 }
 
+// Each variable asked about on rows of its own: a scalar's one field, an array's elements from its first index on,
+// eleven to a line.
 QWidget* CheckPage::BuildCells(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
-    const MemoryLayout& layout = trace_->Layout();
-    const std::vector<int> asked = AskedCells(layout);
-    for (std::size_t i = 0; i < asked.size(); ++i) {
-        const QString name = Text(layout.CellName(asked[i]));
+    int line = 0;
+    for (const AskedRow& row : sheet_.rows) {
+        const int count = static_cast<int>(row.cells.size());
+        // A scalar's value may be long: its field takes two columns.
+        const int span = row.array ? 1 : 2;
+        for (int k = 0; k < count; ++k)
+            AddCellField(*grid, (line + k / kCellsPerRow) * 4, k % kCellsPerRow, span, row.cells[static_cast<std::size_t>(k)]);
+        line += (count + kCellsPerRow - 1) / kCellsPerRow;
+    }
+    // The columns share the width: no part may insist on its natural size.
+    if (!sheet_.rows.empty())
+        for (int c = 0; c < kCellsPerRow; ++c) grid->setColumnStretch(c, 1);
+    return box;
+}
+
+void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, int cell) {
+    QWidget* box = grid.parentWidget();
+    const std::size_t i = cells_.size();
+    const QString name = Text(trace_->Layout().CellName(cell));
+    auto* label = new QLabel(name, box);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(Scaled(font(), 14, true));
+    auto* entry = new NumberEntry(box);
+    entry->setObjectName(QStringLiteral("answer%1").arg(i));
+    entry->setAccessibleName(name);
+    entry->setFont(Scaled(font(), 17, true));
+    entry->setAlignment(Qt::AlignCenter);
+    entry->setMinimumWidth(0);
+    entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setBuddy(entry);
+    auto* note = new QLabel(box);
+    note->setObjectName(QStringLiteral("note%1").arg(i));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    note->setFont(Scaled(font(), 11));
+    note->setMinimumHeight(QFontMetrics(note->font()).lineSpacing() * 3);
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* why = new QPushButton(QStringLiteral("Почему?"), box);
+    why->setObjectName(QStringLiteral("why%1").arg(i));
+    why->setAccessibleName(QStringLiteral("Почему %1?").arg(name));
+    why->setFont(Scaled(font(), 11));
+    why->setEnabled(false);
+    why->setMinimumWidth(0);
+    why->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    grid.addWidget(label, row, column, 1, span);
+    grid.addWidget(entry, row + 1, column, 1, span);
+    grid.addWidget(note, row + 2, column, 1, span);
+    grid.addWidget(why, row + 3, column, 1, span);
+    entry->OnMessage = [note, entry](const QString& message) {
+        note->setText(message);
+        SetDescription(*entry, message);
+    };
+    connect(entry, &QLineEdit::textEdited, this, [this, i] { ClearCellVerdict(i); });
+    entry->OnEnter = [this] { RunGuarded(window(), [this] { Check(); }); };  // Enter checks, as on a form
+    connect(why, &QPushButton::clicked, this, [this, i] { RunGuarded(window(), [this, i] { Explain(i); }); });
+    cells_.push_back({cell, entry, note, why});
+}
+
+// "Сколько раз выполнится строка 7?": one number for each line the question counts.
+QWidget* CheckPage::BuildCounts(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 6, 0, 0);
+    for (std::size_t i = 0; i < sheet_.counts.size(); ++i) {
+        const QString name = QStringLiteral("Сколько раз выполнится строка %1?").arg(sheet_.counts[i]);
         auto* label = new QLabel(name, box);
-        label->setAlignment(Qt::AlignCenter);
         label->setFont(Scaled(font(), 14, true));
         auto* entry = new NumberEntry(box);
-        entry->setObjectName(QStringLiteral("answer%1").arg(i));
+        entry->setObjectName(QStringLiteral("count%1").arg(i));
         entry->setAccessibleName(name);
         entry->setFont(Scaled(font(), 17, true));
         entry->setAlignment(Qt::AlignCenter);
-        // Eleven columns share the width: no part may insist on its natural size.
-        entry->setMinimumWidth(0);
-        entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        entry->setFixedWidth(90);
         label->setBuddy(entry);
         auto* note = new QLabel(box);
-        note->setObjectName(QStringLiteral("note%1").arg(i));
-        note->setWordWrap(true);
-        note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        note->setObjectName(QStringLiteral("countNote%1").arg(i));
         note->setFont(Scaled(font(), 11));
-        note->setMinimumHeight(QFontMetrics(note->font()).lineSpacing() * 3);
-        note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* why = new QPushButton(QStringLiteral("Почему?"), box);
-        why->setObjectName(QStringLiteral("why%1").arg(i));
-        why->setAccessibleName(QStringLiteral("Почему %1?").arg(name));
-        why->setFont(Scaled(font(), 11));
-        why->setEnabled(false);
-        why->setMinimumWidth(0);
-        why->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        const int row = static_cast<int>(i) / kCellsPerRow * 4, column = static_cast<int>(i) % kCellsPerRow;
-        grid->addWidget(label, row, column);
-        grid->addWidget(entry, row + 1, column);
-        grid->addWidget(note, row + 2, column);
-        grid->addWidget(why, row + 3, column);
+        const int row = static_cast<int>(i);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(entry, row, 1);
+        grid->addWidget(note, row, 2);
         entry->OnMessage = [note, entry](const QString& message) {
             note->setText(message);
             SetDescription(*entry, message);
         };
-        connect(entry, &QLineEdit::textEdited, this, [this, i] { ClearCellVerdict(i); });
-        entry->OnEnter = [this] { RunGuarded(window(), [this] { Check(); }); };  // Enter checks, as on a form
-        connect(why, &QPushButton::clicked, this, [this, i] { RunGuarded(window(), [this, i] { Explain(i); }); });
-        cells_.push_back({asked[i], entry, note, why});
+        connect(entry, &QLineEdit::textEdited, this, [this, i] {
+            Paint(*counts_[i].entry, std::nullopt);
+            SetDescription(*counts_[i].entry, {});
+        });
+        entry->OnEnter = [this] { RunGuarded(window(), [this] { Check(); }); };
+        counts_.push_back({entry, note});
     }
-    for (int c = 0; c < std::min<int>(kCellsPerRow, static_cast<int>(asked.size())); ++c) grid->setColumnStretch(c, 1);
+    grid->setColumnStretch(2, 1);
     return box;
 }
 
@@ -243,7 +296,7 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 6, 0, 0);
-    const std::vector<std::string> printed = PrintedLines(*trace_);
+    const std::vector<std::string> printed = sheet_.lines ? PrintedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
         auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
         title->setFont(Scaled(font(), 14, true));
@@ -284,9 +337,14 @@ void CheckPage::Check() {
         answer.cells.push_back(e.kind == EntryKind::Number ? std::optional(e.value) : std::nullopt);
     }
     for (const LineRow& row : lines_) answer.lines.push_back(row.entry->text().toStdString());
-    result_ = CheckAnswer(*trace_, answer);
+    for (const CountRow& row : counts_) {
+        const Entry e = row.entry->Parsed();
+        answer.counts.push_back(e.kind == EntryKind::Number ? std::optional(e.value) : std::nullopt);
+    }
+    result_ = CheckAnswer(*trace_, sheet_, answer);
     for (std::size_t i = 0; i < cells_.size(); ++i) ShowCellVerdict(i);
     for (std::size_t i = 0; i < lines_.size(); ++i) ShowLineVerdict(i);
+    for (std::size_t i = 0; i < counts_.size(); ++i) ShowCountVerdict(i);
     summary_->setText(Text(result_->Summary()));
     QAccessibleEvent event(summary_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -302,7 +360,7 @@ void CheckPage::ShowCellVerdict(std::size_t index) {
     const CellCheck& c = result_->cells[index];
     const Entry e = row.entry->Parsed();
     QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
-    if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(c.expected.Text()));
+    if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
     const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
     Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
     row.note->setText(note);
@@ -320,6 +378,16 @@ void CheckPage::ShowLineVerdict(std::size_t index) {
     SetDescription(*row.entry, VerdictText(l.verdict));
 }
 
+void CheckPage::ShowCountVerdict(std::size_t index) {
+    const CountRow& row = counts_[index];
+    const CountCheck& c = result_->counts[index];
+    Paint(*row.entry, c.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(c.verdict));
+    QString note = VerdictText(c.verdict);
+    if (answerShown_) note += QStringLiteral(", ответ: %1").arg(c.expected);
+    row.note->setText(note);
+    SetDescription(*row.entry, VerdictText(c.verdict));
+}
+
 void CheckPage::ClearCellVerdict(std::size_t index) {
     Paint(*cells_[index].entry, std::nullopt);
     SetDescription(*cells_[index].entry, {});
@@ -332,8 +400,8 @@ void CheckPage::Explain(std::size_t index) {
     QAccessible::updateAccessibility(&event);
 }
 
-CheckPage* InstallCheckPage(TForm1& form) {
-    ControlView* sheet = ViewOf(form.Component<TTabSheet>("tsCheck"));
+CheckPage* InstallCheckPage(DemonstrationForm& form) {
+    ControlView* sheet = ViewOf(*form.CheckSheet);
     if (sheet == nullptr) return nullptr;
     auto* page = new CheckPage(form, &sheet->Widget());
     auto* layout = new QVBoxLayout(&sheet->Widget());

@@ -1,8 +1,8 @@
-// The tab "Проверь себя": the pupil predicts the array and the printed lines, checks them, and asks why.
+// The tab "Проверь себя": the pupil answers what the program's question asks, checks the answer, and asks why.
 #pragma once
 
 #include "check_answer.h"
-#include "player.h"
+#include "demo_form.h"
 
 #include <QWidget>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 class NumberEntry;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -17,13 +18,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
-class TForm1;
 
-class CheckPage : public QWidget, private PlayerObserver {
+class CheckPage : public QWidget, private ProgramListener {
     Q_OBJECT
 
 public:
-    CheckPage(TForm1& form, QWidget* parent);
+    CheckPage(DemonstrationForm& form, QWidget* parent);
     ~CheckPage() override;
 
     // The parts, for keyboard users' tab order and for tests.
@@ -31,12 +31,18 @@ public:
     QLabel& CellNote(std::size_t index) const { return *cells_.at(index).note; }
     QPushButton& WhyButton(std::size_t index) const { return *cells_.at(index).why; }
     QLineEdit& LineEntry(std::size_t index) const { return *lines_.at(index).entry; }
+    NumberEntry& CountEntry(std::size_t index) const { return *counts_.at(index).entry; }
+    QLabel& CountNote(std::size_t index) const { return *counts_.at(index).note; }
     QLabel& LineNote(std::size_t index) const { return *lines_.at(index).note; }
     QPushButton& CheckButton() const { return *check_; }
     QPushButton& AnswerButton() const { return *answer_; }
     QLabel& Summary() const { return *summary_; }
     QTextBrowser& Explanation() const { return *explanation_; }
     std::size_t CellCount() const { return cells_.size(); }
+    std::size_t LineCount() const { return lines_.size(); }
+    std::size_t CountCount() const { return counts_.size(); }
+    // The question shown above the fields.
+    QLabel& QuestionText() const { return *question_; }
 
     void Check();
     void ShowAnswer();
@@ -56,8 +62,12 @@ private:
         QLineEdit* entry;
         QLabel* note;
     };
+    struct CountRow {
+        NumberEntry* entry;
+        QLabel* note;
+    };
 
-    void PlayerChanged(const Player& player) override;
+    void ProgramChanged(DemonstrationForm& form) override;
     void Build();
     QWidget* BuildListing();
     QWidget* BuildAnswers();
@@ -65,16 +75,23 @@ private:
     QWidget* BuildExplanation();
     QWidget* BuildCells(QWidget* parent);
     QWidget* BuildLines(QWidget* parent);
+    QWidget* BuildCounts(QWidget* parent);
+    void AddCellField(QGridLayout& grid, int row, int column, int span, int cell);
     void ShowCellVerdict(std::size_t index);
     void ShowLineVerdict(std::size_t index);
+    void ShowCountVerdict(std::size_t index);
     void ClearCellVerdict(std::size_t index);
 
-    TForm1& form_;
+    DemonstrationForm& form_;
     std::shared_ptr<const Trace> trace_;
+    AnswerSheet sheet_;
+    QString questionText_;
     QWidget* content_ = nullptr;
     QPlainTextEdit* listing_ = nullptr;
     std::vector<CellRow> cells_;
     std::vector<LineRow> lines_;
+    std::vector<CountRow> counts_;
+    QLabel* question_ = nullptr;
     QPushButton* check_ = nullptr;
     QPushButton* answer_ = nullptr;
     QLabel* summary_ = nullptr;
@@ -84,4 +101,4 @@ private:
 };
 
 // Puts the page on its tab of the form's window; the window's views must exist.
-CheckPage* InstallCheckPage(TForm1& form);
+CheckPage* InstallCheckPage(DemonstrationForm& form);

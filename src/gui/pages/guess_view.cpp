@@ -2,21 +2,29 @@
 #include "guess_view.h"
 
 #include "control_views.h"
-#include "demo_form.h"
 #include "guarded.h"
 #include "number_entry.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace {
 QWidget& ViewWidget(const TComponent& c) { return ViewOf(c)->Widget(); }
+
+// The scroll area a widget lies in, if any.
+QScrollArea* ScrollAreaOf(QWidget& widget) {
+    for (QWidget* w = widget.parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+    }
+    return nullptr;
+}
 }  // namespace
 
-GuessView::GuessView(TForm1& form)
+GuessView::GuessView(DemonstrationForm& form)
     : QObject(&ViewWidget(*form.bbNext)), form_(form), mode_(form.GetPlayer()) {
-    QWidget& bar = *ViewWidget(*form.bbNext).parentWidget();
+    QWidget& bar = ViewWidget(*form.ButtonBar);
     toggle_ = new QCheckBox(QStringLiteral("Угадай по шагам"), &bar);
     toggle_->setObjectName(QStringLiteral("cbGuess"));
     toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива, впишите его новое значение "
@@ -26,7 +34,7 @@ GuessView::GuessView(TForm1& form)
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) { RunGuarded(toggle_->window(), [this, on] { mode_.SetOn(on); }); });
 
-    QWidget& task = ViewWidget(form.Component<TPanel>("Panel7"));
+    QWidget& task = ViewWidget(*form.TaskPanel);
     status_ = new QLabel(&task);
     status_->setObjectName(QStringLiteral("lblGuess"));
     status_->setGeometry(700, 1, task.width() - 706, task.height() - 2);
@@ -36,41 +44,56 @@ GuessView::GuessView(TForm1& form)
     status_->setFont(bold);
     status_->show();
 
-    entry_ = new NumberEntry(ViewWidget(*form.z_i).parentWidget());
+    mode_.OnChange = [this] { Show(); };
+    form_.AddProgramListener(this);
+}
+
+GuessView::~GuessView() { form_.RemoveProgramListener(this); }
+
+NumberEntry& GuessView::Entry() {
+    if (entry_ != nullptr) return *entry_;
+    entry_ = new NumberEntry(&ViewWidget(*form_.MemoryPanel));
     entry_->setObjectName(QStringLiteral("edGuess"));
     entry_->setAlignment(Qt::AlignCenter);
     entry_->setAccessibleDescription(QStringLiteral("Впишите значение, которое запишет шаг, и нажмите Enter"));
     entry_->OnMessage = [this](const QString& message) { if (!message.isEmpty()) SetStatus(message); };
     entry_->OnEnter = [this] { RunGuarded(entry_->window(), [this] { Enter(); }); };
     entry_->hide();
-
-    mode_.OnChange = [this] { Show(); };
+    return *entry_;
 }
+
+void GuessView::ProgramChanged(DemonstrationForm&) { Show(); }
 
 void GuessView::Show() {
     const auto& question = mode_.Pending();
     SetStatus(QString::fromStdString(mode_.Status()));
-    // The window shows cells 0..kArraySize; a question about another keeps no entry, and Next shows the step.
-    const bool shown = question && question->cell >= 0 && question->cell <= kArraySize;
-    if (!shown) {
-        const bool hadFocus = entry_->hasFocus();
-        entry_->hide();
+    ControlView* cell = question ? ViewOf(*form_.CellControl(question->cell)) : nullptr;
+    NumberEntry& entry = Entry();
+    if (cell == nullptr) {
+        const bool hadFocus = entry.hasFocus();
+        entry.hide();
         if (hadFocus) ViewWidget(form_.bbNext->Enabled() ? *form_.bbNext : *form_.bbStart).setFocus();
         return;
     }
-    QWidget& cell = ViewWidget(*form_.CellControl(question->cell));
-    entry_->setParent(cell.parentWidget());
-    entry_->setGeometry(cell.geometry());
-    entry_->setFont(cell.font());
-    entry_->setAccessibleName(QString::fromStdString(form_.GetPlayer().GetTrace().Layout().CellName(question->cell)));
-    entry_->clear();
-    entry_->raise();
-    entry_->show();
-    entry_->setFocus();
+    PlaceOver(cell->Widget());
+    entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
+    entry.clear();
+    entry.show();
+    entry.setFocus();
+}
+
+// On the cell's own parent, so the entry scrolls with it; the panel first scrolls the cell into view.
+void GuessView::PlaceOver(QWidget& cell) {
+    NumberEntry& entry = Entry();
+    if (entry.parentWidget() != cell.parentWidget()) entry.setParent(cell.parentWidget());
+    entry.setGeometry(cell.geometry());
+    entry.setFont(cell.font());
+    entry.raise();
+    if (QScrollArea* area = ScrollAreaOf(cell)) area->ensureWidgetVisible(&cell, 0, 0);
 }
 
 void GuessView::Enter() {
-    const ::Entry e = entry_->Parsed();
+    const ::Entry e = Entry().Parsed();
     if (e.kind == EntryKind::Number) {
         mode_.Answer(e.value);
     } else {
@@ -86,7 +109,7 @@ void GuessView::SetStatus(const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
-GuessView* InstallGuessMode(TForm1& form) {
+GuessView* InstallGuessMode(DemonstrationForm& form) {
     if (ViewOf(*form.bbNext) == nullptr) return nullptr;
     return new GuessView(form);
 }

@@ -1,36 +1,42 @@
 // "Угадай по шагам" on the demonstration tab: the toggle, an entry over the cell about to be written, the verdicts.
 #pragma once
 
+#include "demo_form.h"
 #include "guess_mode.h"
 
 #include <QObject>
+#include <QPointer>
 
 class NumberEntry;
 class QCheckBox;
 class QLabel;
-class TForm1;
+class QWidget;
 
-class GuessView : public QObject {
+class GuessView : public QObject, private ProgramListener {
     Q_OBJECT
 
 public:
-    explicit GuessView(TForm1& form);
+    explicit GuessView(DemonstrationForm& form);
+    ~GuessView() override;
     GuessMode& Mode() { return mode_; }
     QCheckBox& Toggle() const { return *toggle_; }
-    NumberEntry& Entry() const { return *entry_; }
+    // The entry; it lives on the memory panel, over the cell asked about, and goes with the program's views.
+    NumberEntry& Entry();
     QLabel& Status() const { return *status_; }
 
 private:
+    void ProgramChanged(DemonstrationForm& form) override;
     void Show();
+    void PlaceOver(QWidget& cell);
     void Enter();
     void SetStatus(const QString& text);
 
-    TForm1& form_;
+    DemonstrationForm& form_;
     GuessMode mode_;
     QCheckBox* toggle_;
-    NumberEntry* entry_;
+    QPointer<NumberEntry> entry_;
     QLabel* status_;
 };
 
 // Adds the mode to the form's window; the demonstration tab's views must exist.
-GuessView* InstallGuessMode(TForm1& form);
+GuessView* InstallGuessMode(DemonstrationForm& form);

@@ -29,7 +29,7 @@ PracticeDialog::PracticeDialog(QWidget* parent) : QDialog(parent), tree_(new QTr
             group->setExpanded(true);
         }
         auto* item = new QTreeWidgetItem(group, {QStringLiteral("%1. %2").arg(i + 1).arg(Text(tasks[i].title)),
-                                                 Text(tasks[i].question)});
+                                                 Text(tasks[i].question.text)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
     tree_->expandAll();

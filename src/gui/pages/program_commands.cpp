@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kQuestion = QStringLiteral("Задание: определить, что выведет программа.");
-
 QString DroppedProgram(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
@@ -51,7 +49,7 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
 
 // Small flat buttons at the right end of the task bar, clear of the centred task text.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
-    ControlView* bar = ViewOf(window_.Form().Component<TPanel>("Panel7"));
+    ControlView* bar = ViewOf(*window_.Form().TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
@@ -71,16 +69,19 @@ bool ProgramCommands::Open(const QString& path) {
         ShowError(QString::fromStdString(file.error));
         return false;
     }
-    return LoadSource(file.text, TitleFor(path.toStdString()), kQuestion.toStdString());
+    return Load(DescribeProgramFile(path.toStdString(), file.text));
 }
 
-bool ProgramCommands::LoadSource(const std::string& source, const std::string& title, const std::string& question) {
-    const BuiltProgram built = BuildProgram(source);
+bool ProgramCommands::Load(const ProgramDescription& program) {
+    BuildOptions options;
+    options.language = program.language;
+    options.run.input = program.input;
+    const BuiltProgram built = BuildProgram(program.source, options);
     if (!built.Ok()) {
         ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
         return false;
     }
-    window_.Form().LoadProgram(built.trace, {title, question});
+    window_.Form().LoadProgram(built.trace, program);
     return true;
 }
 
@@ -91,8 +92,7 @@ void ProgramCommands::OpenWithDialog() {
 }
 
 void ProgramCommands::OpenTask(int index) {
-    const PracticeTask& task = PracticeTasks().at(static_cast<std::size_t>(index));
-    LoadSource(std::string(task.source), task.title + " — " + task.file, task.question);
+    Load(PracticeTasks().at(static_cast<std::size_t>(index)).Description());
 }
 
 void ProgramCommands::ChooseTask() {
@@ -101,18 +101,14 @@ void ProgramCommands::ChooseTask() {
 }
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
-    TForm1& form = window_.Form();
-    std::string source;
-    for (const std::string& line : form.GetPlayer().GetTrace().Listing()) source += line + "\n";
-    const std::optional<Variant> variant = MakeVariant(source, seed);
+    const ProgramDescription& shown = window_.Form().Program();
+    const std::optional<Variant> variant = MakeVariant(shown.source, seed);
     if (!variant) {
         ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
                                  "которые можно изменить."));
         return false;
     }
-    std::string title = form.Caption();
-    if (!title.starts_with("Вариант: ")) title = "Вариант: " + title;
-    return LoadSource(variant->source, title, form.Component<TLabel>("Label4").Caption());
+    return Load(VariantOf(shown, variant->source));
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

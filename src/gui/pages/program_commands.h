@@ -1,6 +1,8 @@
 // The commands that bring another program into the window: open a file (also by drag and drop or at start-up).
 #pragma once
 
+#include "program_description.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,8 +28,8 @@ public:
     void ChooseTask();
     // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
     bool NewVariant(std::uint64_t seed);
-    // Loads a source text under a title; compile errors are reported and the shown program stays.
-    bool LoadSource(const std::string& source, const std::string& title, const std::string& question);
+    // Compiles and plays a program; compile errors are reported and the shown program stays.
+    bool Load(const ProgramDescription& program);
 
     ProgramEditor& Editor() const { return *editor_; }
 

@@ -81,7 +81,7 @@ ProgramEditor::ProgramEditor(FormWindow& window, ProgramCommands& commands)
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
-    TForm1& form = window_.Form();
+    DemonstrationForm& form = window_.Form();
     form.Memo1->AlignWithMargins = true;
     form.Memo1->Margins = {0, kBarHeight, 0, 0};
     if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form.Memo1->Parent()))) {
@@ -167,8 +167,7 @@ bool ProgramEditor::Apply() {
         return false;
     }
     message_->clear();
-    if (!commands_.LoadSource(source, "Изменённая программа — Массивы в Паскале: шаг за шагом",
-                              "Задание: определить, что выведет программа.")) {
+    if (!commands_.Load(EditedProgram(source, tree::Language::Pascal))) {
         return false;
     }
     ShowEditing(false);

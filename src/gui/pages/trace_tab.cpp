@@ -45,16 +45,11 @@ public:
     }
 };
 
-const char* const kSheetName = "TabSheet3";
-
-ControlView* SheetOf(TForm1& form) {
-    auto* sheet = dynamic_cast<TTabSheet*>(form.FindComponent(kSheetName));
-    return sheet != nullptr ? ViewOf(*sheet) : nullptr;
-}
+ControlView* SheetOf(const DemonstrationForm& form) { return ViewOf(*form.TraceSheet); }
 
 }  // namespace
 
-TraceTab::TraceTab(TForm1& form, QWidget* parent)
+TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     : QWidget(parent),
       form_(form),
       model_(new TraceTableModel(form.GetPlayer(), this)),
@@ -97,7 +92,12 @@ TraceTab::TraceTab(TForm1& form, QWidget* parent)
     SizeColumns();
     connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
     FollowRun(model_->CurrentRow());
+    form_.AddProgramListener(this);
 }
+
+TraceTab::~TraceTab() { form_.RemoveProgramListener(this); }
+
+void TraceTab::ProgramChanged(DemonstrationForm&) { model_->Reload(); }
 
 // Widths from the headers, the listing and the widest value a cell shows, never from a pass over the rows.
 void TraceTab::SizeColumns() {
@@ -167,7 +167,7 @@ void TraceTab::Print() {
     PaintTraceTable(model_->Table().GetTrace(), printer);
 }
 
-TraceTab* TraceTabOf(TForm1& form) {
+TraceTab* TraceTabOf(DemonstrationForm& form) {
     ControlView* sheet = SheetOf(form);
     if (sheet == nullptr) return nullptr;
     QWidget& page = sheet->Widget();
@@ -180,13 +180,13 @@ TraceTab* TraceTabOf(TForm1& form) {
     return tab;
 }
 
-void InstallTraceTab(TForm1& form) {
+void InstallTraceTab(DemonstrationForm& form) {
     ControlView* sheet = SheetOf(form);
     if (sheet == nullptr) return;
     // Built when first shown, so the window opens as fast as before.
     class FirstShow : public QObject {
     public:
-        FirstShow(TForm1& form, QObject* parent) : QObject(parent), form_(form) {}
+        FirstShow(DemonstrationForm& form, QObject* parent) : QObject(parent), form_(form) {}
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Show) {
                 TraceTabOf(form_);
@@ -196,7 +196,7 @@ void InstallTraceTab(TForm1& form) {
         }
 
     private:
-        TForm1& form_;
+        DemonstrationForm& form_;
     };
     sheet->Widget().installEventFilter(new FirstShow(form, &sheet->Widget()));
 }

@@ -10,11 +10,12 @@ class QPushButton;
 class QTableView;
 class TraceTableModel;
 
-class TraceTab : public QWidget {
+class TraceTab : public QWidget, private ProgramListener {
     Q_OBJECT
 
 public:
-    TraceTab(TForm1& form, QWidget* parent);
+    TraceTab(DemonstrationForm& form, QWidget* parent);
+    ~TraceTab() override;
 
     TraceTableModel& Model() const { return *model_; }
     QTableView& Table() const { return *view_; }
@@ -26,11 +27,12 @@ public:
     void Print();
 
 private:
+    void ProgramChanged(DemonstrationForm& form) override;
     void SizeColumns();
     void FollowRun(int row);
     void JumpTo(const QModelIndex& index);
 
-    TForm1& form_;
+    DemonstrationForm& form_;
     TraceTableModel* model_;
     QTableView* view_;
     QCheckBox* showAll_;
@@ -39,6 +41,6 @@ private:
 };
 
 // Puts the trace table on the "Трассировка" page when the page is first shown.
-void InstallTraceTab(TForm1& form);
+void InstallTraceTab(DemonstrationForm& form);
 // The page's table, built if it was not yet; nullptr when the form has no such page.
-TraceTab* TraceTabOf(TForm1& form);
+TraceTab* TraceTabOf(DemonstrationForm& form);

@@ -52,15 +52,17 @@ void TraceTableModel::ResizeTo(int rows) {
     }
 }
 
-void TraceTableModel::PlayerChanged(const Player& player) {
-    if (player.SharedTrace().get() != &table_->GetTrace()) {
-        beginResetModel();
-        table_ = std::make_unique<TraceTable>(player.SharedTrace());
-        rows_ = RowsWanted();
-        endResetModel();
-    } else {
-        ResizeTo(RowsWanted());
-    }
+void TraceTableModel::Reload() {
+    beginResetModel();
+    table_ = std::make_unique<TraceTable>(player_.SharedTrace());
+    rows_ = RowsWanted();
+    currentRow_ = CurrentRow();
+    endResetModel();
+    emit CurrentRowChanged(currentRow_);
+}
+
+void TraceTableModel::PlayerChanged(const Player&) {
+    ResizeTo(RowsWanted());
     const int row = CurrentRow();
     if (row == currentRow_) return;
     // Rows between the old and the new step change from past to future or back (greyed when all are shown).

@@ -17,6 +17,8 @@ public:
     explicit TraceTableModel(Player& player, QObject* parent = nullptr);
     ~TraceTableModel() override;
 
+    // Takes the player's run afresh: another program was loaded.
+    void Reload();
     // By default only the steps performed so far are rows, so the table never gives the answer away.
     void SetShowAll(bool all);
     bool ShowsAll() const { return showAll_; }

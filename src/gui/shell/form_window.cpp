@@ -14,7 +14,7 @@
 
 #include <QScreen>
 
-FormWindow::FormWindow(TForm1& form)
+FormWindow::FormWindow(DemonstrationForm& form)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       ControlView(form, *this),
@@ -24,6 +24,8 @@ FormWindow::FormWindow(TForm1& form)
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
     ArrangeChildren();
+    // First among the program's listeners: the others find the new program's views built.
+    InstallProgramViews(form, *this);
     // The first page is built now, so its buttons take their keys and its screen a spoken name.
     if (auto* page = dynamic_cast<SheetView*>(ViewOf(*form.PageControl1->Controls().front()))) {
         page->EnsureBuilt();
@@ -33,7 +35,6 @@ FormWindow::FormWindow(TForm1& form)
     }
     InstallTraceTab(form);
     InstallCheckPage(form);
-    InstallProgramViews(form);
     InstallAccessibility(form);
     new Projector(*this, size());
 }

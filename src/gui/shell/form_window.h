@@ -9,8 +9,8 @@
 
 class FormWindow : public QWidget, public ControlView {
 public:
-    explicit FormWindow(TForm1& form);
-    TForm1& Form() const { return form_; }
+    explicit FormWindow(DemonstrationForm& form);
+    DemonstrationForm& Form() const { return form_; }
     const TimerDriver& Timer() const { return *timer_; }
     // Centres the window on the desktop of its screen.
     void CentreOnDesktop();
@@ -21,6 +21,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm1& form_;
+    DemonstrationForm& form_;
     TimerDriver* timer_;
 };

@@ -77,6 +77,8 @@ void ControlView::PropertyChanged(TComponent&, Prop prop) {
     AnnounceChange(widget_, control_, prop);
 }
 
+void ControlView::Released(TComponent&) { delete &widget_; }
+
 void ControlView::OnChanged(Prop prop) {
     switch (prop) {
     case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom())); break;

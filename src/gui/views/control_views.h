@@ -20,6 +20,8 @@ public:
     TControl& Control() const { return control_; }
     QWidget& Widget() const { return widget_; }
     void PropertyChanged(TComponent& sender, Prop prop) override;
+    // The component is destroyed: the widget, and with it this view, goes too.
+    void Released(TComponent& sender) override;
     // Takes the window's zoom: the widget's place and font, and whatever else the view sizes in pixels.
     // A view that draws fixed pixel sizes (frames, pictures, offsets) scales them by Zoom() when painting.
     virtual void ApplyZoom();

@@ -13,7 +13,7 @@ namespace {
 
 class NextLineMarker : public QWidget, private PlayerObserver {
 public:
-    NextLineMarker(TForm1& form, QWidget& gap) : QWidget(&gap), form_(form) {
+    NextLineMarker(DemonstrationForm& form, QWidget& gap) : QWidget(&gap), form_(form) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(gap.rect());
         gap.installEventFilter(this);  // a zoomed window resizes the gap: the marker covers it still
@@ -49,13 +49,13 @@ private:
         update();
     }
 
-    TForm1& form_;
+    DemonstrationForm& form_;
     int line_ = 0;
 };
 
 }  // namespace
 
-void InstallNextLineMarker(TForm1& form) {
-    ControlView* gap = ViewOf(form.Component<TPanel>("Panel1"));
+void InstallNextLineMarker(DemonstrationForm& form) {
+    ControlView* gap = ViewOf(*form.NextLineGap);
     if (gap != nullptr) new NextLineMarker(form, gap->Widget());
 }

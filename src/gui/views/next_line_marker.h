@@ -1,7 +1,7 @@
 // A small arrow in the gap beside the line numbers at the line the next step will execute.
 #pragma once
 
-class TForm1;
+class DemonstrationForm;
 
 // Call once the first page is built.
-void InstallNextLineMarker(TForm1& form);
+void InstallNextLineMarker(DemonstrationForm& form);

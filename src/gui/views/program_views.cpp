@@ -39,13 +39,7 @@ void ScrollBoxView::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-void DeleteViews(const TForm1& form) {
-    for (TControl* control : form.ProgramControls()) {
-        if (ControlView* view = ViewOf(*control)) delete &view->Widget();
-    }
-}
-
-void CreateViews(const TForm1& form) {
+void CreateViews(const DemonstrationForm& form) {
     for (TControl* control : form.ProgramControls()) {
         ControlView* parent = ViewOf(*control->Parent());
         if (parent == nullptr) continue;  // the page is not built yet: it builds everything when shown
@@ -59,12 +53,21 @@ void CreateViews(const TForm1& form) {
     }
 }
 
+class ProgramViews : public QObject, private ProgramListener {
+public:
+    ProgramViews(DemonstrationForm& form, QObject& owner) : QObject(&owner), form_(form) { form_.AddProgramListener(this); }
+    ~ProgramViews() override { form_.RemoveProgramListener(this); }
+
+private:
+    void ProgramChanged(DemonstrationForm& form) override { CreateViews(form); }
+    DemonstrationForm& form_;
+};
+
 }  // namespace
 
-void InstallProgramViews(TForm1& form) {
+void InstallProgramViews(DemonstrationForm& form, QObject& owner) {
     form.MeasureText = [](const TFont& font, std::string_view text) {
         return QFontMetrics(ToQFont(font)).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
-    form.OnProgramUnloading = [&form] { DeleteViews(form); };
-    form.OnProgramLoaded = [&form] { CreateViews(form); };
+    new ProgramViews(form, owner);
 }

@@ -1,4 +1,4 @@
-// The window's side of a program change: the program's views go before its controls do and come back after.
+// The window's side of a program change: the views of the new program's listing and memory, and its scroll box.
 #pragma once
 
 #include "control_views.h"
@@ -6,7 +6,7 @@
 
 #include <QScrollArea>
 
-class TForm1;
+class DemonstrationForm;
 
 // A scroll box: its children sit on a content widget as tall as the box says; a scroll bar shows when needed.
 class ScrollBoxView : public QScrollArea, public ControlView {
@@ -21,5 +21,6 @@ private:
     TScrollBox& box_;
 };
 
-// Gives the form the window's text widths and rebuilds the program's views whenever it loads another program.
-void InstallProgramViews(TForm1& form);
+// Gives the form the window's text widths and builds the views of each program it loads (the views of the one
+// before went with its controls). Install it before any other listener that reads the new program's views.
+void InstallProgramViews(DemonstrationForm& form, QObject& owner);

@@ -13,6 +13,18 @@ MemoryLayout BuiltinLayout() {
     return layout;
 }
 
+ProgramDescription BuiltinProgram() {
+    ProgramDescription program;
+    for (std::string_view line : kListing) program.source += std::string(line) + "\n";
+    program.language = tree::Language::Pascal;
+    program.title = "Обработка массивов. ЕГЭ 2011. Ворлип.";
+    // The rows it prints are the array's values: the pupil predicts them too.
+    program.question = {"Задание: определить чему окажутся равны элементы этого массива.",
+                        {{Asked::Kind::Array, "A", 0}, {Asked::Kind::Output, {}, 0}}};
+    program.origin = ProgramOrigin::Builtin;
+    return program;
+}
+
 std::shared_ptr<const Trace> RecordBuiltinTrace() {
     // Deterministic, so one recording serves every form.
     static const std::shared_ptr<const Trace> trace = [] {

@@ -1,6 +1,7 @@
 // The built-in program's run, recorded once from the step table.
 #pragma once
 
+#include "program_description.h"
 #include "trace.h"
 
 #include <memory>
@@ -13,3 +14,5 @@ std::vector<std::string> BuiltinListing();
 MemoryLayout BuiltinLayout();
 // The whole run: 87 frames, the last one ending it.
 std::shared_ptr<const Trace> RecordBuiltinTrace();
+// The program as the window opens with it: its title, and the question of its array and its printed rows.
+ProgramDescription BuiltinProgram();

@@ -1,0 +1,39 @@
+// What a program is, as one value: its text and language, the title and question it is shown with, what the
+// question asks for, and where it came from. The window, the check page and new variants read this, never a caption.
+#pragma once
+
+#include "question.h"
+#include "tree.h"
+
+#include <cstdint>
+#include <string>
+
+enum class ProgramOrigin : std::uint8_t {
+    Builtin,       // the program the window opens with
+    PracticeTask,  // a task of the practice set, chosen in the list or opened as its file
+    File,          // any other program file
+    EditedText,    // the editor's text, applied
+};
+
+struct ProgramDescription {
+    std::string source;
+    tree::Language language = tree::Language::Pascal;
+    std::string title;  // the window's title
+    Question question;
+    ProgramOrigin origin = ProgramOrigin::File;
+    std::string file;    // the task's file name or the path read; empty for edited text
+    std::string input;   // what the program reads while it runs
+    bool variant = false;  // "Новый вариант": the same task with other numbers
+    friend bool operator==(const ProgramDescription&, const ProgramDescription&) = default;
+};
+
+// The question of a program that brings none: the task bar asks what it prints, the check page asks for every
+// array and the printed lines.
+Question QuestionOfAnyProgram();
+
+// A program file with no question of its own.
+ProgramDescription FileProgram(std::string source, tree::Language language, std::string title, std::string path);
+// The editor's text, applied.
+ProgramDescription EditedProgram(std::string source, tree::Language language);
+// A new variant: other numbers in the same task, the question kept, the title marked once.
+ProgramDescription VariantOf(const ProgramDescription& program, std::string source);
