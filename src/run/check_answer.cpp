@@ -103,11 +103,7 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
 
 std::vector<int> AskedCells(const MemoryLayout& layout) { return SheetFor(Question{}, layout).Cells(); }
 
-int TimesRun(const Trace& trace, int line) {
-    int times = 0;
-    for (int k = 1; k <= trace.StepCount(); ++k) times += trace.KindAt(k) != FrameKind::Ended && trace.LineAt(k) == line ? 1 : 0;
-    return times;
-}
+int TimesRun(const Trace& trace, int line) { return trace.StepsOnLine(line); }
 
 std::vector<std::string> PrintedLines(const Trace& trace) {
     const int n = trace.StepCount();

@@ -369,6 +369,13 @@ std::vector<std::string> Trace::ScreenTail(int k, int count, bool closed) const 
     return ScreenLinesAt(k, std::max(0, total - count), count, closed);
 }
 
+int Trace::StepsOnLine(int line) const {
+    std::int64_t steps = 0;
+    for (const trace_store::Shape& shape : store_->shapes)
+        if (shape.line == line && shape.kind != FrameKind::Ended) steps += shape.steps;
+    return static_cast<int>(steps);
+}
+
 // --- histories ------------------------------------------------------------------------------------
 
 int Trace::LastWriteBefore(int cell, int k) const {

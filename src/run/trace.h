@@ -236,6 +236,9 @@ public:
     // Its last count lines (all of them when there are fewer).
     std::vector<std::string> ScreenTail(int k, int count, bool closed = false) const;
 
+    // How many steps show a listing line (the run's end shows none).
+    int StepsOnLine(int line) const;
+
     // The last step <= k that wrote cell, 0 when none did.
     int LastWriteBefore(int cell, int k) const;
     // Steps in (from, to] that read cell, ascending.

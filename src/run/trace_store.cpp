@@ -308,6 +308,7 @@ void Encoder::Add(const StepRecord& step, std::int32_t block, FrameKind kind) {
         successors_[previous_][0] = id;
     }
     previous_ = id;
+    ++store_.shapes[id].steps;
     Code(store_.shapes[id], id, step, static_cast<std::uint32_t>(k));
     store_.output.Append(step.printed);
     store_.input.Append(step.input);

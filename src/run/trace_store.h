@@ -72,6 +72,7 @@ struct Shape {
     bool input = false;
     std::vector<std::uint8_t> tags;  // one per write
     std::vector<MarkCode> marks;
+    std::uint32_t steps = 0;        // how many steps of the run have this shape
     std::uint32_t cellSlots = 0;    // first of this shape's cells in the coding context: writes, then own marks
     std::uint32_t valueSlots = 0;   // first of its written integers
     std::uint32_t CellCount() const;

@@ -312,6 +312,11 @@ void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens
             ASSERT_EQ(trace.InputAt(k), s.input) << "step " << k;
         }
     }
+    for (int line = -1; line <= 9; ++line) {
+        int steps = 0;
+        for (int k = 1; k <= n; ++k) steps += ref.Kind(k) != FrameKind::Ended && ref.Step(k).line == line ? 1 : 0;
+        EXPECT_EQ(trace.StepsOnLine(line), steps) << "line " << line;
+    }
     EXPECT_THROW(trace.LineAt(0), std::out_of_range);
     EXPECT_THROW(trace.WritesAt(n + 1), std::out_of_range);
     EXPECT_THROW(trace.FrameAt(n + 1), std::out_of_range);
