@@ -263,11 +263,12 @@ void Trace::Advance(Frame& frame, WithScreen screen) const {
     }
     for (const auto& w : step.Writes())
         frame.values[static_cast<std::size_t>(w.cell)] = trace_store::Unpack(w.value, store_->pool);
-    if (screen == WithScreen::Yes) AppendOutput(frame.screen, store_->output.View(step.printedBegin, step.printedLength));
+    if (screen == WithScreen::Yes)
+        AppendOutput(frame.screen, store_->output.View(step.printedBegin, step.printedLength));
     frame.step = k;
     frame.kind = shape.kind;
     frame.line = shape.line;
-    frame.block = store_->blocks[static_cast<std::size_t>(shape.block)];
+    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
     frame.nextLabel = shape.nextLabel;
     std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
     for (std::size_t m = 0; m < shape.marks.size(); ++m)
@@ -289,7 +290,7 @@ Frame Trace::FrameAt(int k, WithScreen screen) const {
     frame.step = k;
     frame.kind = shape.kind;
     frame.line = shape.line;
-    frame.block = store_->blocks[static_cast<std::size_t>(shape.block)];
+    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
     frame.nextLabel = shape.nextLabel;
     frame.marks.assign(frame.values.size(), Mark::Idle);
     for (std::size_t m = 0; m < shape.marks.size(); ++m)
@@ -419,7 +420,7 @@ TraceBuilder::TraceBuilder(std::vector<std::string> listing, MemoryLayout layout
 TraceBuilder::~TraceBuilder() = default;
 
 std::int32_t TraceBuilder::BlockIndex(const std::vector<int>& block) {
-    auto& blocks = trace_.store_->blocks;
+    auto& blocks = trace_.store_->activeBlocks;
     // Steps repeat a handful of blocks, most often the one before.
     if (lastBlock_ >= 0 && SameLines(blocks[static_cast<std::size_t>(lastBlock_)], block)) return lastBlock_;
     const std::vector<int>* key = &block;

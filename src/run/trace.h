@@ -193,7 +193,6 @@ class Encoder;
 // one asked on a thread are the cheapest.
 class Trace {
 public:
-    Trace();
     ~Trace();
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
@@ -205,7 +204,8 @@ public:
     // N: the frames of a whole run, the last one ending it.
     int StepCount() const { return steps_; }
 
-    // Frame k (1..N): what Start and k-1 Next show. Without the screen it costs no more than the values.
+    // Frame k (1..N): what Start and k-1 Next show. It replays at most a few thousand steps from the full state
+    // before it; without the screen it costs no more than the values.
     Frame FrameAt(int k, WithScreen screen = WithScreen::Yes) const;
     // Turns frame k into frame k+1, touching only what changed (k+1 <= N).
     void Advance(Frame& frame, WithScreen screen = WithScreen::Yes) const;
@@ -239,15 +239,16 @@ public:
     // How many steps show a listing line (the run's end shows none).
     int StepsOnLine(int line) const;
 
-    // The last step <= k that wrote cell, 0 when none did.
+    // The last step <= k that wrote cell, 0 when none did. O(log N).
     int LastWriteBefore(int cell, int k) const;
-    // Steps in (from, to] that read cell, ascending.
+    // Steps in (from, to] that read cell, ascending. O(log N + the steps found).
     std::vector<int> ReadsBetween(int cell, int from, int to) const;
 
     std::size_t MemoryBytes() const;
 
 private:
     friend class TraceBuilder;
+    Trace();  // only a builder makes one
     void CheckStep(int k) const;
     std::uint64_t OutputEnd(int k) const;
 

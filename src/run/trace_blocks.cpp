@@ -25,6 +25,7 @@ std::uint8_t* Blocks::Allocate(std::size_t n) {
     left_ -= n;
     return p;
 }
+
 // --- step lists -----------------------------------------------------------------------------------
 
 std::size_t StepList::PageSize(std::size_t page) const {

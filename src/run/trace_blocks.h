@@ -107,7 +107,9 @@ public:
     std::uint32_t LastAtOrBefore(std::uint32_t k) const;
     // Steps in (from, to], ascending.
     void Between(std::uint32_t from, std::uint32_t to, std::vector<int>& out) const;
-    std::size_t DirectoryBytes() const { return firsts_.capacity() * sizeof(std::uint32_t) + pages_.capacity() * sizeof(void*); }
+    std::size_t DirectoryBytes() const {
+        return firsts_.capacity() * sizeof(std::uint32_t) + pages_.capacity() * sizeof(void*);
+    }
 
 private:
     static constexpr std::size_t kFirstPage = 8;

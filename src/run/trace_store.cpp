@@ -27,6 +27,7 @@ std::uint64_t NextStoreId() {
 constexpr int RoundUp(int n, int to) { return (n + to - 1) / to * to; }
 
 }  // namespace
+
 // --- values ---------------------------------------------------------------------------------------
 
 std::uint32_t ValuePool::Add(const CellValue& v) {
@@ -87,6 +88,7 @@ std::uint32_t Shape::CellCount() const {
     for (const MarkCode& m : marks) n += m.write < 0 ? 1 : 0;
     return n;
 }
+
 // --- store ----------------------------------------------------------------------------------------
 
 Store::Store(int cellCount)
@@ -99,17 +101,21 @@ Store::Store(int cellCount)
 std::size_t Store::Bytes() const {
     std::size_t bytes = sizeof(Store) + stepBytes.Bytes() + listPages.Bytes() + groups.size() * sizeof(Group) +
                         checkpoints.size() * sizeof(void*) + pool.Bytes() + output.Bytes() + input.Bytes();
-    for (const Shape& s : shapes) bytes += sizeof(Shape) + s.tags.capacity() + s.marks.capacity() * sizeof(Shape::MarkCode);
+    for (const Shape& s : shapes)
+        bytes += sizeof(Shape) + s.tags.capacity() + s.marks.capacity() * sizeof(Shape::MarkCode);
     for (const StepList& l : writes) bytes += sizeof(StepList) + l.DirectoryBytes();
     for (const StepList& l : reads) bytes += sizeof(StepList) + l.DirectoryBytes();
-    for (const auto& b : blocks) bytes += sizeof(b) + b.capacity() * sizeof(int);
+    for (const auto& b : activeBlocks) bytes += sizeof(b) + b.capacity() * sizeof(int);
     return bytes;
 }
 
 // --- decoding -------------------------------------------------------------------------------------
 
 Decoder::Decoder(const Store& store)
-    : store_(store), stamps_(store.shapes.size(), 0), cellContext_(store.cellSlots, 0), valueContext_(store.valueSlots, 0) {}
+    : store_(store),
+      stamps_(store.shapes.size(), 0),
+      cellContext_(store.cellSlots, 0),
+      valueContext_(store.valueSlots, 0) {}
 
 void Decoder::StartGroupOf(int k) {
     group_ = (k - 1) / Store::kGroupSteps;
@@ -169,7 +175,8 @@ void Decoder::Decode(Packed* values) {
     for (std::size_t m = 0; m < marks; ++m) {
         const Shape::MarkCode& code = shape.marks[m];
         if (code.write < 0) cells[own] = static_cast<int>(cells[own] + Unzigzag(GetVarint(at_)));
-        if constexpr (Keep) step_.marks[m] = code.write < 0 ? cells[own] : step_.writes[static_cast<std::size_t>(code.write)].cell;
+        if constexpr (Keep)
+            step_.marks[m] = code.write < 0 ? cells[own] : step_.writes[static_cast<std::size_t>(code.write)].cell;
         if (code.write < 0) ++own;
     }
     const std::uint64_t printed = shape.printed ? GetVarint(at_) : 0;
@@ -234,7 +241,8 @@ bool Fits(const Shape& shape, const StepRecord& step, std::int32_t block, FrameK
     std::size_t m = 0;
     for (const auto& mark : step.marks) {
         if (mark.mark == Mark::Idle) continue;
-        if (m == shape.marks.size() || shape.marks[m].mark != mark.mark || shape.marks[m].write != WriteOf(step, mark.cell))
+        if (m == shape.marks.size() || shape.marks[m].mark != mark.mark ||
+            shape.marks[m].write != WriteOf(step, mark.cell))
             return false;
         ++m;
     }
@@ -262,7 +270,8 @@ std::uint32_t Encoder::ShapeOf(const StepRecord& step, std::int32_t block, Frame
     PutVarint(key_, Zigzag(step.line));
     PutVarint(key_, static_cast<std::uint64_t>(block));
     PutVarint(key_, Zigzag(step.nextLabel));
-    key_.push_back(static_cast<char>(static_cast<int>(kind) | (step.printed.empty() ? 0 : 4) | (step.input.empty() ? 0 : 8)));
+    const int flags = static_cast<int>(kind) | (step.printed.empty() ? 0 : 4) | (step.input.empty() ? 0 : 8);
+    key_.push_back(static_cast<char>(flags));
     PutVarint(key_, step.writes.size());
     for (const auto& w : step.writes) key_.push_back(static_cast<char>(TagOf(w.value)));
     for (const auto& m : step.marks) {

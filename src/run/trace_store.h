@@ -1,5 +1,5 @@
 // How a trace is kept: steps coded in a few bytes each, a full state now and then, a list of steps per cell, the
-// output with its line starts. Only trace.cpp and its tests use this header.
+// output with its line starts. Only the trace's own files use this header.
 #pragma once
 
 #include "trace.h"
@@ -33,7 +33,6 @@ class ValuePool {
 public:
     std::uint32_t Add(const CellValue& v);  // index + 1
     const CellValue& At(std::uint32_t index) const { return values_[index - 1]; }
-    std::size_t Size() const { return values_.size(); }
     std::size_t Bytes() const;
 
 private:
@@ -97,6 +96,7 @@ struct DecodedStep {
     std::vector<int> marks;
     std::size_t writeCount = 0, markCount = 0;
 };
+
 // --- the store ------------------------------------------------------------------------------------
 
 // 64 steps coded together: a question about one step decodes at most the 63 before it.
@@ -125,7 +125,7 @@ struct Store {
     ValuePool pool;
     Text output;
     Text input;
-    std::vector<std::vector<int>> blocks;
+    std::vector<std::vector<int>> activeBlocks;  // the lines of each active block, ascending
 
     std::size_t Bytes() const;
 };
@@ -143,11 +143,11 @@ public:
     const DecodedStep& Replay(int from, int k, std::vector<Packed>& values);
 
 private:
-    const Store& store_;
-    const std::uint8_t* at_ = nullptr;
     template <bool Keep>
     void Decode(Packed* values);
 
+    const Store& store_;
+    const std::uint8_t* at_ = nullptr;
     int group_ = -1;
     bool decoded_ = false;  // step_.step has been decoded
     bool kept_ = false;     // and step_ holds it

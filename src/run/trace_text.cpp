@@ -21,7 +21,8 @@ void Text::AppendPiece(std::string_view piece) {
     const char* end = from + piece.size();
     while (const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) {
         const char* nl = static_cast<const char*>(found);
-        if (++breaks_ % kSampleEvery == 0) samples_.push_back(size_ + static_cast<std::uint64_t>(nl - piece.data()) + 1);
+        if (++breaks_ % kSampleEvery == 0)
+            samples_.push_back(size_ + static_cast<std::uint64_t>(nl - piece.data()) + 1);
         from = nl + 1;
     }
     block.used += piece.size();
@@ -92,7 +93,10 @@ std::uint64_t Text::LineStart(std::uint64_t i) const {
     std::uint64_t skip = i % kSampleEvery;
     if (skip == 0) return start;
     Scan(start, size_, [&](const char* p, std::size_t n, std::uint64_t at) {
-        for (const char* from = p; const void* found = std::memchr(from, '\n', n - static_cast<std::size_t>(from - p));) {
+        const char* const end = p + n;
+        for (const char* from = p; from < end;) {
+            const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+            if (found == nullptr) break;
             const char* nl = static_cast<const char*>(found);
             if (--skip == 0) {
                 start = at + static_cast<std::uint64_t>(nl - p) + 1;
@@ -103,18 +107,6 @@ std::uint64_t Text::LineStart(std::uint64_t i) const {
         return true;
     });
     return start;
-}
-
-std::uint64_t Text::LineEnd(std::uint64_t start, std::uint64_t end) const {
-    std::uint64_t stop = end;
-    Scan(start, end, [&](const char* p, std::size_t n, std::uint64_t at) {
-        if (const void* found = std::memchr(p, '\n', n)) {
-            stop = at + static_cast<std::uint64_t>(static_cast<const char*>(found) - p);
-            return false;
-        }
-        return true;
-    });
-    return stop;
 }
 
 void Text::AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const {
@@ -137,7 +129,8 @@ void Text::AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count
 }
 
 std::size_t Text::Bytes() const {
-    std::size_t bytes = blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(std::uint64_t) + whole_.capacity();
+    std::size_t bytes =
+        blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(std::uint64_t) + whole_.capacity();
     for (const Block& b : blocks_) bytes += b.capacity;
     return bytes;
 }

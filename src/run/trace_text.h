@@ -32,8 +32,6 @@ public:
     std::uint64_t LinesUpTo(std::uint64_t end) const;
     // Where line i starts (i <= the number of line breaks).
     std::uint64_t LineStart(std::uint64_t i) const;
-    // Where the line starting at `start` ends within the first `end` bytes (its line break, or end).
-    std::uint64_t LineEnd(std::uint64_t start, std::uint64_t end) const;
     // Appends up to count lines to out: from `start` (a line start) to `end`, the last one cut at end.
     void AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const;
     char At(std::uint64_t position) const;
@@ -50,7 +48,7 @@ private:
     };
     void AppendPiece(std::string_view piece);
     std::size_t BlockOf(std::uint64_t position) const;
-    // Calls f(pointer, length) for the pieces of [begin, end) in order until f returns false.
+    // Calls f(pointer, length, position) for the pieces of [begin, end) in order until f returns false.
     template <class F>
     void Scan(std::uint64_t begin, std::uint64_t end, F f) const;
 
@@ -61,4 +59,5 @@ private:
     mutable std::once_flag wholeOnce_;
     mutable std::string whole_;
 };
+
 }  // namespace trace_store

@@ -113,7 +113,8 @@ CellValue RandomValue(std::mt19937_64& rng) {
     case 1: return CellValue::Absent();
     case 2: return CellValue::Bool(rng() % 2 == 0);
     case 3: return CellValue::Big((rng() % 2 == 0 ? "-" : "") + std::to_string(rng()) + std::to_string(rng()));
-    case 4: return CellValue::Int(rng() % 2 == 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max());
+    case 4: return CellValue::Int(rng() % 2 == 0 ? std::numeric_limits<std::int64_t>::min()
+                                                 : std::numeric_limits<std::int64_t>::max());
     case 5: return CellValue::Int(static_cast<std::int64_t>(rng()));
     case 6: {  // fields no constructor makes: kept exactly all the same
         CellValue odd = CellValue::Bool(true);
@@ -276,7 +277,8 @@ void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens
             }
         }
         for (int c = k % 8 == 0 ? 0 : k % 8; c < trace.Layout().CellCount(); c += k % 8 == 0 ? 1 : 8) {
-            ASSERT_EQ(trace.ValueAt(c, k), expected.values[static_cast<std::size_t>(c)]) << "step " << k << " cell " << c;
+            ASSERT_EQ(trace.ValueAt(c, k), expected.values[static_cast<std::size_t>(c)])
+                << "step " << k << " cell " << c;
         }
         ExpectScreen(trace, k, false, expected.screen, rng);
         ExpectScreen(trace, k, expected.kind != FrameKind::Ended, expected.screen, rng);
@@ -411,7 +413,8 @@ TEST(CompactTrace, QuestionsInTurnAndFromSeveralThreadsGetTheirOwnAnswers) {
             for (int q = 0; q < 5000; ++q) {
                 const int k = 1 + static_cast<int>(rng() % 3000);
                 const StepRecord& s = b.reference->Step(k);
-                if (b.trace->PrintedAt(k) != s.printed || b.trace->WritesAt(k).size() != s.writes.size()) ++mismatches[t];
+                if (b.trace->PrintedAt(k) != s.printed || b.trace->WritesAt(k).size() != s.writes.size())
+                    ++mismatches[t];
             }
             if (b.trace->Output() != b.reference->Output()) ++mismatches[t];
         });
