@@ -84,22 +84,25 @@ private:
 // search over the pages' first steps.
 class StepList {
 public:
+    // Adds a step after the last one (again the last one: nothing changes).
     void Append(std::uint32_t step, Blocks& pages) {
-        // Most steps fit on the current page, most of them in one byte.
-        if (step == last_ && !firsts_.empty()) return;  // a step counts once however often it touched the cell
-        const std::uint64_t delta = step - last_;
-        if (delta < 0x80 && left_ > 0 && !firsts_.empty()) {
-            *at_++ = static_cast<std::uint8_t>(delta);
-            --left_;
-            last_ = step;
-            return;
-        }
-        if (!firsts_.empty() && VarintSize(delta) <= left_) {
-            std::uint8_t* end = PutVarintAt(at_, delta);
-            left_ -= static_cast<std::size_t>(end - at_);
-            at_ = end;
-            last_ = step;
-            return;
+        if (!firsts_.empty()) {
+            if (step == last_) return;
+            // Most steps fit on the current page, most of them in one byte.
+            const std::uint64_t delta = step - last_;
+            if (delta < 0x80 && left_ > 0) {
+                *at_++ = static_cast<std::uint8_t>(delta);
+                --left_;
+                last_ = step;
+                return;
+            }
+            if (VarintSize(delta) <= left_) {
+                std::uint8_t* end = PutVarintAt(at_, delta);
+                left_ -= static_cast<std::size_t>(end - at_);
+                at_ = end;
+                last_ = step;
+                return;
+            }
         }
         StartPage(step, pages);
     }

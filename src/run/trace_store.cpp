@@ -93,7 +93,7 @@ std::uint32_t Shape::CellCount() const {
 
 Store::Store(int cellCount)
     : cells(cellCount),
-      checkpointEvery(std::max(4096, RoundUp(4 * cellCount, kGroupSteps))),
+      checkpointEvery(std::max(256, RoundUp(4 * cellCount, kGroupSteps))),
       id(NextStoreId()),
       writes(static_cast<std::size_t>(cellCount)),
       reads(static_cast<std::size_t>(cellCount)) {}

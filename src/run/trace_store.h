@@ -111,7 +111,9 @@ struct Store {
     static constexpr int kGroupSteps = 64;
 
     int cells;
-    int checkpointEvery;  // steps between full states, a multiple of kGroupSteps
+    // Steps between full states: four per cell (a multiple of kGroupSteps, at least 256), so that a state costs
+    // under a byte per step and rebuilding a frame decodes about as many steps as it has cells.
+    int checkpointEvery;
     int steps = 0;
     std::uint64_t id;  // tells one store from another in the decoding caches
     std::vector<Shape> shapes;

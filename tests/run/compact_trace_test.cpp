@@ -17,9 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Steps between full states for layouts of a few dozen cells.
-constexpr int kStateEvery = 4096;
-
 // The steps as given, kept in plain vectors; frames are played forward, histories found by scanning.
 class Reference {
 public:
@@ -104,6 +101,7 @@ MemoryLayout RandomLayout(std::mt19937_64& rng) {
     layout.AddGrid("M", 1, 2, 1, 3);
     if (rng() % 2 == 0) layout.AddList("L", static_cast<int>(rng() % 5));
     layout.AddScalar("s");
+    if (rng() % 3 == 0) layout.AddArray("B", 1, 200 + static_cast<std::int32_t>(rng() % 200));  // full states further apart
     return layout;
 }
 
@@ -259,24 +257,24 @@ void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens
         trace.Advance(played);
         trace.Advance(playedBare, WithScreen::No);
         ASSERT_EQ(playedBare, WithoutScreen(expected)) << "step " << k;
-        // Played forward at every step; rebuilt from the full state before it, in turn with its screen, without it
-        // and as values alone, at every step near a full state and at every 7th step elsewhere.
+        // Played forward, and rebuilt from the full state before it: in turn with its screen, without it and as
+        // values alone.
         if (wholeScreens || k % 97 == 0 || k == n) {
             ASSERT_EQ(played, expected) << "step " << k;
         } else {
             ASSERT_EQ(WithoutScreen(played), WithoutScreen(expected)) << "step " << k;
             ASSERT_EQ(played.screen.size(), expected.screen.size()) << "step " << k;
         }
-        if (k % 7 == 0 || k % kStateEvery < 130 || k % kStateEvery > kStateEvery - 130) {
-            if (k % 3 == 0 && (wholeScreens || k % 97 == 0)) {
-                ASSERT_EQ(trace.FrameAt(k), expected) << "step " << k;
-            } else if (k % 3 != 2) {
-                ASSERT_EQ(trace.FrameAt(k, WithScreen::No), WithoutScreen(expected)) << "step " << k;
-            } else {
-                ASSERT_EQ(trace.ValuesAt(k), expected.values) << "step " << k;
-            }
+        if (k % 3 == 0 && (wholeScreens || k % 97 == 0)) {
+            ASSERT_EQ(trace.FrameAt(k), expected) << "step " << k;
+        } else if (k % 3 != 2) {
+            ASSERT_EQ(trace.FrameAt(k, WithScreen::No), WithoutScreen(expected)) << "step " << k;
+        } else {
+            ASSERT_EQ(trace.ValuesAt(k), expected.values) << "step " << k;
         }
-        for (int c = k % 8 == 0 ? 0 : k % 8; c < trace.Layout().CellCount(); c += k % 8 == 0 ? 1 : 8) {
+        // Each cell's value alone: a few cells at each step, every cell at every 64th.
+        const int stride = k % 64 == 0 ? 1 : std::max(8, trace.Layout().CellCount() / 8);
+        for (int c = k % stride; c < trace.Layout().CellCount(); c += stride) {
             ASSERT_EQ(trace.ValueAt(c, k), expected.values[static_cast<std::size_t>(c)])
                 << "step " << k << " cell " << c;
         }
@@ -325,13 +323,15 @@ void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens
     EXPECT_EQ(trace.Output(), ref.Output());
     EXPECT_EQ(trace.FinalValues(), finals);
 
-    // Every cell's history at every step: the last write, and the reads since it; then random ranges.
+    // Every cell's history at every step (every few steps in a large memory): the last write, and the reads since
+    // it; then random ranges.
     std::vector<std::vector<int>> writes, reads;
     ref.Histories(writes, reads);
+    const int every = 1 + trace.Layout().CellCount() / 64;
     for (int c = 0; c < trace.Layout().CellCount(); ++c) {
         const auto& w = writes[static_cast<std::size_t>(c)];
         const auto& r = reads[static_cast<std::size_t>(c)];
-        for (int k = -1; k <= n + 1; ++k) {
+        for (int k = -1 - c % every; k <= n + 1; k += every) {
             const auto after = std::upper_bound(w.begin(), w.end(), k);
             const int written = after == w.begin() ? 0 : *(after - 1);
             ASSERT_EQ(trace.LastWriteBefore(c, k), written) << "cell " << c << " step " << k;
