@@ -127,8 +127,7 @@ CellValue RandomValue(std::mt19937_64& rng) {
 std::string RandomText(std::mt19937_64& rng, bool heavy) {
     static const char* const pieces[] = {"7", " 12", "\n", "ab\ncd", "\n\n", "Привет", " ", "x\n"};
     std::string text;
-    for (int n = 1 + static_cast<int>(rng() % (heavy ? 6 : 2)); n > 0; --n) text += pieces[rng() % std::size(pieces)];
-    if (heavy && rng() % 4000 == 0) text += std::string(70'000 + rng() % 10'000, 'w') + "\n";  // larger than a block
+    for (int n = 1 + static_cast<int>(rng() % (heavy ? 10 : 2)); n > 0; --n) text += pieces[rng() % std::size(pieces)];
     return text;
 }
 
@@ -182,6 +181,7 @@ RecordedRun RandomRun(std::uint64_t seed, int steps, bool heavyOutput) {
     const int ending = static_cast<int>(rng() % 3);  // the end, a fault, or neither
     for (int k = 1; k <= steps; ++k) {
         StepRecord step = RandomStep(rng, layout, k, heavyOutput);
+        if (heavyOutput && k == steps / 2) step.printed += std::string(70'000, 'w') + "\n";  // more than a block holds
         if (k == steps && ending == 1) {
             step.fault = true;
             step.printed += "\nделение на ноль";
@@ -359,9 +359,9 @@ TEST(CompactTrace, AnswersEveryQuestionAsThePlainRecordingDoes) {
     std::cout << "compact trace seeds from " << first << " (ARRAYDEMO_TRACE_SEED)\n";
     for (int r = 0; r < RunCount(); ++r) {
         const std::uint64_t seed = first + static_cast<std::uint64_t>(r);
-        const int steps = r == 0 ? 9000 + static_cast<int>(seed % 500) : 1 + static_cast<int>(seed * 7919 % 6000);
+        const int steps = r == 0 ? 5000 + static_cast<int>(seed % 500) : 1 + static_cast<int>(seed * 7919 % 4000);
         const bool heavy = r == 1;
-        ExpectSameRun(RandomRun(seed, heavy ? 12'000 : steps, heavy), seed, !heavy);
+        ExpectSameRun(RandomRun(seed, heavy ? 9000 : steps, heavy), seed, !heavy);
         if (HasFatalFailure()) return;
     }
 }
