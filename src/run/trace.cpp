@@ -186,14 +186,6 @@ Frame Closed(const Frame& frame, WithScreen screen) {
     return stopped;
 }
 
-// A block is a handful of lines: comparing them in place beats calling memcmp on every step.
-bool SameLines(const std::vector<int>& a, const std::vector<int>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 Trace::Trace() = default;
@@ -419,23 +411,6 @@ TraceBuilder::TraceBuilder(std::vector<std::string> listing, MemoryLayout layout
 
 TraceBuilder::~TraceBuilder() = default;
 
-std::int32_t TraceBuilder::BlockIndex(const std::vector<int>& block) {
-    auto& blocks = trace_.store_->activeBlocks;
-    // Steps repeat a handful of blocks, most often the one before.
-    if (lastBlock_ >= 0 && SameLines(blocks[static_cast<std::size_t>(lastBlock_)], block)) return lastBlock_;
-    const std::vector<int>* key = &block;
-    if (!std::is_sorted(block.begin(), block.end())) {
-        sorted_ = block;
-        std::sort(sorted_.begin(), sorted_.end());
-        key = &sorted_;
-    }
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        if (blocks[i] == *key) return lastBlock_ = static_cast<std::int32_t>(i);
-    }
-    blocks.push_back(*key);
-    return lastBlock_ = static_cast<std::int32_t>(blocks.size() - 1);
-}
-
 void TraceBuilder::Add(const StepRecord& step) {
     if (ended_) throw std::logic_error("the run has already ended");
     const int cells = trace_.layout_.CellCount();
@@ -448,7 +423,7 @@ void TraceBuilder::Add(const StepRecord& step) {
     if (store.output.Size() + step.printed.size() > UINT32_MAX || store.input.Size() + step.input.size() > UINT32_MAX ||
         trace_.steps_ == INT32_MAX)
         throw std::length_error("the run is too long to record");
-    encoder_->Add(step, BlockIndex(step.block), step.fault ? FrameKind::Fault : FrameKind::Step);
+    encoder_->Add(step, step.fault ? FrameKind::Fault : FrameKind::Step);
     trace_.steps_ = store.steps;
     ended_ = step.fault;
 }
@@ -456,7 +431,7 @@ void TraceBuilder::Add(const StepRecord& step) {
 void TraceBuilder::EndRun() {
     if (ended_) return;
     StepRecord end;
-    encoder_->Add(end, BlockIndex({}), FrameKind::Ended);
+    encoder_->Add(end, FrameKind::Ended);
     trace_.steps_ = trace_.store_->steps;
     ended_ = true;
 }

@@ -273,11 +273,8 @@ public:
     std::shared_ptr<const Trace> Finish();
 
 private:
-    std::int32_t BlockIndex(const std::vector<int>& block);
     std::unique_ptr<Trace> building_;
     Trace& trace_;
     std::unique_ptr<trace_store::Encoder> encoder_;
-    std::int32_t lastBlock_ = -1;
-    std::vector<int> sorted_;
     bool ended_ = false;
 };

@@ -50,9 +50,9 @@ std::size_t ValuePool::Bytes() const {
     return bytes;
 }
 
-Packed Pack(const CellValue& v, ValuePool& pool) {
+Packed Pack(Tag tag, const CellValue& v, ValuePool& pool) {
     Packed p;
-    p.tag = TagOf(v);
+    p.tag = tag;
     if (p.tag == kInt) p.value = v.value;
     if (p.tag == kPooled) p.value = pool.Add(v);
     return p;
@@ -231,10 +231,18 @@ std::int32_t WriteOf(const StepRecord& step, int cell) {
     return -1;
 }
 
-bool Fits(const Shape& shape, const StepRecord& step, std::int32_t block, FrameKind kind) {
-    if (shape.line != step.line || shape.block != block || shape.nextLabel != step.nextLabel || shape.kind != kind ||
+// A block is a handful of lines: comparing them in place beats calling memcmp on every step.
+bool SameLines(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool Fits(const Shape& shape, const std::vector<int>& block, const StepRecord& step, FrameKind kind) {
+    if (shape.line != step.line || shape.nextLabel != step.nextLabel || shape.kind != kind ||
         shape.printed == step.printed.empty() || shape.input == step.input.empty() ||
-        shape.tags.size() != step.writes.size())
+        shape.tags.size() != step.writes.size() || !SameLines(block, step.block))
         return false;
     for (std::size_t w = 0; w < step.writes.size(); ++w)
         if (shape.tags[w] != TagOf(step.writes[w].value)) return false;
@@ -260,12 +268,30 @@ std::uint8_t* Encoder::Grow(std::size_t n) {
     return buffer_.get() + used_;
 }
 
-std::uint32_t Encoder::ShapeOf(const StepRecord& step, std::int32_t block, FrameKind kind) {
+std::int32_t Encoder::BlockIndex(const std::vector<int>& block) {
+    const std::vector<int>* key = &block;
+    if (!std::is_sorted(block.begin(), block.end())) {
+        sorted_ = block;
+        std::sort(sorted_.begin(), sorted_.end());
+        key = &sorted_;
+    }
+    auto& blocks = store_.activeBlocks;
+    for (std::size_t i = blocks.size(); i-- > 0;)  // a run repeats a handful of blocks
+        if (blocks[i] == *key) return static_cast<std::int32_t>(i);
+    blocks.push_back(*key);
+    return static_cast<std::int32_t>(blocks.size() - 1);
+}
+
+std::uint32_t Encoder::ShapeOf(const StepRecord& step, FrameKind kind) {
     // Loops repeat their shapes in the same order: try the last two that followed the last shape before hashing.
     if (previous_ != UINT32_MAX) {
-        for (const std::uint32_t guess : successors_[previous_])
-            if (guess != UINT32_MAX && Fits(store_.shapes[guess], step, block, kind)) return guess;
+        for (const std::uint32_t guess : successors_[previous_]) {
+            if (guess == UINT32_MAX) continue;
+            const Shape& shape = store_.shapes[guess];
+            if (Fits(shape, store_.activeBlocks[static_cast<std::size_t>(shape.block)], step, kind)) return guess;
+        }
     }
+    const std::int32_t block = BlockIndex(step.block);
     key_.clear();
     PutVarint(key_, Zigzag(step.line));
     PutVarint(key_, static_cast<std::uint64_t>(block));
@@ -304,14 +330,14 @@ std::uint32_t Encoder::ShapeOf(const StepRecord& step, std::int32_t block, Frame
     return id;
 }
 
-void Encoder::Add(const StepRecord& step, std::int32_t block, FrameKind kind) {
+void Encoder::Add(const StepRecord& step, FrameKind kind) {
     const int k = ++store_.steps;
     if ((k - 1) % Store::kGroupSteps == 0) {
         ++epoch_;
         store_.groups.push_back({nullptr, static_cast<std::uint32_t>(store_.output.Size()),
                                  static_cast<std::uint32_t>(store_.input.Size())});
     }
-    const std::uint32_t id = ShapeOf(step, block, kind);
+    const std::uint32_t id = ShapeOf(step, kind);
     if (previous_ != UINT32_MAX && successors_[previous_][0] != id) {
         successors_[previous_][1] = successors_[previous_][0];
         successors_[previous_][0] = id;
@@ -345,7 +371,7 @@ void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step,
         const auto& write = step.writes[w];
         out = PutVarintAt(out, Zigzag(static_cast<std::int64_t>(write.cell) - cells[w]));
         cells[w] = write.cell;
-        const Packed packed = Pack(write.value, store_.pool);
+        const Packed packed = Pack(static_cast<Tag>(shape.tags[w]), write.value, store_.pool);
         if (packed.tag == kInt) {
             out = PutVarintAt(out, Zigzag(WrappingSub(packed.value, values[w])));
             values[w] = packed.value;

@@ -48,7 +48,8 @@ inline Tag TagOf(const CellValue& v) {
     if (v.digits != nullptr || v.type != ValueType::Integer || v.value != 0 || v.known) return kPooled;
     return v.absent ? kAbsent : kUnknown;
 }
-Packed Pack(const CellValue& v, ValuePool& pool);
+// A value whose tag is known (TagOf).
+Packed Pack(Tag tag, const CellValue& v, ValuePool& pool);
 CellValue Unpack(const Packed& p, const ValuePool& pool);
 // A whole value with its tag, for full states.
 void PutValue(std::vector<std::uint8_t>& out, const Packed& p);
@@ -168,11 +169,12 @@ const DecodedStep& StepAt(const Store& store, int k);
 class Encoder {
 public:
     explicit Encoder(Store& store);
-    void Add(const StepRecord& step, std::int32_t block, FrameKind kind);
+    void Add(const StepRecord& step, FrameKind kind);
     void Flush();
 
 private:
-    std::uint32_t ShapeOf(const StepRecord& step, std::int32_t block, FrameKind kind);
+    std::uint32_t ShapeOf(const StepRecord& step, FrameKind kind);
+    std::int32_t BlockIndex(const std::vector<int>& block);
     void Code(const Shape& shape, std::uint32_t id, const StepRecord& step, std::uint32_t k);
     void EndGroup();
     void Checkpoint();
@@ -190,6 +192,7 @@ private:
     std::vector<std::uint32_t> stamps_;
     std::vector<int> cellContext_;
     std::vector<std::int64_t> valueContext_;
+    std::vector<int> sorted_;      // a block given out of order, sorted
     std::vector<Packed> current_;  // every cell's value after the last step
     int untilCheckpoint_;
     std::uint32_t epoch_ = 0;  // the group being coded, from 1
