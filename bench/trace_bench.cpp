@@ -1,6 +1,7 @@
 // The trace's figures on runs of about a million steps: recording, memory per step, and the questions the pages ask
 // (a frame, a cell's last write and reads, the screen's last lines at some step).
-// `trace_bench --steps FILE...` prints each program's step count and the trace's bytes per step instead.
+// `trace_bench --steps FILE...` prints each program's step count and the trace's bytes per step instead (as recorded,
+// then with the cells' histories indexed).
 #include "build.h"
 
 #include <benchmark/benchmark.h>
@@ -41,21 +42,36 @@ void Programs(benchmark::internal::Benchmark* b) {
     for (int p = 0; p < static_cast<int>(std::size(kPrograms)); ++p) b->Arg(p);
 }
 
+// Recording a run; the trace's bytes per step as recorded and once its cells' histories have been asked for.
 void BM_Record(benchmark::State& state) {
     const std::string source = Source(ProgramPath(state));
-    std::size_t bytes = 0;
-    int steps = 0;
+    std::shared_ptr<const Trace> trace;
     for (auto _ : state) {
-        const BuiltProgram built = BuildProgram(source);
-        steps = built.trace->StepCount();
-        bytes = built.trace->MemoryBytes();
-        benchmark::DoNotOptimize(built);
+        trace = BuildProgram(source).trace;
+        benchmark::DoNotOptimize(trace);
     }
+    const double steps = trace->StepCount();
     state.SetLabel(kPrograms[state.range(0)]);
     state.counters["steps"] = steps;
-    state.counters["bytes_per_step"] = static_cast<double>(bytes) / steps;
+    state.counters["bytes_per_step"] = static_cast<double>(trace->MemoryBytes()) / steps;
+    benchmark::DoNotOptimize(trace->LastWriteBefore(0, trace->StepCount()));
+    state.counters["with_histories"] = static_cast<double>(trace->MemoryBytes()) / steps;
 }
 BENCHMARK(BM_Record)->Apply(Programs)->Unit(benchmark::kMillisecond);
+
+// The first question about a cell's history on a new run: every cell's writes and reads are indexed then.
+void BM_FirstHistory(benchmark::State& state) {
+    const std::string source = Source(ProgramPath(state));
+    std::shared_ptr<const Trace> trace;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trace = BuildProgram(source).trace;  // the one before is freed here too
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(trace->LastWriteBefore(0, trace->StepCount()));
+    }
+    state.SetLabel(kPrograms[state.range(0)]);
+}
+BENCHMARK(BM_FirstHistory)->Apply(Programs)->Unit(benchmark::kMillisecond);
 
 void BM_FrameAt(benchmark::State& state) {
     const Trace& trace = RunOf(state);
@@ -148,7 +164,9 @@ int PrintSteps(int count, char** files) {
             return 1;
         }
         const int steps = built.trace->StepCount();
-        std::printf("%s %d %.2f\n", files[i], steps, static_cast<double>(built.trace->MemoryBytes()) / steps);
+        const double recorded = static_cast<double>(built.trace->MemoryBytes()) / steps;
+        built.trace->LastWriteBefore(0, steps);
+        std::printf("%s %d %.2f %.2f\n", files[i], steps, recorded, static_cast<double>(built.trace->MemoryBytes()) / steps);
     }
     return 0;
 }

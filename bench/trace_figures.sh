@@ -19,7 +19,7 @@ median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 tiny_kib=$(for _ in $(seq "$runs"); do measure "$programs/tiny.pas"; done | awk '{print $2}' | median)
 printf '%-12s %8s %9s %9s %11s %14s\n' program steps run_ms peak_MiB bytes/step trace_bytes/step
 for p in bubble_sort sieve prefix_sums printing; do
-  read -r _ steps trace_bytes < <("$build/bench/trace_bench" --steps "$programs/$p.pas")
+  read -r _ steps trace_bytes _ < <("$build/bench/trace_bench" --steps "$programs/$p.pas")
   results=$(for _ in $(seq "$runs"); do measure "$programs/$p.pas"; done)
   seconds=$(awk '{print $1}' <<<"$results" | median)
   kib=$(awk '{print $2}' <<<"$results" | median)

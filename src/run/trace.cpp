@@ -373,7 +373,7 @@ int Trace::StepsOnLine(int line) const {
 
 int Trace::LastWriteBefore(int cell, int k) const {
     if (cell < 0 || cell >= layout_.CellCount() || k < 1) return 0;
-    return static_cast<int>(store_->writes[static_cast<std::size_t>(cell)].LastAtOrBefore(
+    return static_cast<int>(store_->Index().writes[static_cast<std::size_t>(cell)].LastAtOrBefore(
         static_cast<std::uint32_t>(std::min(k, StepCount()))));
 }
 
@@ -382,7 +382,7 @@ std::vector<int> Trace::ReadsBetween(int cell, int from, int to) const {
     if (cell < 0 || cell >= layout_.CellCount()) return steps;
     const int lo = std::max(from, 0), hi = std::min(to, StepCount());
     if (hi > lo)
-        store_->reads[static_cast<std::size_t>(cell)].Between(static_cast<std::uint32_t>(lo),
+        store_->Index().reads[static_cast<std::size_t>(cell)].Between(static_cast<std::uint32_t>(lo),
                                                               static_cast<std::uint32_t>(hi), steps);
     return steps;
 }

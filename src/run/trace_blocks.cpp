@@ -35,7 +35,7 @@ std::size_t StepList::PageSize(std::size_t page) const {
 void StepList::StartPage(std::uint32_t step, Blocks& pages) {
     const std::size_t size = PageSize(firsts_.size());
     at_ = pages.Allocate(size);
-    left_ = size;
+    left_ = static_cast<std::uint32_t>(size);
     firsts_.push_back(step);
     pages_.push_back(at_);
     last_ = step;

@@ -81,8 +81,8 @@ private:
 // --- ascending step numbers -----------------------------------------------------------------------
 
 // The steps that wrote (or read) one cell, as differences in pages that double up to a limit, found by binary
-// search over the pages' first steps.
-class StepList {
+// search over the pages' first steps. One cache line each: a run appends to many of them in turn.
+class alignas(64) StepList {
 public:
     // Adds a step after the last one (again the last one: nothing changes).
     void Append(std::uint32_t step, Blocks& pages) {
@@ -98,7 +98,7 @@ public:
             }
             if (VarintSize(delta) <= left_) {
                 std::uint8_t* end = PutVarintAt(at_, delta);
-                left_ -= static_cast<std::size_t>(end - at_);
+                left_ -= static_cast<std::uint32_t>(end - at_);
                 at_ = end;
                 last_ = step;
                 return;
@@ -119,10 +119,10 @@ private:
     static constexpr std::size_t kLargestPage = 256;
     std::size_t PageSize(std::size_t page) const;
     void StartPage(std::uint32_t step, Blocks& pages);
-    std::vector<std::uint32_t> firsts_;       // each page's first step (stored in the directory, not the page)
-    std::vector<std::uint8_t*> pages_;
+    std::uint8_t* at_ = nullptr;  // where the next difference goes
     std::uint32_t last_ = 0;
-    std::uint8_t* at_ = nullptr;
-    std::size_t left_ = 0;
+    std::uint32_t left_ = 0;       // bytes left on the current page
+    std::vector<std::uint32_t> firsts_;  // each page's first step (kept here, not on the page)
+    std::vector<std::uint8_t*> pages_;
 };
 }  // namespace trace_store

@@ -94,19 +94,44 @@ std::uint32_t Shape::CellCount() const {
 Store::Store(int cellCount)
     : cells(cellCount),
       checkpointEvery(std::max(256, RoundUp(4 * cellCount, kGroupSteps))),
-      id(NextStoreId()),
-      writes(static_cast<std::size_t>(cellCount)),
-      reads(static_cast<std::size_t>(cellCount)) {}
+      id(NextStoreId()) {}
 
 std::size_t Store::Bytes() const {
-    std::size_t bytes = sizeof(Store) + stepBytes.Bytes() + listPages.Bytes() + groups.size() * sizeof(Group) +
+    std::size_t bytes = sizeof(Store) + stepBytes.Bytes() + groups.size() * sizeof(Group) +
                         checkpoints.size() * sizeof(void*) + pool.Bytes() + output.Bytes() + input.Bytes();
+    if (index_) bytes += index_->Bytes();
     for (const Shape& s : shapes)
         bytes += sizeof(Shape) + s.tags.capacity() + s.marks.capacity() * sizeof(Shape::MarkCode);
-    for (const StepList& l : writes) bytes += sizeof(StepList) + l.DirectoryBytes();
-    for (const StepList& l : reads) bytes += sizeof(StepList) + l.DirectoryBytes();
     for (const auto& b : activeBlocks) bytes += sizeof(b) + b.capacity() * sizeof(int);
     return bytes;
+}
+
+CellIndex::CellIndex(int cells) : writes(static_cast<std::size_t>(cells)), reads(static_cast<std::size_t>(cells)) {}
+
+std::size_t CellIndex::Bytes() const {
+    std::size_t bytes = sizeof(CellIndex) + pages.Bytes();
+    for (const StepList& l : writes) bytes += sizeof(StepList) + l.DirectoryBytes();
+    for (const StepList& l : reads) bytes += sizeof(StepList) + l.DirectoryBytes();
+    return bytes;
+}
+
+const CellIndex& Store::Index() const {
+    std::call_once(indexOnce_, [this] {
+        auto index = std::make_unique<CellIndex>(cells);
+        Decoder decoder(*this);
+        for (int k = 1; k <= steps; ++k) {
+            const DecodedStep& step = decoder.Seek(k);
+            const auto k32 = static_cast<std::uint32_t>(k);
+            for (const auto& w : step.Writes()) index->writes[static_cast<std::size_t>(w.cell)].Append(k32, index->pages);
+            const auto& marks = shapes[step.shape].marks;
+            for (std::size_t m = 0; m < marks.size(); ++m) {
+                if (marks[m].mark == Mark::Read)
+                    index->reads[static_cast<std::size_t>(step.MarkCells()[m])].Append(k32, index->pages);
+            }
+        }
+        index_ = std::move(index);
+    });
+    return *index_;
 }
 
 // --- decoding -------------------------------------------------------------------------------------
@@ -344,7 +369,7 @@ void Encoder::Add(const StepRecord& step, FrameKind kind) {
     }
     previous_ = id;
     ++store_.shapes[id].steps;
-    Code(store_.shapes[id], id, step, static_cast<std::uint32_t>(k));
+    Code(store_.shapes[id], id, step);
     store_.output.Append(step.printed);
     store_.input.Append(step.input);
     if (k % Store::kGroupSteps == 0) EndGroup();
@@ -355,8 +380,8 @@ void Encoder::Add(const StepRecord& step, FrameKind kind) {
 }
 
 // The shape's cells and integers as differences from the last step of the same shape in this group, which is
-// where decoding can start; the cells' step lists and the current values follow along.
-void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step, std::uint32_t k) {
+// where decoding can start; the current values follow along.
+void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step) {
     // At most ten bytes for each number the step codes.
     std::uint8_t* const start = Room(10 * (3 + 2 * step.writes.size() + step.marks.size()));
     std::uint8_t* out = PutVarintAt(start, id);
@@ -379,7 +404,6 @@ void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step,
             out = PutVarintAt(out, static_cast<std::uint64_t>(packed.value));
         }
         current_[static_cast<std::size_t>(write.cell)] = packed;
-        store_.writes[static_cast<std::size_t>(write.cell)].Append(k, store_.listPages);
     }
     std::size_t own = step.writes.size(), m = 0;
     for (const auto& mark : step.marks) {
@@ -388,7 +412,6 @@ void Encoder::Code(const Shape& shape, std::uint32_t id, const StepRecord& step,
             out = PutVarintAt(out, Zigzag(static_cast<std::int64_t>(mark.cell) - cells[own]));
             cells[own++] = mark.cell;
         }
-        if (mark.mark == Mark::Read) store_.reads[static_cast<std::size_t>(mark.cell)].Append(k, store_.listPages);
     }
     if (shape.printed) out = PutVarintAt(out, step.printed.size());
     if (shape.input) out = PutVarintAt(out, step.input.size());

@@ -1,5 +1,5 @@
-// How a trace is kept: steps coded in a few bytes each, a full state now and then, a list of steps per cell, the
-// output with its line starts. Only the trace's own files use this header.
+// How a trace is kept: steps coded in a few bytes each, a full state now and then, the output with its line starts,
+// and (once asked for) the steps that wrote and read each cell. Only the trace's own files use this header.
 #pragma once
 
 #include "trace.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -107,6 +108,16 @@ struct Group {
     std::uint32_t inputBegin = 0;
 };
 
+// Each cell's write and read steps. Recording does not need them and a run played from the command line never
+// asks: they are built in one pass over the steps on the first question about a cell's history.
+struct CellIndex {
+    explicit CellIndex(int cells);
+    Blocks pages{64 * 1024};
+    std::vector<StepList> writes;  // per cell
+    std::vector<StepList> reads;
+    std::size_t Bytes() const;
+};
+
 struct Store {
     explicit Store(int cells);
     static constexpr int kGroupSteps = 64;
@@ -122,15 +133,17 @@ struct Store {
     std::deque<Group> groups;
     std::deque<const std::uint8_t*> checkpoints;  // values after steps checkpointEvery, 2 * checkpointEvery, ...
     Blocks stepBytes{256 * 1024};
-    Blocks listPages{64 * 1024};
-    std::vector<StepList> writes;  // per cell
-    std::vector<StepList> reads;
     ValuePool pool;
     Text output;
     Text input;
     std::vector<std::vector<int>> activeBlocks;  // the lines of each active block, ascending
 
+    const CellIndex& Index() const;
     std::size_t Bytes() const;
+
+private:
+    mutable std::once_flag indexOnce_;
+    mutable std::unique_ptr<CellIndex> index_;
 };
 
 // Decodes steps from the start of a group on; holds the coding context the encoder held.
@@ -175,7 +188,7 @@ public:
 private:
     std::uint32_t ShapeOf(const StepRecord& step, FrameKind kind);
     std::int32_t BlockIndex(const std::vector<int>& block);
-    void Code(const Shape& shape, std::uint32_t id, const StepRecord& step, std::uint32_t k);
+    void Code(const Shape& shape, std::uint32_t id, const StepRecord& step);
     void EndGroup();
     void Checkpoint();
     // Where n more bytes of the group being coded go.

@@ -415,6 +415,8 @@ TEST(CompactTrace, QuestionsInTurnAndFromSeveralThreadsGetTheirOwnAnswers) {
                 const StepRecord& s = b.reference->Step(k);
                 if (b.trace->PrintedAt(k) != s.printed || b.trace->WritesAt(k).size() != s.writes.size())
                     ++mismatches[t];
+                // Every thread's first history question finds the cells' index built once.
+                if (!s.writes.empty() && b.trace->LastWriteBefore(s.writes.back().cell, k) != k) ++mismatches[t];
             }
             if (b.trace->Output() != b.reference->Output()) ++mismatches[t];
         });
