@@ -243,6 +243,19 @@ std::uint64_t Trace::OutputEnd(int k) const {
     return step.printedBegin + step.printedLength;
 }
 
+// The step's own part of its frame: number, kind, line, block, label and marks.
+void Trace::ShowStep(Frame& frame, const trace_store::DecodedStep& step) const {
+    const trace_store::Shape& shape = store_->shapes[step.shape];
+    frame.step = step.step;
+    frame.kind = shape.kind;
+    frame.line = shape.line;
+    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
+    frame.nextLabel = shape.nextLabel;
+    std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
+    for (std::size_t m = 0; m < shape.marks.size(); ++m)
+        frame.marks[static_cast<std::size_t>(step.MarkCells()[m])] = shape.marks[m].mark;
+}
+
 void Trace::Advance(Frame& frame, WithScreen screen) const {
     const int k = frame.step + 1;
     CheckStep(k);
@@ -257,14 +270,7 @@ void Trace::Advance(Frame& frame, WithScreen screen) const {
         frame.values[static_cast<std::size_t>(w.cell)] = trace_store::Unpack(w.value, store_->pool);
     if (screen == WithScreen::Yes)
         AppendOutput(frame.screen, store_->output.View(step.printedBegin, step.printedLength));
-    frame.step = k;
-    frame.kind = shape.kind;
-    frame.line = shape.line;
-    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
-    frame.nextLabel = shape.nextLabel;
-    std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
-    for (std::size_t m = 0; m < shape.marks.size(); ++m)
-        frame.marks[static_cast<std::size_t>(step.MarkCells()[m])] = shape.marks[m].mark;
+    ShowStep(frame, step);
 }
 
 Frame Trace::FrameAt(int k, WithScreen screen) const {
@@ -278,15 +284,8 @@ Frame Trace::FrameAt(int k, WithScreen screen) const {
     Frame frame;
     frame.values = Unpacked(Replay(*store_, decoder, k), *store_);
     const DecodedStep& step = decoder.Seek(k);
-    const trace_store::Shape& shape = store_->shapes[step.shape];
-    frame.step = k;
-    frame.kind = shape.kind;
-    frame.line = shape.line;
-    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
-    frame.nextLabel = shape.nextLabel;
-    frame.marks.assign(frame.values.size(), Mark::Idle);
-    for (std::size_t m = 0; m < shape.marks.size(); ++m)
-        frame.marks[static_cast<std::size_t>(step.MarkCells()[m])] = shape.marks[m].mark;
+    frame.marks.resize(frame.values.size());
+    ShowStep(frame, step);
     if (screen == WithScreen::Yes) {
         const std::uint64_t end = step.printedBegin + step.printedLength;
         frame.screen.reserve(static_cast<std::size_t>(store_->output.LinesUpTo(end)));

@@ -183,6 +183,7 @@ private:
 enum class WithScreen : bool { No, Yes };
 
 namespace trace_store {
+struct DecodedStep;
 struct Store;
 class Encoder;
 }  // namespace trace_store
@@ -251,6 +252,7 @@ private:
     Trace();  // only a builder makes one
     void CheckStep(int k) const;
     std::uint64_t OutputEnd(int k) const;
+    void ShowStep(Frame& frame, const trace_store::DecodedStep& step) const;
 
     std::vector<std::string> listing_;
     MemoryLayout layout_;
