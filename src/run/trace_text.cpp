@@ -10,7 +10,8 @@ Text::Text() { samples_.push_back(0); }
 
 void Text::AppendPiece(std::string_view piece) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < piece.size()) {
-        const std::size_t grown = blocks_.empty() ? 1024 : std::min(kBlockBytes, 2 * blocks_.back().capacity);
+        const std::size_t grown =
+            blocks_.empty() ? kFirstBlockBytes : std::min(kBlockBytes, 2 * blocks_.back().capacity);
         const std::size_t capacity = std::max(grown, piece.size());
         // Left uninitialised: a block costs resident memory only as far as it is written.
         blocks_.push_back({size_, std::unique_ptr<char[]>(new char[capacity]), capacity, 0});

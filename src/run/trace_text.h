@@ -38,6 +38,8 @@ public:
     std::size_t Bytes() const;
 
 private:
+    // Most programs print less than the first block holds, so their output stays one view.
+    static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::uint64_t kSampleEvery = 16;
     struct Block {
