@@ -2,6 +2,7 @@
 #include "build.h"
 
 #include "pascal.h"
+#include "python.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,12 +30,22 @@ BuiltProgram BuildPascal(std::string_view source, const tree::RunOptions& option
     return FromRun(pascal::Run(compilation, options));
 }
 
+BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& options) {
+    python::Compilation compilation = python::Compile(source);
+    if (!compilation.Ok()) {
+        BuiltProgram built;
+        built.errors = std::move(compilation.errors);
+        return built;
+    }
+    return FromRun(python::Run(compilation, options));
+}
+
 }  // namespace
 
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) {
     switch (options.language) {
     case tree::Language::Pascal: return BuildPascal(source, options.run);
-    case tree::Language::Python:
+    case tree::Language::Python: return BuildPython(source, options.run);
     case tree::Language::Kumir:
     case tree::Language::Cpp:
     case tree::Language::Basic: break;
@@ -49,5 +60,6 @@ std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) 
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".pas" || extension == ".pp") return tree::Language::Pascal;
+    if (extension == ".py") return tree::Language::Python;
     return std::nullopt;
 }

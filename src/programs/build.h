@@ -30,5 +30,5 @@ struct BuiltProgram {
 // Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
 
-// The language a file's name says its program is in (.pas, .pp, ...); none for a name no front end takes.
+// The language a file's name says its program is in (.pas, .pp, .py); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

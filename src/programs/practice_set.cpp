@@ -42,6 +42,7 @@ PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& f
     task.source = source->text;
     const std::string stem = std::filesystem::path(task.file).stem().string();
     if (const EmbeddedFile* input = FileNamed(files, stem + ".in")) task.input = input->text;
+    if (const EmbeddedFile* twin = FileNamed(files, stem + ".py")) task.pythonSource = twin->text;
     return task;
 }
 

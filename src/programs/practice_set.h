@@ -1,4 +1,5 @@
-// The practice set: exam-style tasks written for this program, each a program, its question and what it asks.
+// The practice set: exam-style tasks written for this program, each a program (Pascal, with its Python twin), its
+// question and what it asks.
 #pragma once
 
 #include "program_description.h"
@@ -16,6 +17,7 @@ struct PracticeTask {
     std::string_view input;  // the file <name>.in beside it, if any: what the program reads
     // The task as the window shows it: "title — file".
     ProgramDescription Description() const;
+    std::string_view pythonSource;  // the same task in Python (tasks/NAME.py), empty when there is none
 };
 
 // Every task, easy to hard; the built-in program is the first. Read from the compiled-in index on first use.

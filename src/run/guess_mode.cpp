@@ -16,8 +16,29 @@ void GuessMode::SetOn(bool on) {
     Notify();
 }
 
+void GuessMode::SetAskNextLine(bool on) {
+    if (on == askLine_) return;
+    askLine_ = on;
+    Update();
+    Notify();
+}
+
+void GuessMode::SetQuestion(Question question) {
+    if (question == question_) return;
+    question_ = std::move(question);
+    Update();
+    Notify();
+}
+
+bool GuessMode::Asks(const MemoryLayout& layout, int cell) const {
+    const Variable& v = layout.VariableOf(cell);
+    return v.IsArray() || question_.NamesVariable(v.name);
+}
+
 void GuessMode::ResetCounts() {
     right_ = wrong_ = givenUp_ = 0;
+    linesRight_ = linesWrong_ = linesGivenUp_ = 0;
+    lineAnsweredFor_ = 0;
     furthest_ = 0;
     verdict_.clear();
 }
@@ -39,10 +60,37 @@ bool GuessMode::Answer(std::int64_t value) {
     return true;
 }
 
+bool GuessMode::AnswerLine(int line) {
+    if (!pendingLine_) return false;
+    const int step = *pendingLine_;
+    pendingLine_.reset();
+    lineAnsweredFor_ = step;
+    const int actual = player_.GetTrace().LineAt(step);
+    if (line == actual) {
+        ++linesRight_;
+        verdict_ = "Строка " + std::to_string(actual) + ": верно";
+    } else {
+        ++linesWrong_;
+        verdict_ = "Строка " + std::to_string(line) + ": неверно, выполняется строка " + std::to_string(actual);
+    }
+    Update();
+    if (pending_) {
+        Notify();
+    } else {
+        player_.Next();
+    }
+    return true;
+}
+
 std::string GuessMode::Status() const {
     if (!on_) return {};
     const bool endedByItself = player_.State() == RunState::Ready && player_.Step() == player_.StepCount();
-    if (endedByItself && Asked() > 0) return "верно " + std::to_string(right_) + " из " + std::to_string(Asked());
+    const int lines = linesRight_ + linesWrong_ + linesGivenUp_;
+    if (endedByItself && Asked() + lines > 0) {
+        std::string summary = "верно " + std::to_string(right_) + " из " + std::to_string(Asked());
+        if (lines > 0) summary += "; строки: верно " + std::to_string(linesRight_) + " из " + std::to_string(lines);
+        return summary;
+    }
     return verdict_;
 }
 
@@ -56,6 +104,10 @@ void GuessMode::PlayerChanged(const Player& player) {
         verdict_ = player.GetTrace().Layout().CellName(pending_->cell) + ": не угадано, записано " +
                    player.GetTrace().Layout().Text(pending_->value);
     }
+    if (pendingLine_ && player.Step() == *pendingLine_) {
+        ++linesGivenUp_;
+        verdict_ = "Строка: не угадано, выполнена строка " + std::to_string(player.GetTrace().LineAt(*pendingLine_));
+    }
     lastState_ = player.State();
     lastStep_ = player.Step();
     Update();
@@ -64,13 +116,18 @@ void GuessMode::PlayerChanged(const Player& player) {
 
 void GuessMode::Update() {
     pending_.reset();
+    pendingLine_.reset();
     furthest_ = std::max(furthest_, player_.Step());
     const int next = player_.Step() + 1;
     if (!on_ || player_.State() != RunState::Manual || next > player_.StepCount() || next <= furthest_) return;
     const Trace& trace = player_.GetTrace();
     if (trace.KindAt(next) != FrameKind::Step) return;
+    if (askLine_ && lineAnsweredFor_ != next) {
+        pendingLine_ = next;
+        return;
+    }
     for (const auto& w : trace.WritesAt(next)) {
-        if (!trace.Layout().VariableOf(w.cell).IsArray()) continue;
+        if (!Asks(trace.Layout(), w.cell)) continue;
         pending_ = GuessQuestion{next, w.cell, w.value};
         return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "player.h"
+#include "question.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,8 @@ struct GuessQuestion {
 
 // Follows the player without changing how it plays: a question stands only in manual stepping, before a
 // step not shown yet in this run; Back, the timeline and automatic mode pass over it. A new run starts
-// the count afresh. Only array elements are asked, as in the exam; scalars are the loop's business.
+// the count afresh. Array elements are asked, as in the exam; scalars only when the program's question names them
+// (otherwise they are the loop's business).
 class GuessMode : private PlayerObserver {
 public:
     explicit GuessMode(Player& player);
@@ -28,11 +30,26 @@ public:
 
     bool IsOn() const { return on_; }
     void SetOn(bool on);
+    // The question of the program played: the scalars it names are asked too.
+    void SetQuestion(Question question);
 
     // The question standing before the next step, if any: the view shows an entry over its cell.
     const std::optional<GuessQuestion>& Pending() const { return pending_; }
     // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
     bool Answer(std::int64_t value);
+
+    // Next-line prediction: before each step not shown yet, the line that runs is asked first (a click on the
+    // listing), then the step's value question, if any.
+    bool AsksNextLine() const { return askLine_; }
+    void SetAskNextLine(bool on);
+    // The step whose line is asked, while that question stands.
+    const std::optional<int>& PendingLine() const { return pendingLine_; }
+    // The pupil's line for the pending line question: counted, then the step's value question stands or the
+    // step is shown. False when none stands.
+    bool AnswerLine(int line);
+    int LinesRight() const { return linesRight_; }
+    int LinesWrong() const { return linesWrong_; }
+    int LinesGivenUp() const { return linesGivenUp_; }
 
     int Right() const { return right_; }
     int Wrong() const { return wrong_; }
@@ -47,16 +64,24 @@ public:
 private:
     void PlayerChanged(const Player& player) override;
     void Update();
+    bool Asks(const MemoryLayout& layout, int cell) const;
     void ResetCounts();
     void Notify();
 
     Player& player_;
     bool on_ = false;
+    Question question_;
     std::optional<GuessQuestion> pending_;
     int furthest_ = 0;  // the furthest step shown in this run
     int right_ = 0;
     int wrong_ = 0;
     int givenUp_ = 0;
+    bool askLine_ = false;
+    std::optional<int> pendingLine_;
+    int lineAnsweredFor_ = 0;  // the step whose line question is answered
+    int linesRight_ = 0;
+    int linesWrong_ = 0;
+    int linesGivenUp_ = 0;
     std::string verdict_;
     RunState lastState_;
     int lastStep_;

@@ -119,11 +119,11 @@ void AddScreenLine(std::vector<std::string>& screen, std::string_view line) {
 
 bool Frame::InBlock(int l) const { return std::binary_search(block.begin(), block.end(), l); }
 
-Frame StoppedAt(const Frame& frame) {
+Frame StoppedAt(const Frame& frame, const CellValue& reset) {
     Frame stopped;
     stopped.step = frame.step;
     stopped.kind = FrameKind::Ended;
-    stopped.values.assign(frame.values.size(), CellValue{});
+    stopped.values.assign(frame.values.size(), reset);
     stopped.marks.assign(frame.marks.size(), Mark::Idle);
     stopped.screen = frame.screen;
     AddScreenLine(stopped.screen, kClosingMessage);
@@ -170,7 +170,7 @@ std::vector<CellValue> Unpacked(const std::vector<Packed>& values, const Store& 
 // The values after step k (not the end step), replayed from the full state before it; the decoder stops on k.
 std::vector<Packed> Replay(const Store& store, Decoder& decoder, int k) {
     const int checkpoint = (k - 1) / store.checkpointEvery;
-    std::vector<Packed> values(static_cast<std::size_t>(store.cells));
+    std::vector<Packed> values(static_cast<std::size_t>(store.cells), store.unassigned);
     if (checkpoint > 0) {
         const std::uint8_t* p = store.checkpoints[static_cast<std::size_t>(checkpoint - 1)];
         for (Packed& v : values) v = trace_store::GetValue(p);
@@ -180,8 +180,8 @@ std::vector<Packed> Replay(const Store& store, Decoder& decoder, int k) {
 }
 
 // What Stop shows after a frame: the closing message added (when the screen is kept), every cell reset.
-Frame Closed(const Frame& frame, WithScreen screen) {
-    Frame stopped = StoppedAt(frame);
+Frame Closed(const Frame& frame, WithScreen screen, const CellValue& reset) {
+    Frame stopped = StoppedAt(frame, reset);
     if (screen == WithScreen::No) stopped.screen.clear();
     return stopped;
 }
@@ -262,7 +262,7 @@ void Trace::Advance(Frame& frame, WithScreen screen) const {
     const DecodedStep& step = trace_store::StepAt(*store_, k);
     const trace_store::Shape& shape = store_->shapes[step.shape];
     if (shape.kind == FrameKind::Ended) {
-        frame = Closed(frame, screen);
+        frame = Closed(frame, screen, layout_.Unassigned());
         frame.step = k;
         return;
     }
@@ -276,7 +276,7 @@ void Trace::Advance(Frame& frame, WithScreen screen) const {
 Frame Trace::FrameAt(int k, WithScreen screen) const {
     CheckStep(k);
     if (KindAt(k) == FrameKind::Ended) {
-        Frame f = Closed(k > 1 ? FrameAt(k - 1, screen) : initial_, screen);
+        Frame f = Closed(k > 1 ? FrameAt(k - 1, screen) : initial_, screen, layout_.Unassigned());
         f.step = k;
         return f;
     }
@@ -297,7 +297,8 @@ Frame Trace::FrameAt(int k, WithScreen screen) const {
 std::vector<CellValue> Trace::ValuesAt(int k) const {
     if (k == 0) return initial_.values;
     CheckStep(k);
-    if (KindAt(k) == FrameKind::Ended) return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()));
+    if (KindAt(k) == FrameKind::Ended)
+        return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned());
     Decoder decoder(*store_);
     return Unpacked(Replay(*store_, decoder, k), *store_);
 }
@@ -306,7 +307,7 @@ CellValue Trace::ValueAt(int cell, int k) const {
     if (cell < 0 || cell >= layout_.CellCount()) throw std::out_of_range("no such memory cell");
     if (k == 0) return initial_.values[static_cast<std::size_t>(cell)];
     CheckStep(k);
-    if (KindAt(k) == FrameKind::Ended) return CellValue{};
+    if (KindAt(k) == FrameKind::Ended) return layout_.Unassigned();
     const int written = LastWriteBefore(cell, k);
     if (written == 0) return initial_.values[static_cast<std::size_t>(cell)];
     const DecodedStep& step = trace_store::StepAt(*store_, written);
@@ -400,11 +401,13 @@ TraceBuilder::TraceBuilder(std::vector<std::string> listing, MemoryLayout layout
     trace_.listing_ = std::move(listing);
     trace_.layout_ = std::move(layout);
     const auto cells = static_cast<std::size_t>(trace_.layout_.CellCount());
-    trace_.initial_.values.assign(cells, CellValue{});
+    trace_.initial_.values.assign(cells, trace_.layout_.Unassigned());
     trace_.initial_.marks.assign(cells, Mark::Idle);
     std::sort(initialBlock.begin(), initialBlock.end());
     trace_.initial_.block = std::move(initialBlock);
     trace_.store_ = std::make_unique<Store>(trace_.layout_.CellCount());
+    const CellValue unassigned = trace_.layout_.Unassigned();
+    trace_.store_->unassigned = trace_store::Pack(trace_store::TagOf(unassigned), unassigned, trace_.store_->pool);
     encoder_ = std::make_unique<trace_store::Encoder>(*trace_.store_);
 }
 

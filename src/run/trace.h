@@ -96,6 +96,10 @@ public:
     ValueWords Words() const { return words_; }
     void SetWords(ValueWords words) { words_ = words; }
     std::string Text(const CellValue& value) const { return value.Text(words_); }
+    // What a cell holds before the run assigns it: unknown ("?!"), or absent in a language without declarations,
+    // where a name does not exist before its first assignment.
+    void SetCellsStartAbsent(bool absent) { startAbsent_ = absent; }
+    CellValue Unassigned() const { return startAbsent_ ? CellValue::Absent() : CellValue{}; }
     friend bool operator==(const MemoryLayout&, const MemoryLayout&) = default;
 
 private:
@@ -103,6 +107,7 @@ private:
     std::vector<Variable> variables_;
     int cells_ = 0;
     ValueWords words_ = kPascalWords;
+    bool startAbsent_ = false;
 };
 
 // How a frame relates to the run.
@@ -135,8 +140,8 @@ std::vector<std::string> ScreenLines(std::string_view output);
 void AppendOutput(std::vector<std::string>& screen, std::string_view text);
 // Adds a line of its own below everything shown; an empty last line is taken over.
 void AddScreenLine(std::vector<std::string>& screen, std::string_view line);
-// What the display shows once a run is stopped at frame: the closing message added, every cell reset.
-Frame StoppedAt(const Frame& frame);
+// What the display shows once a run is stopped at frame: the closing message added, every cell reset to reset.
+Frame StoppedAt(const Frame& frame, const CellValue& reset = CellValue{});
 
 // What one step did, as a step source reports it.
 struct StepRecord {

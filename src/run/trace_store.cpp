@@ -245,7 +245,9 @@ const DecodedStep& StepAt(const Store& store, int k) {
 // --- encoding -------------------------------------------------------------------------------------
 
 Encoder::Encoder(Store& store)
-    : store_(store), current_(static_cast<std::size_t>(store.cells)), untilCheckpoint_(store.checkpointEvery) {}
+    : store_(store),
+      current_(static_cast<std::size_t>(store.cells), store.unassigned),
+      untilCheckpoint_(store.checkpointEvery) {}
 
 namespace {
 

@@ -128,6 +128,7 @@ struct Store {
     int checkpointEvery;
     int steps = 0;
     std::uint64_t id;  // tells one store from another in the decoding caches
+    Packed unassigned;  // what every cell holds before the run writes it
     std::vector<Shape> shapes;
     std::uint32_t cellSlots = 0, valueSlots = 0;
     std::deque<Group> groups;

@@ -34,13 +34,15 @@ struct Diagnostic {
 enum class Type : std::uint8_t { Unknown, Integer, Int64, Boolean, String, List };
 
 // Index: left is the array or list, right the index; a grid's second index is args[0].
-// Call: a built-in function named by text (abs, sqr, odd, len, min, max, sum, int, input, ...) with args.
+// Call: a built-in function named by text (abs, sqr, odd, len, min, max, sum, int, input, ...) with args; for a
+// method (Python's a.pop()) the object is args[0]. Python's int(input()) is Call "int" of Call "input".
 // ListLiteral: args are the elements. Compare: a chain a < b <= c, the operands in args, the operators in ops.
 enum class ExprKind : std::uint8_t { Number, Boolean, String, Name, Index, Unary, Binary, Call, ListLiteral, Compare };
 
 // Div and Mod truncate towards zero (Pascal, C++, Basic); FloorDiv and FloorMod round down (Python's // and %).
 // And and Or are logical on booleans and bitwise on integers where the language says so (Pascal);
-// Python's value-returning and/or are AndThen/OrElse. Repeat is a list repeated ([0] * n).
+// Python's value-returning and/or are AndThen/OrElse. Repeat is a list repeated: [0] * n, or n * [0] with the
+// operands kept in the order written (the one of Type::List is the list).
 enum class Op : std::uint8_t {
     None, Add, Sub, Mul, Div, Mod, Neg, Plus, Not, And, Or, Eq, Ne, Lt, Le, Gt, Ge,
     FloorDiv, FloorMod, Pow, Xor, Shl, Shr, AndThen, OrElse, Repeat
@@ -66,7 +68,8 @@ struct Expr {
     ExprKind kind = ExprKind::Number;
     Op op = Op::None;
     Pos pos;
-    std::string text;          // a name as written, or a string literal's bytes
+    std::string text;          // a name as written, a string literal's bytes, or a number's decimal digits when
+                               // it does not fit 64 bits (Python's unbounded integers; value is then 0)
     std::int64_t value = 0;    // a number, a boolean (0/1), or the folded value of a constant expression
     std::unique_ptr<Expr> left;   // the operand, the left operand, or an element's index
     std::unique_ptr<Expr> right;  // the right operand
@@ -78,10 +81,20 @@ struct Expr {
     int symbol = -1;
 };
 
-// Assign: target := expr; several targets (Python's a, b = b, a) are targets/values.
-// For: a counting loop (variable, from, to, step or downto); ForEach: variable over the elements of expr.
-// Case: expr selects one of arms, else elseBody. Call: a built-in procedure (inc, dec, append, pop, ...) with args.
-// Read: input into targets (read, readln, input()). Loop exits: Break, Continue, Exit. Pass does nothing.
+// Assign: target := expr; several targets (Python's a, b = b, a) are targets/values, and targets with expr and
+// no values take their values from one list (a, b = lst). With chained, every one of targets gets expr
+// (Python's a = b = 0). With augment, target op= expr (x += 1: augment Add; target is evaluated once).
+// For: a counting loop (variable, from, to, step or downto); ForEach: variable over the elements of expr
+// (Python's for i in range(...) is ForEach over the Call "range" with its one to three arguments).
+// If: Python's elif is an If directly in elseBody (an else block holding only an if is a Compound around it).
+// Case: expr selects one of arms, else elseBody. Call: a built-in procedure (inc, dec, append, pop, ...) with
+// callArgs; for a method (Python's a.append(x), a.pop(i)) the object is callArgs[0].
+// Read: input into targets (read, readln, input()); newline: the rest of the line is consumed. Python's forms
+// x = int(input()) (one number, the line holds nothing else), a, b = map(int, input().split()) (several from
+// one line) and a = list(map(int, input().split())) (a list target: the whole line) are Reads with newline;
+// expr is input's prompt when it has one, name the reading call (int, map, list; input for a bare input()).
+// Loop exits: Break, Continue, Exit. Pass does nothing.
+// Empty: nothing to run (a Python string statement, such as a docstring).
 enum class StmtKind : std::uint8_t {
     Empty, Assign, If, For, While, Repeat, Compound, Write,
     ForEach, Case, Call, Read, Break, Continue, Exit, Pass
@@ -122,9 +135,13 @@ struct Stmt {
     std::unique_ptr<Stmt> elseBody;
     // write/writeln/print: the arguments, and what separates and ends them (Python's sep= and end=)
     std::vector<WriteArg> args;
+    // Python's print: separator absent is one space; ending present replaces the newline (newline is then false).
     bool newline = false;
     std::unique_ptr<Expr> separator;
     std::unique_ptr<Expr> ending;
+    // assignment forms (see StmtKind)
+    bool chained = false;
+    Op augment = Op::None;
     // several targets and values, case arms, a call's name and arguments, read's targets
     std::vector<std::unique_ptr<Expr>> targets;
     std::vector<std::unique_ptr<Expr>> values;
@@ -135,6 +152,10 @@ struct Stmt {
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };
 
+// Python's names have no declarations: a symbol for every name assigned or read, in the order of their first
+// assignment in the text (names only read come last); positions, lines, bounds and cells stay unset, since the
+// memory layout comes from the run. A list's type is its elements' (Integer); a scalar only ever given booleans is
+// Boolean.
 struct Symbol {
     SymbolKind kind = SymbolKind::Scalar;
     std::string name;     // as declared
@@ -157,7 +178,7 @@ struct Program {
     Language language = Language::Pascal;
     std::vector<Symbol> symbols;  // in declaration order (for Python: in order of first assignment)
     std::vector<std::unique_ptr<Stmt>> body;
-    int endLine = 0;              // the line of the final "end."
+    int endLine = 0;              // the line of the final "end." (Python: the last line)
 };
 
 }  // namespace tree

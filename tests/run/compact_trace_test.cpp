@@ -20,9 +20,10 @@ using Lines = std::vector<std::string>;
 // The steps as given, kept in plain vectors; frames are played forward, histories found by scanning.
 class Reference {
 public:
-    explicit Reference(const MemoryLayout& layout, std::vector<int> initialBlock) : cells_(layout.CellCount()) {
+    explicit Reference(const MemoryLayout& layout, std::vector<int> initialBlock)
+        : cells_(layout.CellCount()), unassigned_(layout.Unassigned()) {
         std::sort(initialBlock.begin(), initialBlock.end());
-        initial_.values.assign(static_cast<std::size_t>(cells_), CellValue{});
+        initial_.values.assign(static_cast<std::size_t>(cells_), unassigned_);
         initial_.marks.assign(static_cast<std::size_t>(cells_), Mark::Idle);
         initial_.block = std::move(initialBlock);
     }
@@ -44,7 +45,7 @@ public:
     void Play(Frame& f, int k) const {
         const StepRecord& s = Step(k);
         if (Kind(k) == FrameKind::Ended) {
-            f = StoppedAt(f);
+            f = StoppedAt(f, unassigned_);
         } else {
             for (const auto& w : s.writes) f.values[static_cast<std::size_t>(w.cell)] = w.value;
             AppendOutput(f.screen, s.printed);
@@ -82,6 +83,7 @@ public:
 
 private:
     int cells_;
+    CellValue unassigned_;
     Frame initial_;
     std::vector<StepRecord> steps_;
     std::vector<FrameKind> kinds_;
@@ -102,6 +104,7 @@ MemoryLayout RandomLayout(std::mt19937_64& rng) {
     if (rng() % 2 == 0) layout.AddList("L", static_cast<int>(rng() % 5));
     layout.AddScalar("s");
     if (rng() % 3 == 0) layout.AddArray("B", 1, 200 + static_cast<std::int32_t>(rng() % 200));  // full states further apart
+    layout.SetCellsStartAbsent(rng() % 4 == 0);  // as in a language without declarations
     return layout;
 }
 

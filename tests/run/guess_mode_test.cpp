@@ -133,4 +133,86 @@ TEST_F(Guessing, TimelineJumpPassesOverSkippedQuestions) {
     EXPECT_EQ(guess.Pending(), (GuessQuestion{49, CellOfA(0), CellValue::Int(11)}));
 }
 
+TEST_F(Guessing, NextLineIsAskedBeforeTheValueAndShowsAStepThatWritesNoElement) {
+    guess.SetAskNextLine(true);
+    Play(form, "S");  // step 2 (line 7) writes A[0]
+    ASSERT_EQ(guess.PendingLine(), std::optional<int>(2));
+    EXPECT_FALSE(guess.Pending());
+    EXPECT_FALSE(guess.Answer(2));  // the value waits for the line
+    EXPECT_TRUE(guess.AnswerLine(7));
+    EXPECT_EQ(guess.Status(), "Строка 7: верно");
+    EXPECT_EQ(form.GetPlayer().Step(), 1);
+    EXPECT_EQ(guess.Pending(), (GuessQuestion{2, CellOfA(0), CellValue::Int(2)}));
+    EXPECT_FALSE(guess.PendingLine());
+    guess.Answer(2);
+    ASSERT_EQ(guess.PendingLine(), std::optional<int>(3));  // the loop's header sets i
+    EXPECT_TRUE(guess.AnswerLine(8));
+    EXPECT_EQ(guess.Status(), "Строка 8: неверно, выполняется строка 6");
+    EXPECT_EQ(form.GetPlayer().Step(), 3);
+    Play(form, "N");  // the line of step 4 given up
+    EXPECT_EQ(guess.Status(), "Строка: не угадано, выполнена строка 7");
+    EXPECT_EQ(form.GetPlayer().Step(), 4);
+    EXPECT_EQ(std::make_tuple(guess.LinesRight(), guess.LinesWrong(), guess.LinesGivenUp()), std::make_tuple(1, 1, 1));
+    EXPECT_EQ(std::make_tuple(guess.Right(), guess.Asked()), std::make_tuple(1, 1));
+    EXPECT_EQ(guess.PendingLine(), std::optional<int>(5));  // asked afresh before the next step
+    guess.SetOn(false);
+    EXPECT_FALSE(guess.PendingLine());
+    EXPECT_FALSE(guess.AnswerLine(6));
+}
+
+TEST_F(Guessing, WholeRunWithLinesCountsEveryStepsLine) {
+    guess.SetAskNextLine(true);
+    Play(form, "S");
+    const Trace& trace = form.GetPlayer().GetTrace();
+    while (form.GetPlayer().State() == RunState::Manual) {
+        if (const auto step = guess.PendingLine()) {
+            ASSERT_TRUE(guess.AnswerLine(trace.LineAt(*step)));
+        } else if (const auto q = guess.Pending()) {
+            ASSERT_TRUE(guess.Answer(q->value.value));
+        } else {
+            Play(form, "N");  // the run's end asks nothing
+        }
+        ExpectSameDisplay();
+    }
+    // Every step but the first (Start shows it) and the end.
+    EXPECT_EQ(guess.Status(), "верно 21 из 21; строки: верно 85 из 85");
+    guess.SetAskNextLine(false);
+    Play(form, "XS");
+    EXPECT_FALSE(guess.PendingLine());
+    EXPECT_TRUE(guess.Pending());
+}
+
+// A question naming a scalar asks its writes too, before the array's; without it the scalar is passed over.
+TEST(GuessingScalars, AskedWhenTheQuestionNamesThem) {
+    MemoryLayout layout;
+    layout.AddScalar("s");
+    layout.AddScalar("k");
+    layout.AddArray("A", 1, 2);
+    TraceBuilder builder({"s := 1;", "k := 2;", "A[1] := 3;"}, layout);
+    StepRecord step;
+    for (int cell = 0; cell < 3; ++cell) {
+        step.Clear();
+        step.line = cell + 1;
+        step.writes = {{cell, CellValue::Int(cell + 1)}};
+        builder.Add(step);
+    }
+    builder.EndRun();
+    Player player(builder.Finish());
+    GuessMode guess(player);
+    guess.SetOn(true);
+    const auto askedSteps = [&] {
+        std::vector<int> steps;
+        player.Stop();
+        player.Start();  // shows the first step itself: it is never asked
+        while (player.State() == RunState::Manual) {
+            if (guess.Pending()) steps.push_back(guess.Pending()->step);
+            player.Next();
+        }
+        return steps;
+    };
+    EXPECT_EQ(askedSteps(), std::vector<int>{3});
+    guess.SetQuestion({"q", ParseAsks("variable:k")});
+    EXPECT_EQ(askedSteps(), (std::vector<int>{2, 3}));
+}
+
 }  // namespace

@@ -2,8 +2,6 @@
 #include "accessibility.h"
 
 #include "control_views.h"
-#include "demo_form.h"
-#include "form_window.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
@@ -42,10 +40,7 @@ AccessibleTexts LineTexts(const DemonstrationForm& form, const TControl& line) {
     return {name, code, {}, {}};
 }
 
-const DemonstrationForm* FormOf(const QWidget& widget) {
-    const auto* window = dynamic_cast<const FormWindow*>(widget.window());
-    return window != nullptr ? &window->Form() : nullptr;
-}
+const DemonstrationForm* FormOf(const QWidget& widget) { return FormShownBy(*widget.window()); }
 
 // Texts read from the component at each call, so they are never stale.
 class ControlAccessible : public QAccessibleWidget {
@@ -88,9 +83,9 @@ private:
 
 // The control a widget shows, found through the components: each knows its view from the first line of the
 // view's constructor, so this works even while Qt asks for an interface in the middle of building the view.
-const TControl* ControlShownBy(const FormWindow& window, const QWidget& widget) {
-    if (&widget == &window) return &window.Form();
-    for (const auto& component : window.Form().Components()) {
+const TControl* ControlShownBy(const DemonstrationForm& form, const QWidget& window, const QWidget& widget) {
+    if (&widget == &window) return &form;
+    for (const auto& component : form.Components()) {
         const ControlView* view = ViewOf(*component);
         if (view != nullptr && &view->Widget() == &widget) return &view->Control();
     }
@@ -100,9 +95,9 @@ const TControl* ControlShownBy(const FormWindow& window, const QWidget& widget) 
 QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
     if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    const auto* window = dynamic_cast<const FormWindow*>(widget->window());
-    const TControl* control = window != nullptr ? ControlShownBy(*window, *widget) : nullptr;
-    if (control == nullptr || KindOf(window->Form(), *control) == AccessibleKind::Other) return nullptr;
+    const DemonstrationForm* form = FormOf(*widget);
+    const TControl* control = form != nullptr ? ControlShownBy(*form, *widget->window(), *widget) : nullptr;
+    if (control == nullptr || KindOf(*form, *control) == AccessibleKind::Other) return nullptr;
     return new ControlAccessible(widget, *control);
 }
 
@@ -143,29 +138,43 @@ AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control) 
     return {};
 }
 
-void InstallAccessibility(const DemonstrationForm& form) {
+Accessibility::Accessibility(DemonstrationForm& form, QWidget& window) : QObject(&window), form_(form) {
     static const bool installed = (QAccessible::installFactory(ViewInterface), true);
     (void)installed;
-    if (ControlView* screen = ViewOf(*form.mOut)) screen->Widget().setAccessibleName(QStringLiteral("Экран"));
-    if (ControlView* timeline = ViewOf(*form.tbTimeline)) timeline->Widget().setAccessibleName(QStringLiteral("Шаг"));
+    ListenToControls();
+    form_.AddProgramListener(this);
 }
 
-void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {
-    // Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
+Accessibility::~Accessibility() {
+    form_.RemoveProgramListener(this);
+    for (const auto& component : form_.Components()) component->RemoveListener(this);
+}
+
+void Accessibility::ListenToControls() {
+    for (const auto& component : form_.Components())
+        if (dynamic_cast<TControl*>(component.get()) != nullptr) component->AddListener(this);
+}
+
+void Accessibility::ProgramChanged(DemonstrationForm&) { ListenToControls(); }
+
+// Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
+void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
     if (prop != Prop::Caption && prop != Prop::Color) return;
-    const DemonstrationForm* form = FormOf(widget);
-    if (form == nullptr) return;
+    const auto& control = static_cast<const TControl&>(sender);
+    ControlView* view = ViewOf(control);
+    if (view == nullptr) return;
+    QWidget& widget = view->Widget();
     const bool caption = prop == Prop::Caption;
-    switch (KindOf(*form, control)) {
+    switch (KindOf(form_, control)) {
     case AccessibleKind::Cell:
         // The caption is the value; the colour is the mark, told in the description.
         Send(widget, caption ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
-        if (caption) SendValue(widget, TextsOf(*form, control).value);
+        if (caption) SendValue(widget, TextsOf(form_, control).value);
         break;
     case AccessibleKind::Line:
         // The executing mark is part of the name.
         Send(widget, QAccessible::NameChanged);
-        if (caption) SendValue(widget, TextsOf(*form, control).value);
+        if (caption) SendValue(widget, TextsOf(form_, control).value);
         break;
     case AccessibleKind::Label:
         if (caption) Send(widget, QAccessible::NameChanged);
@@ -174,4 +183,10 @@ void AnnounceChange(QWidget& widget, const TControl& control, Prop prop) {
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
     }
+}
+
+void InstallAccessibility(DemonstrationForm& form, QWidget& window) {
+    new Accessibility(form, window);
+    if (ControlView* screen = ViewOf(*form.mOut)) screen->Widget().setAccessibleName(QStringLiteral("Экран"));
+    if (ControlView* timeline = ViewOf(*form.tbTimeline)) timeline->Widget().setAccessibleName(QStringLiteral("Шаг"));
 }

@@ -1,12 +1,12 @@
 // What screen readers are told about the demonstration: cells, listing lines and the screen, in Russian.
 #pragma once
 
-#include "components.h"
+#include "demo_form.h"
 
+#include <QObject>
 #include <QString>
 
 class QWidget;
-class DemonstrationForm;
 
 enum class AccessibleKind { Other, Window, Cell, Line, Label, Container };
 
@@ -22,8 +22,20 @@ AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control);
 // The texts of a control of form; empty for controls whose views keep Qt's own texts.
 AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control);
 
-// Gives the views of form their accessible interfaces and names; call once the first page is built.
-void InstallAccessibility(const DemonstrationForm& form);
+// Listens to the form's controls, those of every program it loads too, and tells screen readers when a change
+// alters what they say; gives the views their accessible interfaces. Lives as long as the window it is given.
+class Accessibility : public QObject, private ChangeListener, private ProgramListener {
+public:
+    Accessibility(DemonstrationForm& form, QWidget& window);
+    ~Accessibility() override;
 
-// Tells screen readers that prop changed on the control widget shows, when that changes what they say.
-void AnnounceChange(QWidget& widget, const TControl& control, Prop prop);
+private:
+    void PropertyChanged(TComponent& sender, Prop prop) override;
+    void ProgramChanged(DemonstrationForm& form) override;
+    void ListenToControls();
+
+    DemonstrationForm& form_;
+};
+
+// Gives the views of form on window their accessible interfaces and names; call once the first page is built.
+void InstallAccessibility(DemonstrationForm& form, QWidget& window);

@@ -27,8 +27,9 @@ GuessView::GuessView(DemonstrationForm& form)
     QWidget& bar = ViewWidget(*form.ButtonBar);
     toggle_ = new QCheckBox(QStringLiteral("Угадай по шагам"), &bar);
     toggle_->setObjectName(QStringLiteral("cbGuess"));
-    toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива, впишите его новое значение "
-                                       "и нажмите Enter (Next — показать без ответа)"));
+    toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива (или переменную, о которой "
+                                       "спрашивает задание), впишите новое значение и нажмите Enter (Next — показать "
+                                       "без ответа)"));
     toggle_->setGeometry(865, 1, 180, 22);
     toggle_->show();
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
@@ -44,6 +45,7 @@ GuessView::GuessView(DemonstrationForm& form)
     status_->setFont(bold);
     status_->show();
 
+    mode_.SetQuestion(form_.Program().question);
     mode_.OnChange = [this] { Show(); };
     form_.AddProgramListener(this);
 }
@@ -62,7 +64,10 @@ NumberEntry& GuessView::Entry() {
     return *entry_;
 }
 
-void GuessView::ProgramChanged(DemonstrationForm&) { Show(); }
+void GuessView::ProgramChanged(DemonstrationForm& form) {
+    mode_.SetQuestion(form.Program().question);
+    Show();
+}
 
 void GuessView::Show() {
     const auto& question = mode_.Pending();

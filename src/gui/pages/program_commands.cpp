@@ -2,7 +2,7 @@
 #include "program_commands.h"
 
 #include "control_views.h"
-#include "form_window.h"
+#include "demo_form.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
@@ -19,6 +19,8 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 QString DroppedProgram(const QMimeData* data) {
@@ -29,7 +31,15 @@ QString DroppedProgram(const QMimeData* data) {
 
 }  // namespace
 
-ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_(window) {
+namespace {
+DemonstrationForm& FormOf(QWidget& window) {
+    DemonstrationForm* form = FormShownBy(window);
+    if (form == nullptr) throw std::logic_error("program commands need the window of a form");
+    return *form;
+}
+}  // namespace
+
+ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(window), form_(FormOf(window)) {
     ShowError = [this](const QString& message) {
         QMessageBox::warning(&window_, QStringLiteral("Программа не открыта"), message);
     };
@@ -44,12 +54,12 @@ ProgramCommands::ProgramCommands(FormWindow& window) : QObject(&window), window_
             &ProgramCommands::ChooseTask);
     connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
             &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
-    editor_ = new ProgramEditor(window_, *this);
+    editor_ = new ProgramEditor(window_, form_, [this](const ProgramDescription& program) { return Load(program); });
 }
 
 // Small flat buttons at the right end of the task bar, clear of the centred task text.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
-    ControlView* bar = ViewOf(*window_.Form().TaskPanel);
+    ControlView* bar = ViewOf(*form_.TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
@@ -81,7 +91,7 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
         ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
         return false;
     }
-    window_.Form().LoadProgram(built.trace, program);
+    form_.LoadProgram(built.trace, program);
     return true;
 }
 
@@ -101,7 +111,7 @@ void ProgramCommands::ChooseTask() {
 }
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
-    const ProgramDescription& shown = window_.Form().Program();
+    const ProgramDescription& shown = form_.Program();
     const std::optional<Variant> variant = MakeVariant(shown.source, seed);
     if (!variant) {
         ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "

@@ -10,13 +10,15 @@
 #include <functional>
 #include <string>
 
-class FormWindow;
+class DemonstrationForm;
 class ProgramEditor;
 class QToolButton;
 
 class ProgramCommands : public QObject {
 public:
-    explicit ProgramCommands(FormWindow& window);
+    // window shows a form (see FormShownBy); the commands go on its task bar.
+    explicit ProgramCommands(QWidget& window);
+    DemonstrationForm& Form() const { return form_; }
 
     // Loads a program file; on any failure says why and keeps the shown program. True when loaded.
     bool Open(const QString& path);
@@ -41,7 +43,8 @@ protected:
 
 private:
     QToolButton* AddTool(const QString& text, const QString& tip);
-    FormWindow& window_;
+    QWidget& window_;
+    DemonstrationForm& form_;
     int nextToolRight_;
     ProgramEditor* editor_;
 };

@@ -3,8 +3,8 @@
 
 #include "align.h"
 #include "control_views.h"
-#include "form_window.h"
-#include "program_commands.h"
+#include "demo_form.h"
+#include "view_factory.h"
 #include "pascal.h"
 #include "program_source.h"
 
@@ -65,8 +65,8 @@ void PascalHighlighter::highlightBlock(const QString& text) {
 
 // --- ProgramEditor ----------------------------------------------------------------------------------
 
-ProgramEditor::ProgramEditor(FormWindow& window, ProgramCommands& commands)
-    : QObject(&window), window_(window), commands_(commands) {
+ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader load)
+    : QObject(&window), window_(window), form_(form), load_(std::move(load)) {
     AskOnClose = [this] {
         const auto answer = QMessageBox::question(
             &window_, QStringLiteral("Программа изменена"),
@@ -81,21 +81,26 @@ ProgramEditor::ProgramEditor(FormWindow& window, ProgramCommands& commands)
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
-    DemonstrationForm& form = window_.Form();
-    form.Memo1->AlignWithMargins = true;
-    form.Memo1->Margins = {0, kBarHeight, 0, 0};
-    if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form.Memo1->Parent()))) {
-        sheet->EnsureBuilt();
-        Build();
+    form_.Memo1->AlignWithMargins = true;
+    form_.Memo1->Margins = {0, kBarHeight, 0, 0};
+    if (ControlView* sheet = ViewOf(*form_.CopySheet)) {
+        sheet_ = &sheet->Widget();
+        sheet_->installEventFilter(this);
     }
 }
 
+void ProgramEditor::EnsureBuilt() {
+    if (editor_ != nullptr) return;
+    if (auto* sheet = dynamic_cast<SheetView*>(ViewOf(*form_.CopySheet))) sheet->EnsureBuilt();
+    Build();
+}
+
 void ProgramEditor::Build() {
-    ControlView* memo = ViewOf(*window_.Form().Memo1);
+    ControlView* memo = ViewOf(*form_.Memo1);
     QWidget* client = memo->Widget().parentWidget();
     client_ = client;
     client->installEventFilter(this);
-    TControl& sheet = *window_.Form().Memo1->Parent();
+    TControl& sheet = *form_.Memo1->Parent();
     ::ArrangeChildren(sheet, client->width(), client->height());
 
     bar_ = new QWidget(client);
@@ -135,20 +140,22 @@ void ProgramEditor::FollowClient() {
 
 void ProgramEditor::ShowEditing(bool editing) {
     editor_->setVisible(editing);
-    ViewOf(*window_.Form().Memo1)->Widget().setVisible(!editing);
+    ViewOf(*form_.Memo1)->Widget().setVisible(!editing);
     edit_->setEnabled(!editing);
     apply_->setEnabled(editing);
 }
 
 void ProgramEditor::Edit() {
+    EnsureBuilt();
     // Text already being edited is kept; otherwise editing starts from the program shown.
     if (!HasUnsavedEdits())
-        editor_->setPlainText(QString::fromStdString(window_.Form().Memo1->Lines.Text()));
+        editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));
     ShowEditing(true);
     editor_->setFocus();
 }
 
 bool ProgramEditor::Apply() {
+    EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
     const pascal::Compilation compilation = pascal::Compile(source);
     QList<QTextEdit::ExtraSelection> marks;
@@ -167,11 +174,11 @@ bool ProgramEditor::Apply() {
         return false;
     }
     message_->clear();
-    if (!commands_.Load(EditedProgram(source, tree::Language::Pascal))) {
+    if (!load_(EditedProgram(source, tree::Language::Pascal))) {
         return false;
     }
     ShowEditing(false);
-    window_.Form().PageControl1->SetActivePageIndex(0);
+    form_.PageControl1->SetActivePageIndex(0);
     return true;
 }
 
@@ -181,8 +188,9 @@ bool ProgramEditor::SaveAs() {
 }
 
 bool ProgramEditor::SaveTo(const QString& path) {
+    EnsureBuilt();
     const bool editing = editor_->isVisible() || HasUnsavedEdits();
-    const QString text = editing ? editor_->toPlainText() : QString::fromStdString(window_.Form().Memo1->Lines.Text());
+    const QString text = editing ? editor_->toPlainText() : QString::fromStdString(form_.Memo1->Lines.Text());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write((text + "\n").toUtf8()) < 0 || !file.commit()) {
         message_->setText(QStringLiteral("Не удалось сохранить файл %1").arg(path));
@@ -194,13 +202,19 @@ bool ProgramEditor::SaveTo(const QString& path) {
 
 bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }
 
-QList<int> ProgramEditor::MarkedLines() const {
+QList<int> ProgramEditor::MarkedLines() {
+    EnsureBuilt();
     QList<int> lines;
     for (const auto& mark : editor_->extraSelections()) lines << mark.cursor.blockNumber() + 1;
     return lines;
 }
 
 bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sheet_ && event->type() == QEvent::Show) {
+        sheet_->removeEventFilter(this);
+        EnsureBuilt();
+        return false;
+    }
     if (watched == client_) {
         if (event->type() == QEvent::Resize) FollowClient();
         return false;

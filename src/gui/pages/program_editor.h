@@ -1,14 +1,15 @@
 // The copy tab's editor: Изменить makes the program editable, Применить plays it, Сохранить как… writes it.
 #pragma once
 
+#include "program_description.h"
+
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
 
 #include <functional>
 
-class FormWindow;
-class ProgramCommands;
+class DemonstrationForm;
 class QLabel;
 class QPushButton;
 
@@ -25,7 +26,10 @@ class ProgramEditor : public QObject {
 public:
     enum class CloseAnswer { Save, Discard, Cancel };
 
-    ProgramEditor(FormWindow& window, ProgramCommands& commands);
+    // Loads a program into the window; false when it could not (the reason is shown by whoever loads).
+    using Loader = std::function<bool(const ProgramDescription&)>;
+
+    ProgramEditor(QWidget& window, DemonstrationForm& form, Loader load);
 
     void Edit();
     // Loads the edited text; on errors marks their lines, shows the first message and keeps the text.
@@ -34,10 +38,12 @@ public:
     bool SaveTo(const QString& path);
     bool HasUnsavedEdits() const;
 
-    QPlainTextEdit& Editor() const { return *editor_; }
-    const QLabel& Message() const { return *message_; }
+    // The bar and the editor are made when the copy tab is first shown, or when first asked for.
+    void EnsureBuilt();
+    QPlainTextEdit& Editor() { EnsureBuilt(); return *editor_; }
+    const QLabel& Message() { EnsureBuilt(); return *message_; }
     // Lines marked as wrong after the last Apply, 1-based.
-    QList<int> MarkedLines() const;
+    QList<int> MarkedLines();
 
     // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
     std::function<CloseAnswer()> AskOnClose;
@@ -50,12 +56,14 @@ private:
     void Build();
     void FollowClient();
     void ShowEditing(bool editing);
-    FormWindow& window_;
-    ProgramCommands& commands_;
+    QWidget& window_;
+    DemonstrationForm& form_;
+    Loader load_;
     QWidget* bar_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* apply_ = nullptr;
     QLabel* message_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
     QWidget* client_ = nullptr;
+    QWidget* sheet_ = nullptr;  // the copy tab's view, watched for its first showing
 };

@@ -35,7 +35,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
     }
     InstallTraceTab(form);
     InstallCheckPage(form);
-    InstallAccessibility(form);
+    InstallAccessibility(form, *this);
     new Projector(*this, size());
 }
 

@@ -2,6 +2,7 @@
 #include "projector.h"
 
 #include "contrast.h"
+#include "control_views.h"
 #include "settings.h"
 #include "zoom.h"
 

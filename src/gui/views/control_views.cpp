@@ -1,14 +1,13 @@
 // Drawing and syncing of panels, labels, memos, buttons and tabs.
 #include "control_views.h"
 
-#include "accessibility.h"
 #include "align.h"
 #include "contrast.h"
+#include "demo_form.h"
 #include "faces.h"
 #include "glyph_icon.h"
 #include "guarded.h"
 #include "system_colors.h"
-#include "view_factory.h"
 #include "zoom.h"
 
 #include <QHelpEvent>
@@ -60,6 +59,21 @@ ControlView* ViewOf(const TComponent& component) {
     return nullptr;
 }
 
+DemonstrationForm* FormShownBy(const QWidget& window) {
+    const auto* view = dynamic_cast<const ControlView*>(&window);
+    return view != nullptr ? dynamic_cast<DemonstrationForm*>(&view->Control()) : nullptr;
+}
+
+void SetZoom(QWidget& window, double factor) {
+    SetZoomFactor(window, factor);
+    // Parents come before their children, so each child is placed in its parent's new size.
+    if (auto* view = dynamic_cast<ControlView*>(&window)) view->ApplyZoom();
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (auto* view = dynamic_cast<ControlView*>(child)) view->ApplyZoom();
+    }
+    window.update();
+}
+
 bool ControlView::ShowHint(QEvent* event) {
     if (event->type() != QEvent::ToolTip || !control_.OnHint) return false;
     const std::string hint = control_.Hint();
@@ -72,10 +86,7 @@ bool ControlView::ShowHint(QEvent* event) {
     return true;
 }
 
-void ControlView::PropertyChanged(TComponent&, Prop prop) {
-    OnChanged(prop);
-    AnnounceChange(widget_, control_, prop);
-}
+void ControlView::PropertyChanged(TComponent&, Prop prop) { OnChanged(prop); }
 
 void ControlView::Released(TComponent&) { delete &widget_; }
 
@@ -259,68 +270,6 @@ void ButtonView::OnChanged(Prop prop) {
         break;
     case Prop::Caption: setText(Text(button_.Caption())); break;
     default: ControlView::OnChanged(prop); break;
-    }
-}
-
-// --- SheetView ----------------------------------------------------------------------------------
-
-SheetView::SheetView(TTabSheet& sheet, QWidget* parent)
-    : QWidget(parent), ControlView(sheet, *this), client_(new QWidget(this)) {
-    setAutoFillBackground(true);
-}
-
-void SheetView::EnsureBuilt() {
-    if (built_) return;
-    built_ = true;
-    CreateChildViews(Control(), client_);
-    PlaceClient();
-    // Children made while the page is already visible must be shown explicitly.
-    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
-}
-
-void SheetView::ApplyZoom() {
-    ControlView::ApplyZoom();
-    if (built_) PlaceClient();
-}
-
-// The page keeps its stored client size (zoomed), centred in whatever room the tab style leaves,
-// so every child lands exactly where it is stored.
-void SheetView::PlaceClient() {
-    const TRect& stored = Control().Bounds();
-    const double zoom = Zoom();
-    // The room in component pixels; the tab style's fixed frames do not scale, so it may differ from stored.
-    const int roomWidth = std::min(stored.Width, static_cast<int>(width() / zoom));
-    const int roomHeight = std::min(stored.Height, static_cast<int>(height() / zoom));
-    const QSize size = ZoomedRect({0, 0, roomWidth, roomHeight}, zoom).size();
-    client_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-    ::ArrangeChildren(Control(), roomWidth, roomHeight);
-}
-
-void SheetView::OnChanged(Prop prop) {
-    if (prop != Prop::Bounds) ControlView::OnChanged(prop);  // the tab widget decides the page's place
-}
-
-void SheetView::showEvent(QShowEvent*) { EnsureBuilt(); }
-
-void SheetView::resizeEvent(QResizeEvent*) {
-    if (built_) PlaceClient();
-}
-
-// --- PageView -----------------------------------------------------------------------------------
-
-PageView::PageView(TPageControl& pages, QWidget* parent) : QTabWidget(parent), ControlView(pages, *this), pages_(pages) {
-    for (TControl* child : pages_.Controls()) {
-        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) addTab(new SheetView(*sheet, this), Text(sheet->Caption()));
-    }
-    setCurrentIndex(pages_.ActivePageIndex());
-    connect(this, &QTabWidget::currentChanged, this, [this](int index) { pages_.SetActivePageIndex(index); });
-}
-
-void PageView::OnChanged(Prop prop) {
-    if (prop == Prop::ActivePage) {
-        setCurrentIndex(pages_.ActivePageIndex());
-    } else {
-        ControlView::OnChanged(prop);
     }
 }
 

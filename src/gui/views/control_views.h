@@ -6,8 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTabWidget>
 #include <QWidget>
+
+class DemonstrationForm;
 
 // What every view shares: it is the component's listener, takes its bounds and arranges its children.
 class ControlView : public ChangeListener {
@@ -40,6 +41,10 @@ private:
 
 // The view attached to a component, if any.
 ControlView* ViewOf(const TComponent& component);
+// The form a window shows, if the widget is a form's window.
+DemonstrationForm* FormShownBy(const QWidget& window);
+// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it.
+void SetZoom(QWidget& window, double factor);
 
 class PanelView : public QWidget, public ControlView {
 public:
@@ -91,35 +96,6 @@ protected:
 private:
     TBitBtn& button_;
     QIcon picture_;
-};
-
-// A tab page builds its children when first shown, so an unseen tab costs nothing at start-up.
-class SheetView : public QWidget, public ControlView {
-public:
-    SheetView(TTabSheet& sheet, QWidget* parent);
-    void EnsureBuilt();
-    void ApplyZoom() override;
-
-protected:
-    void OnChanged(Prop prop) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void PlaceClient();
-    QWidget* client_;
-    bool built_ = false;
-};
-
-class PageView : public QTabWidget, public ControlView {
-public:
-    PageView(TPageControl& pages, QWidget* parent);
-
-protected:
-    void OnChanged(Prop prop) override;
-
-private:
-    TPageControl& pages_;
 };
 
 // The timeline: a slider the program positions and the user moves.

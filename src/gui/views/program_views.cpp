@@ -1,41 +1,11 @@
-// Rebuilding the views of a newly loaded program's listing and memory on the stored containers.
+// Building the views of a newly loaded program's listing and memory on the stored containers.
 #include "program_views.h"
 
 #include "demo_form.h"
 #include "faces.h"
-#include "system_colors.h"
 #include "view_factory.h"
 
 #include <QFontMetrics>
-#include <QResizeEvent>
-
-#include <algorithm>
-
-ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(parent), ControlView(box, *this), box_(box) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(box_.Color(), pal));
-    content->setPalette(pal);
-    content->setAutoFillBackground(true);
-    viewport()->setPalette(pal);
-    setWidget(content);
-    CreateChildViews(box_, content);
-    SizeContent();
-}
-
-// The bar is shown or not from the sizes alone, so it is right before any layout pass.
-void ScrollBoxView::SizeContent() {
-    const bool scrolls = box_.ContentHeight > height();
-    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    widget()->resize(viewport()->width(), std::max(box_.ContentHeight, viewport()->height()));
-}
-
-void ScrollBoxView::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    SizeContent();
-}
 
 namespace {
 

@@ -1,11 +1,19 @@
-// One view class per component class; labels sit beneath the windowed controls beside them.
+// One view class per component class, labels beneath the windowed controls beside them; the views of pages, tabs and
+// scroll boxes, which make their children's views.
 #include "view_factory.h"
 
-#include "control_views.h"
-#include "program_views.h"
+#include "align.h"
+#include "system_colors.h"
+#include "zoom.h"
+
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
 QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelView(*label, parent);
@@ -37,3 +45,94 @@ void CreateChildViews(TControl& control, QWidget* parent) {
     std::sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabStops.size(); ++i) QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
 }
+
+// --- SheetView ----------------------------------------------------------------------------------
+
+SheetView::SheetView(TTabSheet& sheet, QWidget* parent)
+    : QWidget(parent), ControlView(sheet, *this), client_(new QWidget(this)) {
+    setAutoFillBackground(true);
+}
+
+void SheetView::EnsureBuilt() {
+    if (built_) return;
+    built_ = true;
+    CreateChildViews(Control(), client_);
+    PlaceClient();
+    // Children made while the page is already visible must be shown explicitly.
+    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+}
+
+void SheetView::ApplyZoom() {
+    ControlView::ApplyZoom();
+    if (built_) PlaceClient();
+}
+
+// The page keeps its stored client size (zoomed), centred in whatever room the tab style leaves,
+// so every child lands exactly where it is stored.
+void SheetView::PlaceClient() {
+    const TRect& stored = Control().Bounds();
+    const double zoom = Zoom();
+    // The room in component pixels; the tab style's fixed frames do not scale, so it may differ from stored.
+    const int roomWidth = std::min(stored.Width, static_cast<int>(width() / zoom));
+    const int roomHeight = std::min(stored.Height, static_cast<int>(height() / zoom));
+    const QSize size = ZoomedRect({0, 0, roomWidth, roomHeight}, zoom).size();
+    client_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    ::ArrangeChildren(Control(), roomWidth, roomHeight);
+}
+
+void SheetView::OnChanged(Prop prop) {
+    if (prop != Prop::Bounds) ControlView::OnChanged(prop);  // the tab widget decides the page's place
+}
+
+void SheetView::showEvent(QShowEvent*) { EnsureBuilt(); }
+
+void SheetView::resizeEvent(QResizeEvent*) {
+    if (built_) PlaceClient();
+}
+
+// --- PageView -----------------------------------------------------------------------------------
+
+PageView::PageView(TPageControl& pages, QWidget* parent) : QTabWidget(parent), ControlView(pages, *this), pages_(pages) {
+    for (TControl* child : pages_.Controls()) {
+        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) addTab(new SheetView(*sheet, this), Text(sheet->Caption()));
+    }
+    setCurrentIndex(pages_.ActivePageIndex());
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) { pages_.SetActivePageIndex(index); });
+}
+
+void PageView::OnChanged(Prop prop) {
+    if (prop == Prop::ActivePage) {
+        setCurrentIndex(pages_.ActivePageIndex());
+    } else {
+        ControlView::OnChanged(prop);
+    }
+}
+
+// --- ScrollBoxView ------------------------------------------------------------------------------
+
+ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(parent), ControlView(box, *this), box_(box) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(box_.Color(), pal));
+    content->setPalette(pal);
+    content->setAutoFillBackground(true);
+    viewport()->setPalette(pal);
+    setWidget(content);
+    CreateChildViews(box_, content);
+    SizeContent();
+}
+
+// The bar is shown or not from the sizes alone, so it is right before any layout pass.
+void ScrollBoxView::SizeContent() {
+    const bool scrolls = box_.ContentHeight > height();
+    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    widget()->resize(viewport()->width(), std::max(box_.ContentHeight, viewport()->height()));
+}
+
+void ScrollBoxView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    SizeContent();
+}
+

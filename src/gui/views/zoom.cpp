@@ -1,7 +1,5 @@
-// Scaling of component geometry and frames, and the walk that re-applies the factor to every view.
+// Scaling of component geometry and frames.
 #include "zoom.h"
-
-#include "control_views.h"
 
 #include <QPainter>
 #include <QVariant>
@@ -28,15 +26,7 @@ double ZoomOf(const QWidget& widget) {
     return v.isValid() ? v.toDouble() : 1.0;
 }
 
-void SetZoom(QWidget& window, double factor) {
-    window.setProperty(kZoomProperty, factor);
-    // Parents come before their children, so each child is placed in its parent's new size.
-    if (auto* view = dynamic_cast<ControlView*>(&window)) view->ApplyZoom();
-    for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (auto* view = dynamic_cast<ControlView*>(child)) view->ApplyZoom();
-    }
-    window.update();
-}
+void SetZoomFactor(QWidget& window, double factor) { window.setProperty(kZoomProperty, factor); }
 
 int Zoomed(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
 

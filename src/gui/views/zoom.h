@@ -1,4 +1,4 @@
-// The window's zoom: one factor by which every view turns component pixels into screen pixels.
+// The window's zoom as geometry: one factor by which every view turns component pixels into screen pixels.
 #pragma once
 
 #include "components.h"
@@ -11,8 +11,8 @@ class QWidget;
 
 // The factor of the window that widget is on; 1 draws the components at their stored size.
 double ZoomOf(const QWidget& widget);
-// Sets the factor on a top-level window and lays out and re-fonts every view on it.
-void SetZoom(QWidget& window, double factor);
+// Records the factor on a top-level window; the views take it in ApplyZoom (see SetZoom in control_views.h).
+void SetZoomFactor(QWidget& window, double factor);
 
 // A length in component pixels at the given factor.
 int Zoomed(int length, double factor);

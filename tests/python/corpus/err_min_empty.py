@@ -1,0 +1,3 @@
+# expect: error ValueError 3
+a = []
+m = min(a)

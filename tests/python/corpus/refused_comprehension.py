@@ -1,0 +1,3 @@
+# expect: refused 2
+a = [i * i for i in range(5)]
+print(a)

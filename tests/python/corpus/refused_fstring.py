@@ -1,0 +1,3 @@
+# expect: refused 3
+x = 5
+print(f'x = {x}')

@@ -1,0 +1,3 @@
+# expect: refused 2
+import random
+a = [0] * 5

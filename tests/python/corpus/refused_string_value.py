@@ -1,0 +1,3 @@
+# expect: refused 2
+s = input()
+print(s)
