@@ -433,7 +433,7 @@ void Encoder::Checkpoint() {
     state.reserve(current_.size() * 3);
     for (const Packed& v : current_) PutValue(state, v);
     std::uint8_t* bytes = store_.stepBytes.Allocate(state.size());
-    std::memcpy(bytes, state.data(), state.size());
+    if (!state.empty()) std::memcpy(bytes, state.data(), state.size());  // a memory of no cells has an empty state
     store_.checkpoints.push_back(bytes);
 }
 

@@ -380,6 +380,17 @@ TEST(CompactTrace, RunsOfOneStepAndOfNoCells) {
         EXPECT_TRUE(trace->FinalValues().empty());
         EXPECT_EQ(trace->Output(), "");
     }
+    {
+        // Long enough for full states of no cells.
+        TraceBuilder builder({"x"}, MemoryLayout{});
+        StepRecord step;
+        step.line = 1;
+        step.printed = "*";
+        for (int k = 0; k < 1000; ++k) builder.Add(step);
+        const auto trace = builder.Finish();
+        EXPECT_EQ(trace->FrameAt(999).screen, Lines{std::string(999, '*')});
+        EXPECT_TRUE(trace->ValuesAt(1000).empty());
+    }
     MemoryLayout layout;
     layout.AddScalar("i");
     TraceBuilder builder({"x"}, layout);
