@@ -235,6 +235,8 @@ std::string_view Trace::InputAt(int k) const {
     return store_->input.View(step.inputBegin, step.inputLength);
 }
 
+bool Trace::ConsumedInput() const { return store_->input.Size() > 0; }
+
 std::string_view Trace::Output() const { return store_->output.Whole(); }
 
 std::uint64_t Trace::OutputEnd(int k) const {

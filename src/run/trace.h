@@ -225,8 +225,9 @@ public:
     StepWrites WritesAt(int k) const;
     std::vector<StepRecord::CellMark> MarksAt(int k) const;
     std::string_view PrintedAt(int k) const;
-    // The input text step k consumed.
+    // The input text step k consumed; whether any step consumed some.
     std::string_view InputAt(int k) const;
+    bool ConsumedInput() const;
     // The program's whole output text (the closing message is not part of it). A long output is copied into one
     // piece on the first call: views should ask for the screen's lines below instead.
     std::string_view Output() const;

@@ -21,6 +21,8 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
+    input_ = trace_->ConsumedInput();
+    if (input_) headers_.emplace_back("Ввод");
     headers_.emplace_back("Вывод");
 }
 
@@ -29,7 +31,8 @@ TraceColumn TraceTable::KindOf(int column) const {
     if (column == 0) return TraceColumn::Step;
     if (column == 1) return TraceColumn::Line;
     if (column == 2) return TraceColumn::Statement;
-    return column == ColumnCount() - 1 ? TraceColumn::Output : TraceColumn::Cell;
+    if (column == ColumnCount() - 1) return TraceColumn::Output;
+    return input_ && column == ColumnCount() - 2 ? TraceColumn::Input : TraceColumn::Cell;
 }
 
 int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
@@ -100,7 +103,8 @@ std::string TraceTable::Text(int row, int column) const {
         return line > 0 && line <= static_cast<int>(listing.size())
                    ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
                    : std::string();
-    case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
+    case TraceColumn::Cell: return trace_->Layout().Text(Values(row)[static_cast<std::size_t>(CellOf(column))]);
+    case TraceColumn::Input: return std::string(trace_->InputAt(row + 1));
     case TraceColumn::Output: return Output(row);
     }
     return {};
@@ -108,8 +112,16 @@ std::string TraceTable::Text(int row, int column) const {
 
 std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
-    if (KindOf(column) == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
+    const TraceColumn kind = KindOf(column);
+    if (kind == TraceColumn::Input) return ShownInput(text);
+    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
     return text;
+}
+
+std::string ShownInput(std::string_view text) {
+    // The blanks and line ends skipped before the first number are not what the step read.
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return VisibleOutput(first == std::string_view::npos ? text : text.substr(first));
 }
 
 std::string Trimmed(std::string_view text) {

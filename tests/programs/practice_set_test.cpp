@@ -37,10 +37,10 @@ class EveryTask : public testing::TestWithParam<PracticeTask> {};
 // The interpreter's output equals Free Pascal's byte for byte, and so do the final arrays.
 TEST_P(EveryTask, RunsAsFreePascalRunsIt) {
     const PracticeTask& task = GetParam();
-    const BuiltProgram built = BuildProgram(task.source);
+    const BuiltProgram built = BuildProgram(task.source, {.run = {.input = std::string(task.input)}});
     ASSERT_TRUE(built.Ok()) << built.FirstError();
     ASSERT_EQ(built.end, tree::RunEnd::Finished);
-    const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout());
+    const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout(), std::string(task.input));
     ASSERT_TRUE(fpc.ran) << fpc.log;
     EXPECT_EQ(built.output, fpc.output);
     EXPECT_EQ(FinalArrays(*built.trace, built.trace->FinalValues()), fpc.arrays);
@@ -80,6 +80,22 @@ TEST_P(EveryTask, AsksForWhatItsProgramHas) {
     for (const Asked& asked : task.question.asks) {
         if (asked.kind == Asked::Kind::Variable) EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
     }
+}
+
+// A task that reads gets its input from the file beside it, and reads all of it.
+TEST(PracticeSet, TasksThatReadHaveTheirInput) {
+    int reading = 0;
+    for (const PracticeTask& task : PracticeTasks()) {
+        const BuiltProgram built = BuildProgram(task.source, {.run = {.input = std::string(task.input)}});
+        ASSERT_TRUE(built.Ok()) << task.file;
+        std::string consumed;
+        for (int k = 1; k <= built.trace->StepCount(); ++k) consumed += built.trace->InputAt(k);
+        EXPECT_EQ(consumed.empty(), task.input.empty()) << task.file;
+        if (task.input.empty()) continue;
+        ++reading;
+        EXPECT_GE(consumed.size() + 1, task.input.size()) << task.file << ": the input is longer than the program reads";
+    }
+    EXPECT_GE(reading, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, EveryTask, testing::ValuesIn(PracticeTasks()), [](const auto& info) {

@@ -324,6 +324,9 @@ void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens
     EXPECT_THROW(trace.WritesAt(n + 1), std::out_of_range);
     EXPECT_THROW(trace.FrameAt(n + 1), std::out_of_range);
     EXPECT_EQ(trace.Output(), ref.Output());
+    bool input = false;
+    for (int k = 1; k <= n; ++k) input = input || !ref.Step(k).input.empty();
+    EXPECT_EQ(trace.ConsumedInput(), input);
     EXPECT_EQ(trace.FinalValues(), finals);
 
     // Every cell's history at every step (every few steps in a large memory): the last write, and the reads since
