@@ -475,12 +475,23 @@ private:
             const int cell = CellOf(*target);
             Store(cell, Fit(value, target->type, target->pos), target->type);
         }
-        if (s.newline) {
-            while (at_ < input_.size() && input_[at_] != '\n') ++at_;
-            if (at_ < input_.size()) ++at_;
-        }
+        if (s.newline) SkipLine(s.targets.empty());
         step_.input = input_.substr(from, at_ - from);
         EndStep();
+    }
+
+    // The rest of the line after a readln: left for the next read where the language does not skip it.
+    void SkipLine(bool bare) {
+        std::size_t end = at_;
+        while (end < input_.size() && input_[end] != '\n') ++end;
+        if (!s_.skipsLine && !bare) {
+            const std::string rest = input_.substr(at_, end - at_);
+            if (ref_ && ref_->skipsLine && rest.find_first_not_of(" \t\r") != std::string::npos)
+                AddNote(InLanguage(s_.language) + " после чтения не пропускается остаток строки, а " + InLanguage(ref_->language) +
+                        " пропускается: следующее число берётся из «" + rest.substr(rest.find_first_not_of(" \t\r")) + "»");
+            return;
+        }
+        at_ = end < input_.size() ? end + 1 : end;
     }
 
     Flow Case(const Stmt& s) {
@@ -546,8 +557,9 @@ private:
             if (f == Flow::Break) return Flow::Next;
             if (f == Flow::Exit) return f;
             BeginStep(s.stepLine);
+            const std::int64_t bound = s_.boundEachPass ? BoundAgain(s, to) : to;
             const Wide next = static_cast<Wide>(value) + by;
-            if (by > 0 ? next > to : next < to) {
+            if (by > 0 ? next > bound : next < bound) {
                 if (pastBound) {
                     if (ref_ && ref_->loopEnd != LoopEnd::PastBound) LoopEndNote(s, value, next);
                     Store(cell, Fit(next, type, s.variable->pos), type);
@@ -561,6 +573,15 @@ private:
             Store(cell, value, type);
             EndStep();
         }
+    }
+
+    // The bound as C++ finds it after a pass, noted where it is no longer the one the loop started with.
+    std::int64_t BoundAgain(const Stmt& s, std::int64_t first) {
+        const std::int64_t bound = Fit(Eval(*s.to, false), s.variable->type, s.to->pos);
+        if (bound != first && ref_ && !ref_->boundEachPass)
+            AddNote(InLanguage(s_.language) + " граница цикла вычисляется заново после каждого шага и стала равна " + Text(bound) +
+                    ", а " + InLanguage(ref_->language) + " она вычислена один раз и равна " + Text(first));
+        return bound;
     }
 
     void LoopEndNote(const Stmt& s, std::int64_t last, Wide next) {
@@ -629,6 +650,8 @@ Semantics SemanticsOf(Language language) {
         s.overflow = Overflow::Undefined;
         s.scalars = s.elements = Unassigned::Undefined;
         s.loopEnd = LoopEnd::PastBound;
+        s.boundEachPass = true;
+        s.skipsLine = false;
         s.boundsChecked = false;
         s.trueText = "1";
         s.falseText = "0";

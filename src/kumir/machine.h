@@ -33,6 +33,8 @@ struct Semantics {
     Unassigned scalars = Unassigned::Zero;
     Unassigned elements = Unassigned::Zero;
     LoopEnd loopEnd = LoopEnd::LastValue;
+    bool skipsLine = true;       // readln leaves the rest of the line; C++'s cin >> does not
+    bool boundEachPass = false;  // C++'s for tests its bound anew after every pass; the others compute it once
     bool boundsChecked = true;   // C++'s arrays are not checked: an index outside is undefined
     bool has64Bits = true;       // КуМир and the exam's Basic have no 64-bit integers
     bool widths = true;          // write(x:3) pads; the languages printed without widths lose the blanks

@@ -74,7 +74,7 @@ private:
         default: return {">=", 4};
         }
     }
-    Operator UnaryOperator(Op op) const override { return op == Op::Not ? Operator{"NOT ", 3} : Operator{"-", 9}; }
+    Operator UnaryOperator(Op op, const Expr&) const override { return op == Op::Not ? Operator{"NOT ", 3} : Operator{"-", 9}; }
     int ComparisonPrecedence() const override { return 4; }
     std::string BooleanText(bool v) const override { return v ? "-1" : "0"; }
     std::string StringText(const std::string& text) const override { return "\"" + text + "\""; }
@@ -151,6 +151,10 @@ private:
             return;
         }
         case StmtKind::Read: {
+            if (s.targets.empty()) {
+                Refuse(at, "пропуск строки ввода (readln без переменных) на Бейсик не переводится");
+                return;
+            }
             std::string list;
             for (const auto& t : s.targets) list += (list.empty() ? "" : ", ") + Text(*t);
             Line("INPUT " + list, at);

@@ -79,7 +79,11 @@ private:
         default: return {"%", 7};
         }
     }
-    Operator UnaryOperator(Op op) const override { return op == Op::Not ? Operator{"!", 8} : Operator{"-", 8}; }
+    // not over an integer is Pascal's bitwise complement
+    Operator UnaryOperator(Op op, const Expr& e) const override {
+        if (op != Op::Not) return {"-", 8};
+        return e.type == Type::Boolean ? Operator{"!", 8} : Operator{"~", 8};
+    }
     int ComparisonPrecedence() const override { return 5; }
     std::string BooleanText(bool v) const override { return v ? "true" : "false"; }
     std::string StringText(const std::string& text) const override {
@@ -148,6 +152,10 @@ private:
             return;
         }
         case StmtKind::Read: {
+            if (s.targets.empty()) {
+                Line("cin.ignore(1000000, '\\n');", at);  // a bare readln: the rest of the line is skipped
+                return;
+            }
             std::string text = "cin";
             for (const auto& t : s.targets) text += " >> " + Text(*t);
             Line(text + ";", at);
@@ -192,7 +200,7 @@ private:
             for (const auto& inner : s.list) Emit(*inner);
             Out();
             --loops_;
-            const Operator notOp = UnaryOperator(Op::Not);
+            const Operator notOp = UnaryOperator(Op::Not, *s.expr);
             Line("} while (" + notOp.text + Text(*s.expr, notOp.precedence) + ");", at);
             return;
         }

@@ -290,28 +290,51 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
         std::size_t at = 0;
         while (at < mineOut.size() && at < theirOut.size() && mineOut[at] == theirOut[at]) ++at;
         printStep = StepPrinting(trace, at);
-        spacingOnly = Words(mineOut) == Words(theirOut);
+        spacingOnly = Words(mineOut) == Words(theirOut) && source->run.end == run.run.end;
     }
     // C++ does not stop where its behaviour is undefined: the model stopping there is a difference of its own
     const bool undefined = target == Language::Cpp && run.run.end == tree::RunEnd::RuntimeError;
-    const bool endsDiffer = undefined || (source->run.end == tree::RunEnd::Finished) != (run.run.end == tree::RunEnd::Finished);
+    // the source line where the translation stopped with an error
+    int stopLine = 0;
+    if (run.run.end == tree::RunEnd::RuntimeError) {
+        const auto at = static_cast<std::size_t>(run.run.error.pos.line);
+        stopLine = modelled ? run.run.error.pos.line : at < translation.sourceOf.size() ? translation.sourceOf[at] : 0;
+    }
+    const bool bothStop = source->run.end == tree::RunEnd::RuntimeError && run.run.end == tree::RunEnd::RuntimeError;
+    const bool stopsElsewhere = bothStop && stopLine != source->run.error.pos.line;
+    const bool endsDiffer = undefined || stopsElsewhere ||
+                            (source->run.end == tree::RunEnd::Finished) != (run.run.end == tree::RunEnd::Finished);
     int endStep = 0;
     if (endsDiffer) endStep = modelled ? theirTrace.StepCount() : trace.StepCount();
 
-    std::vector<std::pair<int, bool>> parts;  // (step, spacing)
     int first = 0;
     for (int s : {partStep, spacingOnly ? 0 : printStep, endStep})
         if (s > 0 && (first == 0 || s < first)) first = s;
+    // a translation run by its own front end that stops: the source's step of the same visit to that statement
+    if (first > 0 && !modelled && stopLine > 0) {
+        int visits = 0;
+        for (int k = 1; k <= theirTrace.StepCount(); ++k)
+            if (theirTrace.LineAt(k) == run.run.error.pos.line) ++visits;
+        int seen = 0, found = 0;
+        for (int k = 1; k <= trace.StepCount() && seen < visits; ++k) {
+            if (trace.LineAt(k) != stopLine) continue;
+            ++seen;
+            found = k;
+        }
+        if (found > 0) first = std::min(first, found);
+    }
     if (first > 0) {
         std::string fallback;
-        if (run.run.end != tree::RunEnd::Finished && source->run.end == tree::RunEnd::Finished)
+        if (run.run.end != tree::RunEnd::Finished && (source->run.end == tree::RunEnd::Finished || stopsElsewhere))
             fallback = undefined ? run.run.error.message : kumir::InLanguage(target) + " программа остановится: " + run.run.error.message;
         if (fallback.empty() && undefined) fallback = run.run.error.message;
         if (fallback.empty()) fallback = partText;
         if (fallback.empty() && source->run.end != tree::RunEnd::Finished)
             fallback = kumir::InLanguage(sourceLanguage) + " программа останавливается с ошибкой, а " + kumir::InLanguage(target) + " — нет";
         if (fallback.empty()) fallback = kumir::InLanguage(target) + " напечатано " + Quote(theirOut.substr(0, 40)) + ", а " + kumir::InLanguage(sourceLanguage) + " " + Quote(mineOut.substr(0, 40));
-        std::string sentence = Explain(notes, first, fallback);
+        // where the translation stops first, its own message says why; elsewhere the model's note before the place
+        const bool stopsThere = first == endStep && run.run.end != tree::RunEnd::Finished;
+        std::string sentence = stopsThere ? fallback : Explain(notes, first, fallback);
         if (sentence.starts_with("в ")) sentence.replace(0, std::string("в ").size(), "В ");
         result.differences.push_back(At(Difference::Kind::Values, first, trace, translation, sentence));
         return result;

@@ -151,7 +151,7 @@ std::string Emitter::Text(const Expr& e, int context, bool right) const {
     case ExprKind::Index: return Element(e);
     case ExprKind::Unary: {
         if (e.op == Op::Plus) return Text(*e.left, context, right);
-        const Operator o = UnaryOperator(e.op);
+        const Operator o = UnaryOperator(e.op, e);
         const std::string s = o.text + Text(*e.left, o.precedence);
         if (e.op == Op::Neg && context > 0) return "(" + s + ")";
         return wrap(s, o.precedence);
@@ -163,12 +163,17 @@ std::string Emitter::Text(const Expr& e, int context, bool right) const {
         const int leftContext = IsComparison(e.op) ? p + 1 : p;
         return wrap(Text(*e.left, leftContext) + " " + o.text + " " + Text(*e.right, p, true), p);
     }
-    case ExprKind::Call: {
-        std::string call = CallText(e);
-        return call;
-    }
+    case ExprKind::Call: return wrap(CallText(e), CallPrecedence(e));
     default: return "?";
     }
+}
+
+int Emitter::CallPrecedence(const Expr& e) const {
+    constexpr int kAtom = 100;
+    if (e.kind != ExprKind::Call) return kAtom;
+    if (e.text == "sqr") return BinaryOperator(Op::Mul, e).precedence;
+    if (e.text == "odd") return BinaryOperator(Op::Ne, e).precedence;
+    return kAtom;
 }
 
 std::string Emitter::Shifted(const Expr& index, std::int32_t offset) const {
@@ -217,19 +222,21 @@ std::string Translation::CellName(const MemoryLayout& layout, int cell) const {
     const auto found = names.find(v.name);
     const std::string name = found == names.end() ? v.name : found->second;
     if (!v.IsArray()) return name;
-    const std::string open = language == Language::Basic ? "(" : "[";
-    const std::string close = language == Language::Basic ? ")" : "]";
-    std::string index = std::to_string(layout.IndexOf(cell));
+    // Python's lists and C++'s arrays start at 0: a row from a negative bound is shifted, as the writers shift it
+    const auto shift = [&](std::int32_t index, std::int32_t low) {
+        const bool zeroBased = language == Language::Python || language == Language::Cpp;
+        return std::to_string(zeroBased && low < 0 && v.shape != Shape::List ? index - low : index);
+    };
+    const std::int32_t row = layout.IndexOf(cell);
     if (v.shape == Shape::Grid) {
-        const std::string column = std::to_string(layout.ColumnOf(cell));
-        if (language == Language::Cpp) return name + "[" + index + "][" + column + "]";
-        if (language == Language::Python) {
-            const int flat = (layout.IndexOf(cell) - v.low) * v.Columns() + (layout.ColumnOf(cell) - v.low2);
-            return name + "[" + std::to_string(flat) + "]";
-        }
-        index += ", " + column;
+        const std::int32_t column = layout.ColumnOf(cell);
+        if (language == Language::Cpp) return name + "[" + shift(row, v.low) + "][" + shift(column, v.low2) + "]";
+        if (language == Language::Python) return name + "[" + std::to_string((row - v.low) * v.Columns() + (column - v.low2)) + "]";
+        if (language == Language::Basic) return name + "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+        return name + "[" + std::to_string(row) + ", " + std::to_string(column) + "]";
     }
-    return name + open + index + close;
+    if (language == Language::Basic) return name + "(" + std::to_string(row) + ")";
+    return name + "[" + shift(row, v.low) + "]";
 }
 
 }  // namespace translate

@@ -69,13 +69,15 @@ protected:
         int precedence = 0;  // higher binds tighter
     };
     virtual Operator BinaryOperator(Op op, const Expr& e) const = 0;
-    virtual Operator UnaryOperator(Op op) const = 0;
+    virtual Operator UnaryOperator(Op op, const Expr& e) const = 0;  // e: the operation
     virtual int ComparisonPrecedence() const = 0;
     virtual std::string BooleanText(bool value) const = 0;
     virtual std::string StringText(const std::string& text) const = 0;
     virtual std::string Element(const Expr& e) const = 0;  // an array element with its indexes
     // A call the language writes its own way (abs, sqr, odd, div and mod as functions); empty for an operator.
     virtual std::string CallText(const Expr& e) const = 0;
+    // How tightly a call's text binds: sqr written as a product, odd as a comparison, the rest as atoms.
+    virtual int CallPrecedence(const Expr& e) const;
     std::string Text(const Expr& e, int context = 0, bool right = false) const;
     // An index adjusted by the offset the language's arrays need: "i + 5" for an array from -5 where they start at 0.
     std::string Shifted(const Expr& index, std::int32_t offset) const;

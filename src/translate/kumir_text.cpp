@@ -59,7 +59,7 @@ private:
         default: return {">=", 4};
         }
     }
-    Operator UnaryOperator(Op op) const override { return op == Op::Not ? Operator{"не ", 3} : Operator{"-", 7}; }
+    Operator UnaryOperator(Op op, const Expr&) const override { return op == Op::Not ? Operator{"не ", 3} : Operator{"-", 7}; }
     int ComparisonPrecedence() const override { return 4; }
     std::string BooleanText(bool v) const override { return v ? "да" : "нет"; }
     std::string StringText(const std::string& text) const override {
@@ -137,6 +137,10 @@ private:
             return;
         }
         case StmtKind::Read: {
+            if (s.targets.empty()) {
+                Refuse(at, "пропуск строки ввода (readln без величин) на алгоритмический язык не переводится");
+                return;
+            }
             std::string list;
             for (const auto& t : s.targets) list += (list.empty() ? "" : ", ") + Text(*t);
             Line("ввод " + list, at);

@@ -80,7 +80,7 @@ private:
         default: return ">=";
         }
     }
-    Operator UnaryOperator(Op op) const override { return op == Op::Not ? Operator{"not ", 4} : Operator{"-", 4}; }
+    Operator UnaryOperator(Op op, const Expr&) const override { return op == Op::Not ? Operator{"not ", 4} : Operator{"-", 4}; }
     int ComparisonPrecedence() const override { return 1; }
     std::string BooleanText(bool v) const override { return v ? "true" : "false"; }
     std::string StringText(const std::string& text) const override {
@@ -97,6 +97,7 @@ private:
         if (e.kind != ExprKind::Call) return "";
         return e.text + "(" + Text(*e.args[0]) + ")";
     }
+    int CallPrecedence(const Expr&) const override { return 100; }
 
     // The statements of a body: one alone, several inside begin … end.
     void Block(const Stmt* body, bool semicolon = true) {

@@ -53,7 +53,7 @@ private:
         default: return {">=", 4};
         }
     }
-    Operator UnaryOperator(Op op) const override { return op == Op::Not ? Operator{"not ", 3} : Operator{"-", 7}; }
+    Operator UnaryOperator(Op op, const Expr&) const override { return op == Op::Not ? Operator{"not ", 3} : Operator{"-", 7}; }
     int ComparisonPrecedence() const override { return 4; }
     std::string BooleanText(bool v) const override { return v ? "True" : "False"; }
     std::string StringText(const std::string& text) const override {
@@ -147,6 +147,10 @@ private:
             return;
         case StmtKind::Write: Write(s); return;
         case StmtKind::Read: {
+            if (s.targets.empty()) {
+                Line("input()", at);  // a bare readln: the line is read and left
+                return;
+            }
             if (s.targets.size() == 1) {
                 Line(Text(*s.targets[0]) + " = int(input())", at);
                 return;

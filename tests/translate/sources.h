@@ -1,6 +1,7 @@
-// The Pascal programs the translation tests read: the practice set and the interpreter's corpus, with their inputs.
+// The programs the translation tests read: the practice set and the front ends' corpora, with their inputs.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,25 @@ inline std::vector<PascalSource> PascalSources() {
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
             PascalSource s{path.stem().string(), ReadWhole(path), ""};
+            auto in = path;
+            in.replace_extension(".in");
+            if (std::filesystem::exists(in)) s.input = ReadWhole(in);
+            sources.push_back(std::move(s));
+        }
+    }
+    return sources;
+}
+
+// The practice set's Python twins and the Python corpus (programs the subset refuses are left to the caller).
+inline std::vector<PascalSource> PythonSources() {
+    std::vector<PascalSource> sources;
+    for (const char* dir : {ARRAYDEMO_TASKS, ARRAYDEMO_PYTHON_CORPUS}) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().extension() == ".py") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& path : files) {
+            PascalSource s{path.stem().string() + ".py", ReadWhole(path), ""};
             auto in = path;
             in.replace_extension(".in");
             if (std::filesystem::exists(in)) s.input = ReadWhole(in);

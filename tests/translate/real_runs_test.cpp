@@ -1,0 +1,200 @@
+// Every translation a real implementation here can run is run by it: C++ with g++ (undefined behaviour stops the
+// run), Python with CPython, Pascal with Free Pascal. Over the practice set, both corpora and random programs, the
+// real run differs from the source's run exactly when the translation says it does, and not later than the step
+// it names.
+#include "cpython_oracle.h"
+#include "fpc_oracle.h"
+#include "gxx_oracle.h"
+#include "languages.h"
+#include "real_runs.h"
+#include "sources.h"
+
+#include "../pascal/program_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+namespace {
+
+using tree::Language;
+
+constexpr tree::RunOptions Options(const std::string& input) { return {.stepLimit = 100000, .input = input}; }
+
+std::vector<SourceProgram> FixedSources() {
+    std::vector<SourceProgram> sources;
+    for (const auto& p : PascalSources()) sources.push_back({p.name, p.text, Language::Pascal, p.input});
+    for (const auto& p : PythonSources()) sources.push_back({p.name, p.text, Language::Python, p.input});
+    return sources;
+}
+
+unsigned long long Seed() {
+    if (const char* s = std::getenv("ARRAYDEMO_TRANSLATE_SEED")) return std::stoull(s);
+    return std::random_device{}();
+}
+
+int RandomCount() {
+    if (const char* s = std::getenv("ARRAYDEMO_TRANSLATE_PROGRAMS")) return std::max(0, std::atoi(s));
+    return 150;
+}
+
+// The practice set, the corpora and this run's random programs, generated once.
+const std::vector<SourceProgram>& AllSources() {
+    static const std::vector<SourceProgram> all = [] {
+        std::vector<SourceProgram> sources = FixedSources();
+        const unsigned long long seed = Seed();
+        const int count = RandomCount();
+        std::printf("random programs: %d Pascal, seed %llu (ARRAYDEMO_TRANSLATE_SEED=%llu ARRAYDEMO_TRANSLATE_PROGRAMS=%d "
+                    "repeats them)\n", count, seed, seed, count);
+        for (int i = 0; i < count; ++i) {
+            std::mt19937_64 rng(seed + static_cast<unsigned long long>(i));
+            GeneratedProgram p = GenerateProgram(rng);
+            sources.push_back({"random Pascal " + std::to_string(i), std::move(p.source), Language::Pascal, std::move(p.input)});
+        }
+        return sources;
+    }();
+    return all;
+}
+
+// One translation to run: its source's run, the comparison, and the text with the dump.
+struct Job {
+    const SourceProgram* source = nullptr;
+    SourceRun run;
+    translate::Comparison comparison;
+    std::string text;
+};
+
+struct Tally {
+    int run = 0, refused = 0, differing = 0, failures = 0;
+};
+
+std::vector<Job> JobsFor(Language target, Tally& tally) {
+    std::vector<Job> jobs;
+    for (const SourceProgram& p : AllSources()) {
+        if (p.language == target) continue;
+        std::optional<SourceRun> run = RunSource(p, Options(p.input));
+        if (!run) continue;
+        Job job;
+        job.source = &p;
+        job.comparison = translate::Compare(p.text, p.language, target, Options(p.input));
+        if (!job.comparison.Ok() || !job.comparison.translation.Ok()) {
+            ++tally.refused;
+            continue;
+        }
+        job.run = std::move(*run);
+        job.text = WithDump(job.comparison.translation, job.run.run.trace->Layout(), job.run.written);
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+std::string Shown(const Job& job, const RealRun& real) {
+    std::string s = "--- " + job.source->name + " (" + translate::LanguageWord(job.source->language) + ")\n" + job.source->text +
+                    "--- input:\n" + job.source->input + "--- translation:\n" + job.text + "--- reported:\n" +
+                    translate::DifferenceLines(job.comparison) + "--- source printed:\n" + job.run.run.output +
+                    "\n--- real run printed:\n" + real.output + "\n";
+    if (!real.log.empty()) s += "--- log:\n" + real.log.substr(0, 2000) + "\n";
+    return s;
+}
+
+// The real run parts from the source's exactly when a difference is reported, and not before the step it names.
+// A C++ read of a variable never assigned is undefined, whatever this run happens to print (the pattern the compiler
+// fills such variables with may give the same result): such a report stands even when the run agrees.
+void Check(const Job& job, const RealRun& real, Tally& tally) {
+    ++tally.run;
+    const Parting parting = PartingOf(job.run, real, job.comparison.translation);
+    if (parting.differs) ++tally.differing;
+    const translate::Difference* first = nullptr;
+    for (const auto& d : job.comparison.differences)
+        if (d.kind != translate::Difference::Kind::Untranslated && (!first || d.step < first->step)) first = &d;
+    std::string fault;
+    if (!real.compiled) {
+        fault = "the translation does not compile";
+    } else if (parting.differs && !first) {
+        fault = "the real run differs (" + parting.what + "), nothing was reported";
+    } else if (!parting.differs && first) {
+        const bool unassigned = first->text.find("нет начального значения") != std::string::npos;
+        if (!unassigned) fault = "a difference was reported, the real run is the same";
+    } else if (parting.differs && parting.outputAt != std::string::npos) {
+        const int printing = StepPrintingAt(*job.run.run.trace, parting.outputAt);
+        if (first->step > printing) fault = "reported at step " + std::to_string(first->step) + ", the output parts at step " + std::to_string(printing);
+    }
+    if (fault.empty()) return;
+    if (++tally.failures <= 5) ADD_FAILURE() << fault << "\n" << Shown(job, real);
+}
+
+void Report(Language target, const Tally& t) {
+    std::printf("%s: %d translations run, %d differ from their source (reported), %d refused\n",
+                translate::LanguageWord(target).c_str(), t.run, t.differing, t.refused);
+}
+
+TEST(RealRuns, CppTranslationsUnderGxx) {
+    Tally tally;
+    std::vector<Job> jobs = JobsFor(Language::Cpp, tally);
+    std::vector<GxxProgram> programs;
+    for (const Job& j : jobs) programs.push_back({j.text, j.source->input});
+    const std::vector<GxxOutcome> outcomes = RunWithGxx(programs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const GxxOutcome& o = outcomes[i];
+        RealRun real;
+        real.compiled = o.compiled;
+        real.log = o.compilerLog + o.errors;
+        real.undefined = o.undefined;
+        real.endless = o.exitCode == 124;
+        real.finished = o.compiled && o.exitCode == 0;
+        ReadDump(o.output, real);
+        Check(jobs[i], real, tally);
+    }
+    Report(Language::Cpp, tally);
+    EXPECT_GT(tally.run, 40);
+}
+
+TEST(RealRuns, PythonTranslationsUnderCPython) {
+    Tally tally;
+    std::vector<Job> jobs = JobsFor(Language::Python, tally);
+    std::vector<CPythonProgram> programs;
+    for (const Job& j : jobs) programs.push_back({j.text, j.source->input});
+    const std::vector<CPythonOutcome> outcomes = RunWithCPython(programs, 400000);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const CPythonOutcome& o = outcomes[i];
+        RealRun real;
+        real.compiled = o.end != CPythonOutcome::End::SyntaxError && o.end != CPythonOutcome::End::Missing;
+        real.log = o.errorClass + " " + std::to_string(o.errorLine);
+        real.endless = o.end == CPythonOutcome::End::Endless;
+        real.finished = o.end == CPythonOutcome::End::Finished;
+        if (o.end == CPythonOutcome::End::RuntimeError) real.stopLine = o.errorLine;
+        ReadDump(o.output, real);
+        Check(jobs[i], real, tally);
+    }
+    Report(Language::Python, tally);
+    EXPECT_GT(tally.run, 40);
+}
+
+TEST(RealRuns, PascalTranslationsUnderFreePascal) {
+    Tally tally;
+    std::vector<Job> jobs = JobsFor(Language::Pascal, tally);
+    std::vector<std::string> sources, inputs;
+    for (const Job& j : jobs) {
+        sources.push_back(j.text);
+        inputs.push_back(j.source->input);
+    }
+    const std::vector<FpcOutcome> outcomes = RunWithFpc(sources, 5, inputs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const FpcOutcome& o = outcomes[i];
+        RealRun real;
+        real.compiled = o.compiled;
+        real.log = o.compilerLog;
+        real.endless = o.exitCode == 124;
+        real.finished = o.compiled && o.exitCode == 0;
+        if (!real.finished && !real.endless) real.stopLine = o.runtimeErrorLine;
+        ReadDump(o.output, real);
+        Check(jobs[i], real, tally);
+    }
+    Report(Language::Pascal, tally);
+    EXPECT_GT(tally.run, 0);
+}
+
+}  // namespace
