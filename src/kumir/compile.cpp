@@ -49,29 +49,6 @@ MemoryLayout Place(Program& p, std::vector<Diagnostic>& errors) {
     return layout;
 }
 
-bool IsElement(const std::unique_ptr<Expr>& e) { return e && e->kind == ExprKind::Index; }
-
-bool WritesTable(const Stmt& s) {
-    if (s.kind == StmtKind::Assign && IsElement(s.target)) return true;
-    if (s.kind == StmtKind::Read && std::any_of(s.targets.begin(), s.targets.end(), IsElement)) return true;
-    if (s.body && WritesTable(*s.body)) return true;
-    if (s.elseBody && WritesTable(*s.elseBody)) return true;
-    return std::any_of(s.list.begin(), s.list.end(), [](const auto& inner) { return WritesTable(*inner); });
-}
-
-std::vector<int> InitialBlock(const Program& p) {
-    std::vector<int> lines;
-    for (const Symbol& s : p.symbols)
-        if (s.kind != SymbolKind::Scalar)
-            for (int l = s.firstLine; l <= s.lastLine; ++l) lines.push_back(l);
-    for (const auto& s : p.body)
-        if (WritesTable(*s))
-            for (int l = s->pos.line; l <= s->lastLine; ++l) lines.push_back(l);
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
-}
-
 bool Reads(const Stmt& s) {
     if (s.kind == StmtKind::Read) return true;
     if ((s.body && Reads(*s.body)) || (s.elseBody && Reads(*s.elseBody))) return true;

@@ -2,6 +2,7 @@
 // operation gives, and what stops a run, depend on the semantics.
 #include "machine.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -292,8 +293,17 @@ private:
         return cells_[static_cast<std::size_t>(cell)];
     }
 
+    // A truth value as the language holds it: 1, or Basic's -1.
+    std::int64_t Truth(bool b) const { return b ? (s_.basicTruth ? -1 : 1) : 0; }
+
+    // Pascal folds constant expressions as Free Pascal does (even "x or true" without computing x); the other
+    // languages compute them by their own rules, so only a constant's leaves are taken as they are.
+    static bool Leaf(const Expr& e) {
+        return e.kind == ExprKind::Number || e.kind == ExprKind::Boolean || e.kind == ExprKind::String || e.kind == ExprKind::Name;
+    }
+
     std::int64_t Eval(const Expr& e, bool forIndex) {
-        if (e.constant) return e.value;
+        if (e.constant && (s_.language == Language::Pascal || Leaf(e))) return e.type == Type::Boolean ? Truth(e.value != 0) : e.value;
         switch (e.kind) {
         case ExprKind::Name:
         case ExprKind::Index: {
@@ -304,7 +314,7 @@ private:
         case ExprKind::Unary: {
             const std::int64_t v = Eval(*e.left, forIndex);
             if (e.op == Op::Neg) return static_cast<std::int64_t>(Arith(-static_cast<Wide>(v), WidthOf(e), e.pos, "−" + Text(v)));
-            if (e.op == Op::Not) return e.type == Type::Boolean ? !v : ~v;
+            if (e.op == Op::Not) return e.type == Type::Boolean ? Truth(v == 0) : ~v;
             return v;
         }
         case ExprKind::Binary: return Binary(e, forIndex);
@@ -315,7 +325,7 @@ private:
 
     std::int64_t Call(const Expr& e, bool forIndex) {
         const std::int64_t v = Eval(*e.args[0], forIndex);
-        if (e.text == "odd") return (v & 1) != 0;
+        if (e.text == "odd") return Truth((v & 1) != 0);
         const Wide exact = e.text == "abs" ? (v < 0 ? -static_cast<Wide>(v) : static_cast<Wide>(v)) : static_cast<Wide>(v) * v;
         if (s_.overflow == Overflow::Pascal) {
             const std::int64_t r = Wrap64(exact);
@@ -325,7 +335,8 @@ private:
     }
 
     std::int64_t Binary(const Expr& e, bool forIndex) {
-        if (e.type == Type::Boolean && (e.op == Op::And || e.op == Op::Or || e.op == Op::AndThen || e.op == Op::OrElse)) {
+        const bool logical = e.op == Op::And || e.op == Op::Or || e.op == Op::AndThen || e.op == Op::OrElse;
+        if (e.type == Type::Boolean && logical && !s_.basicTruth) {
             const bool l = Eval(*e.left, forIndex) != 0;
             const bool isAnd = e.op == Op::And || e.op == Op::AndThen;
             if (isAnd ? !l : l) return l;
@@ -345,7 +356,10 @@ private:
         case Op::Sub: return static_cast<std::int64_t>(Arith(static_cast<Wide>(a) - b, width, e.pos, Text(a) + " − " + Text(b)));
         case Op::Mul: return static_cast<std::int64_t>(Arith(static_cast<Wide>(a) * b, width, e.pos, Text(a) + " * " + Text(b)));
         case Op::Div: case Op::Mod: case Op::FloorDiv: case Op::FloorMod: return DivideOp(e, a, b, width);
-        default: return CompareOrCombine(e.op, a, b).value_or(0);
+        case Op::AndThen: return a & b;
+        case Op::OrElse: return a | b;
+        case Op::And: case Op::Or: return CompareOrCombine(e.op, a, b).value_or(0);
+        default: return Truth(CompareOrCombine(e.op, a, b).value_or(0) != 0);
         }
     }
 
@@ -475,23 +489,26 @@ private:
             const int cell = CellOf(*target);
             Store(cell, Fit(value, target->type, target->pos), target->type);
         }
-        if (s.newline) SkipLine(s.targets.empty());
+        const bool skip = s_.rest == ReadLine::Always || (s_.rest == ReadLine::AsWritten && s.newline) || (s.newline && s.targets.empty());
+        if (skip) SkipLine();
+        else if (s.newline && ref_ && ref_->rest != ReadLine::Never) NoteRestOfLine();
         step_.input = input_.substr(from, at_ - from);
         EndStep();
     }
 
-    // The rest of the line after a readln: left for the next read where the language does not skip it.
-    void SkipLine(bool bare) {
+    void SkipLine() {
+        while (at_ < input_.size() && input_[at_] != '\n') ++at_;
+        if (at_ < input_.size()) ++at_;
+    }
+    // A readln whose translation leaves the rest of its line for the next read.
+    void NoteRestOfLine() {
         std::size_t end = at_;
         while (end < input_.size() && input_[end] != '\n') ++end;
-        if (!s_.skipsLine && !bare) {
-            const std::string rest = input_.substr(at_, end - at_);
-            if (ref_ && ref_->skipsLine && rest.find_first_not_of(" \t\r") != std::string::npos)
-                AddNote(InLanguage(s_.language) + " после чтения не пропускается остаток строки, а " + InLanguage(ref_->language) +
-                        " пропускается: следующее число берётся из «" + rest.substr(rest.find_first_not_of(" \t\r")) + "»");
-            return;
-        }
-        at_ = end < input_.size() ? end + 1 : end;
+        const std::string rest = input_.substr(at_, end - at_);
+        const std::size_t from = rest.find_first_not_of(" \t\r");
+        if (from != std::string::npos)
+            AddNote(InLanguage(s_.language) + " после чтения не пропускается остаток строки, а " + InLanguage(ref_->language) +
+                    " пропускается: следующее число берётся из «" + rest.substr(from) + "»");
     }
 
     Flow Case(const Stmt& s) {
@@ -500,8 +517,8 @@ private:
         EndStep();
         for (const auto& arm : s.arms) {
             for (const auto& label : arm.labels) {
-                const std::int64_t low = label.low->value;
-                const std::int64_t high = label.high ? label.high->value : low;
+                const std::int64_t low = Eval(*label.low, true);
+                const std::int64_t high = label.high ? Eval(*label.high, true) : low;
                 if (v >= low && v <= high) return Execute(*arm.body);
             }
         }
@@ -514,13 +531,17 @@ private:
             std::string text;
             if (arg.value->type == Type::String) {
                 text = arg.value->text;
-            } else if (arg.value->type == Type::Boolean) {
+            } else if (arg.value->type == Type::Boolean && !s_.basicNumbers) {
                 text = Eval(*arg.value, false) ? s_.trueText : s_.falseText;
             } else {
-                const std::int64_t v = Eval(*arg.value, false);
+                std::int64_t v = Eval(*arg.value, false);
+                if (arg.value->type == Type::Boolean) v = Truth(v != 0);
                 text = std::to_string(v);
                 if (s_.basicNumbers) text = (v < 0 ? "" : " ") + text + " ";
             }
+            // a language without widths: its translation sets the value apart by a blank instead (Basic's PRINT
+            // sets numbers apart by itself)
+            if (arg.width && !s_.widths && !s_.basicNumbers) text += " ";
             if (arg.width && s_.widths) {
                 const std::int64_t width = Eval(*arg.width, false);
                 if (width > kMaxWidth)
@@ -642,6 +663,7 @@ Semantics SemanticsOf(Language language) {
         s.scalars = s.elements = Unassigned::Error;
         s.has64Bits = false;
         s.widths = false;
+        s.rest = ReadLine::Never;
         s.words = ValueWords{"да", "нет"};
         s.trueText = "да";
         s.falseText = "нет";
@@ -651,7 +673,7 @@ Semantics SemanticsOf(Language language) {
         s.scalars = s.elements = Unassigned::Undefined;
         s.loopEnd = LoopEnd::PastBound;
         s.boundEachPass = true;
-        s.skipsLine = false;
+        s.rest = ReadLine::Never;
         s.boundsChecked = false;
         s.trueText = "1";
         s.falseText = "0";
@@ -662,11 +684,40 @@ Semantics SemanticsOf(Language language) {
         s.has64Bits = false;
         s.widths = false;
         s.basicNumbers = true;
+        s.basicTruth = true;
+        s.rest = ReadLine::Always;
         s.trueText = "-1";
         s.falseText = "0";
         break;
     }
     return s;
+}
+
+namespace {
+
+bool IsElement(const std::unique_ptr<Expr>& e) { return e && e->kind == ExprKind::Index; }
+
+bool WritesTable(const Stmt& s) {
+    if (s.kind == StmtKind::Assign && IsElement(s.target)) return true;
+    if (s.kind == StmtKind::Read && std::any_of(s.targets.begin(), s.targets.end(), IsElement)) return true;
+    if (s.body && WritesTable(*s.body)) return true;
+    if (s.elseBody && WritesTable(*s.elseBody)) return true;
+    return std::any_of(s.list.begin(), s.list.end(), [](const auto& inner) { return WritesTable(*inner); });
+}
+
+}  // namespace
+
+std::vector<int> InitialBlock(const Program& p) {
+    std::vector<int> lines;
+    for (const Symbol& s : p.symbols)
+        if (s.kind == SymbolKind::Array || s.kind == SymbolKind::Grid)
+            for (int l = s.firstLine; l <= s.lastLine; ++l) lines.push_back(l);
+    for (const auto& s : p.body)
+        if (WritesTable(*s))
+            for (int l = s->pos.line; l <= s->lastLine; ++l) lines.push_back(l);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 std::string InLanguage(Language language) {

@@ -25,6 +25,7 @@ enum class Unassigned : std::uint8_t { Zero, Error, Undefined };
 // The counting loop's variable once the loop is over: its last value, or one step past the bound (and assigned
 // even when the loop runs no pass), as C++'s for and Basic's FOR leave it.
 enum class LoopEnd : std::uint8_t { LastValue, PastBound };
+enum class ReadLine : std::uint8_t { AsWritten, Never, Always };
 
 struct Semantics {
     Language language = Language::Pascal;
@@ -33,7 +34,10 @@ struct Semantics {
     Unassigned scalars = Unassigned::Zero;
     Unassigned elements = Unassigned::Zero;
     LoopEnd loopEnd = LoopEnd::LastValue;
-    bool skipsLine = true;       // readln leaves the rest of the line; C++'s cin >> does not
+    // After reading: the rest of the line is skipped as the statement says (readln, not read), never (C++'s cin >>,
+    // КуМир's ввод), or always (Basic's INPUT reads a whole line).
+    ReadLine rest = ReadLine::AsWritten;
+    bool basicTruth = false;     // true is -1 and and/or/not work bit by bit on it, both sides always computed
     bool boundEachPass = false;  // C++'s for tests its bound anew after every pass; the others compute it once
     bool boundsChecked = true;   // C++'s arrays are not checked: an index outside is undefined
     bool has64Bits = true;       // КуМир and the exam's Basic have no 64-bit integers
@@ -63,6 +67,9 @@ struct ModelRun {
 ModelRun RunModel(const Program& program, const std::vector<std::string>& listing, const MemoryLayout& layout,
                   const std::vector<int>& initialBlock, const Semantics& target, const Semantics* reference = nullptr,
                   const RunOptions& options = {});
+
+// The lines shown before a run: the table declarations and the top-level statements that change tables.
+std::vector<int> InitialBlock(const Program& program);
 
 // How languages are named in sentences: "в Паскале", "в Python", "в C++", "в КуМире", "в Бейсике".
 std::string InLanguage(Language language);

@@ -37,7 +37,7 @@ private:
             const Symbol& s = program_.symbols[i];
             if (!IsTable(s)) continue;
             auto bounds = [](std::int32_t low, std::int32_t high) {
-                return low >= 0 ? std::to_string(high) : std::to_string(low) + " TO " + std::to_string(high);
+                return low == 0 ? std::to_string(high) : std::to_string(low) + " TO " + std::to_string(high);
             };
             std::string dims = bounds(s.low, s.high);
             if (s.kind == SymbolKind::Grid) dims += ", " + bounds(s.low2, s.high2);

@@ -230,7 +230,7 @@ private:
                 if (l.high && several) part = "(" + part + ")";
                 test += (test.empty() ? "" : " || ") + part;
             }
-            Block(arm.body.get(), std::string(first ? "if (" : "else if (") + test + ")", first ? s.stepLine : 0);
+            Block(arm.body.get(), std::string(first ? "if (" : "else if (") + test + ")", s.stepLine);
             first = false;
         }
         if (s.elseBody) Block(s.elseBody.get(), "else", 0);

@@ -2,6 +2,7 @@
 #include "differences.h"
 #include "languages.h"
 
+#include "basic.h"
 #include "kumir.h"
 #include "machine.h"
 #include "pascal.h"
@@ -99,7 +100,7 @@ std::string Lower(std::string s) {
 // The writes of a run in the source's terms. Steps on lines no source statement shows (a translation's list
 // made before the program starts) do not count; nor do variables the source does not have (a hidden counter).
 std::vector<Event> Events(const Trace& trace, const tree::Program& source, const Translation* translation,
-                          Language language, const std::vector<int>* stepOf) {
+                          Language language, const ValueWords& words) {
     std::map<std::string, const tree::Symbol*> byName;
     std::set<std::string> loopVariables;
     for (const auto& s : source.symbols) {
@@ -127,8 +128,8 @@ std::vector<Event> Events(const Trace& trace, const tree::Program& source, const
             const auto found = byName.find(Lower(v.name));
             if (found == byName.end()) continue;
             Event e;
-            e.step = stepOf ? (*stepOf)[static_cast<std::size_t>(k)] : k;
-            e.what = found->second->name + SourceIndex(*found->second, v, layout, w.cell, language) + "=" + w.value.Text(kPascalWords);
+            e.step = k;
+            e.what = found->second->name + SourceIndex(*found->second, v, layout, w.cell, language) + "=" + w.value.Text(words);
             e.loopVariable = loopVariables.count(Lower(found->second->name)) > 0;
             events.push_back(std::move(e));
         }
@@ -182,8 +183,13 @@ TargetRun RunTranslation(const Source& source, const Translation& translation, L
         else t.errors = c.errors;
         return t;
     }
-    case Language::Cpp:
     case Language::Basic: {
+        basic::Compilation c = basic::Compile(text);
+        if (c.Ok()) t.run = basic::Run(c, options);
+        else t.errors = c.errors;
+        return t;
+    }
+    case Language::Cpp: {
         const kumir::Semantics semantics = kumir::SemanticsOf(translation.language);
         const kumir::Semantics reference = kumir::SemanticsOf(sourceLanguage);
         t.run = kumir::RunModel(*source.program, source.listing, source.layout, source.initialBlock, semantics, &reference, options).run;
@@ -250,11 +256,13 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
     const std::vector<kumir::Note> notes =
         kumir::RunModel(*source->program, source->listing, source->layout, source->initialBlock, semantics, &reference, options).notes;
 
-    const bool modelled = target == Language::Cpp || target == Language::Basic;
-    const std::vector<Event> mine = Events(trace, *source->program, nullptr, sourceLanguage, nullptr);
+    const bool modelled = target == Language::Cpp;
+    // Basic has no truth type: both runs' truths are written as Basic keeps them
+    const ValueWords words = target == Language::Basic ? ValueWords{"-1", "0"} : kPascalWords;
+    const std::vector<Event> mine = Events(trace, *source->program, nullptr, sourceLanguage, words);
     const Trace& theirTrace = *run.run.trace;
     const std::vector<Event> theirs = Events(theirTrace, *source->program, modelled ? nullptr : &translation,
-                                             modelled ? sourceLanguage : target, nullptr);
+                                             modelled ? sourceLanguage : target, words);
 
     // the first write that differs, loop variables aside
     auto withoutLoops = [](const std::vector<Event>& events) {

@@ -1,5 +1,5 @@
 // Where a translation computes something else than its source. We know it by running: the translation into
-// Pascal, Python or КуМир through our own front end, the C++ and Basic ones through the model of those languages
+// Pascal, Python, КуМир or Basic through our own front end, the C++ one through the model of that language
 // (kumir::RunModel); both runs are compared write by write and character by character, and the first place they
 // part is named by the source's step. The sentence that explains it comes from the model, which notes every
 // operation the two languages compute differently.

@@ -211,7 +211,7 @@ private:
                     if (l.high && several) part = "(" + part + ")";
                     test += (test.empty() ? "" : " или ") + part;
                 }
-                Line("при " + test + ":");
+                Line("при " + test + ":", at);  // each при is checked in turn: a step of the case
                 Block(arm.body.get());
             }
             if (s.elseBody) {

@@ -213,7 +213,7 @@ private:
                                                     : Text(*s.expr, 5) + " == " + Text(*l.low);
                     test += (test.empty() ? "" : " or ") + part;
                 }
-                Line(std::string(first ? "if " : "elif ") + test + ":", first ? at : 0);
+                Line(std::string(first ? "if " : "elif ") + test + ":", at);
                 Block(arm.body.get());
                 first = false;
             }

@@ -74,15 +74,27 @@ bool BitwiseIn(const tree::Expr* e) {
     return false;
 }
 
-// and, or and not over integers work bit by bit in Pascal; Python and КуМир have no such words.
-int BitwiseLine(const Program& program) {
+// Booleans ordered by < or >: КуМир compares them only for equality.
+bool OrderedTruthIn(const tree::Expr* e) {
+    if (!e) return false;
+    const bool ordering = e->op == Op::Lt || e->op == Op::Le || e->op == Op::Gt || e->op == Op::Ge;
+    if (e->kind == ExprKind::Binary && ordering && e->left && e->left->type == tree::Type::Boolean) return true;
+    if (OrderedTruthIn(e->left.get()) || OrderedTruthIn(e->right.get())) return true;
+    for (const auto& a : e->args)
+        if (OrderedTruthIn(a.get())) return true;
+    return false;
+}
+
+// The line of the first statement with an expression the test finds, 0 for none.
+int LineWith(const Program& program, bool (*found)(const tree::Expr*)) {
     for (const Stmt* s : Loops(program, [](const Stmt&) { return true; })) {
-        for (const tree::Expr* e : {s->target.get(), s->expr.get(), s->from.get(), s->to.get()})
-            if (BitwiseIn(e)) return s->stepLine;
+        for (const tree::Expr* e : {s->target.get(), s->expr.get(), s->from.get(), s->to.get(), s->step.get()})
+            if (found(e)) return s->stepLine;
         for (const auto& a : s->args)
-            if (BitwiseIn(a.value.get())) return s->stepLine;
-        for (const auto& a : s->callArgs)
-            if (BitwiseIn(a.get())) return s->stepLine;
+            if (found(a.value.get()) || found(a.width.get())) return s->stepLine;
+        for (const auto* list : {&s->callArgs, &s->targets, &s->values})
+            for (const auto& a : *list)
+                if (found(a.get())) return s->stepLine;
     }
     return 0;
 }
@@ -110,9 +122,13 @@ Translation Translate(const Program& program, Language target) {
         out.refusals.push_back({{1, 1}, "программы на Python пока не переводятся на другие языки"});
         return out;
     }
+    // and, or and not over integers work bit by bit in Pascal; Python and КуМир have no such words
     if (target == Language::Python || target == Language::Kumir)
-        if (const int line = BitwiseLine(program))
+        if (const int line = LineWith(program, BitwiseIn))
             out.refusals.push_back({{line, 1}, "поразрядные and и or над целыми числами на этот язык не переводятся"});
+    if (target == Language::Kumir)
+        if (const int line = LineWith(program, OrderedTruthIn))
+            out.refusals.push_back({{line, 1}, "логические значения в КуМире сравниваются только на «=» и «<>»"});
     switch (target) {
     case Language::Pascal: WritePascal(program, out); break;
     case Language::Python: WritePython(program, out); break;

@@ -1,14 +1,20 @@
 // Translations: every one reads back through our own front end, its lit lines follow the source's steps, and the
 // differences are found where the languages compute otherwise, with the sentence and the step.
+#include "basic.h"
 #include "differences.h"
 #include "kumir.h"
+#include "machine.h"
 #include "languages.h"
 #include "pascal.h"
 #include "python.h"
 #include "sources.h"
 
+#include "../pascal/program_generator.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <set>
 
 namespace {
@@ -26,12 +32,19 @@ Played Play(const std::string& text, Language language, const std::string& input
     tree::RunOptions options{.stepLimit = 200000, .input = input};
     if (language == Language::Pascal) {
         auto c = pascal::Compile(text);
-        if (!c.Ok()) return p.error = c.errors.front().Text(), p;
+        if (!c.Ok()) {
+            p.error = c.errors.front().Text();
+            return p;
+        }
         p.trace = pascal::Run(c, options).trace;
     } else if (language == Language::Python) {
         auto c = python::Compile(text);
         if (!c.Ok()) return p.error = c.errors.front().Text(), p;
         p.trace = python::Run(c, options).trace;
+    } else if (language == Language::Basic) {
+        auto c = basic::Compile(text);
+        if (!c.Ok()) return p.error = c.errors.front().Text(), p;
+        p.trace = basic::Run(c, options).trace;
     } else {
         auto c = kumir::Compile(text);
         if (!c.Ok()) return p.error = c.errors.front().Text(), p;
@@ -87,15 +100,137 @@ TEST_P(EveryTranslation, ReadsBackAndLightsTheStatementEachStepRuns) {
         const std::size_t common = std::min(mine.size(), theirs.size());
         EXPECT_TRUE(std::equal(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(common), theirs.begin()))
             << source.name << "\n" << t.Text() << testing::PrintToString(mine) << "\n" << testing::PrintToString(theirs);
-        for (int k = 1; k <= run.trace->StepCount(); ++k)
-            if (run.trace->KindAt(k) == FrameKind::Step)
+        for (int k = 1; k <= run.trace->StepCount(); ++k) {
+            if (run.trace->KindAt(k) == FrameKind::Step) {
                 EXPECT_NE(t.LineFor(run.trace->LineAt(k)), 0) << source.name << " line " << run.trace->LineAt(k);
+            }
+        }
         ++checked;
     }
     EXPECT_GT(checked, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnFrontEnds, EveryTranslation, testing::Values(Language::Pascal, Language::Python, Language::Kumir),
+INSTANTIATE_TEST_SUITE_P(OwnFrontEnds, EveryTranslation, testing::Values(Language::Pascal, Language::Python, Language::Kumir, Language::Basic),
+                         [](const auto& info) { return translate::LanguageWord(info.param); });
+
+// --- read back with the same trace ------------------------------------------------------------------------------
+
+// What a run did that a pupil sees, step by step: the source line lit, the cells written (named in the source's
+// terms, truths as the language keeps them), what was printed and read; steps that only test are left out, since
+// a translation may test otherwise (выбор as a chain of при, continue folded into the condition before it).
+struct Visible {
+    int line;
+    std::string what;
+    friend bool operator==(const Visible&, const Visible&) = default;
+};
+
+std::string SourceName(const std::string& name, const translate::Translation* t) {
+    if (!t) return name;
+    for (const auto& [source, target] : t->names)
+        if (target == name) return source;
+    return "";
+}
+
+std::vector<Visible> VisibleSteps(const tree::RunResult& run, const translate::Translation* t, const ValueWords& words) {
+    std::vector<Visible> steps;
+    const Trace& trace = *run.trace;
+    const MemoryLayout& layout = trace.Layout();
+    for (int k = 1; k <= trace.StepCount(); ++k) {
+        std::string what;
+        for (const auto& w : trace.WritesAt(k)) {
+            const Variable& v = layout.VariableOf(w.cell);
+            const std::string name = SourceName(v.name, t);
+            if (name.empty()) continue;  // the translation's own counter
+            std::string cell = name;
+            if (v.shape == Shape::Array) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "]";
+            if (v.shape == Shape::Grid) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "," + std::to_string(layout.ColumnOf(w.cell)) + "]";
+            what += cell + "=" + w.value.Text(words) + " ";
+        }
+        if (!trace.PrintedAt(k).empty() && trace.KindAt(k) == FrameKind::Step) what += "printed «" + std::string(trace.PrintedAt(k)) + "» ";
+        if (!trace.InputAt(k).empty()) what += "read «" + std::string(trace.InputAt(k)) + "» ";
+        if (trace.KindAt(k) == FrameKind::Fault) what += "stopped ";
+        if (what.empty()) continue;
+        int line = trace.LineAt(k);
+        if (t) line = static_cast<std::size_t>(line) < t->sourceOf.size() ? t->sourceOf[static_cast<std::size_t>(line)] : 0;
+        if (line > 0) steps.push_back({line, what});  // a translation's own start (КуМир's constants) has no source step
+    }
+    return steps;
+}
+
+int RandomCount() {
+    if (const char* s = std::getenv("ARRAYDEMO_TRANSLATE_PROGRAMS")) return std::max(0, std::atoi(s));
+    return 150;
+}
+
+unsigned long long Seed() {
+    if (const char* s = std::getenv("ARRAYDEMO_TRANSLATE_SEED")) return std::stoull(s);
+    return std::random_device{}();
+}
+
+class ReadBack : public testing::TestWithParam<Language> {};
+
+// The languages run by our own front ends and not by a real implementation (КуМир, Basic): the translation, read
+// back and played, does step for step what the source does under that language's rules (the runner's model of
+// them), and lights the statement each step runs; over the practice set, the corpus and random programs.
+TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
+    const Language target = GetParam();
+    std::vector<PascalSource> sources = PascalSources();
+    const unsigned long long seed = Seed();
+    const int count = RandomCount();
+    std::printf("random programs: %d, seed %llu (ARRAYDEMO_TRANSLATE_SEED repeats them)\n", count, seed);
+    for (int i = 0; i < count; ++i) {
+        std::mt19937_64 rng(seed + static_cast<unsigned long long>(i));
+        GeneratedProgram p = GenerateProgram(rng);
+        sources.push_back({"random " + std::to_string(i), std::move(p.source), std::move(p.input)});
+    }
+    const kumir::Semantics rules = kumir::SemanticsOf(target);
+    const ValueWords words = target == Language::Basic ? ValueWords{"-1", "0"} : kPascalWords;
+    int checked = 0, failed = 0;
+    for (const auto& source : sources) {
+        if (failed >= 3) break;
+        const auto compiled = pascal::Compile(source.text);
+        if (!compiled.Ok()) continue;
+        const translate::Translation t = translate::Translate(*compiled.program, target);
+        if (!t.Ok()) continue;
+        const tree::RunOptions options{.stepLimit = 20000, .input = source.input};
+        const auto model = kumir::RunModel(*compiled.program, compiled.listing, compiled.layout, compiled.initialBlock, rules, nullptr, options).run;
+        tree::RunResult played;
+        if (target == Language::Basic) {
+            const auto c = basic::Compile(t.Text());
+            ASSERT_TRUE(c.Ok()) << source.name << ": " << c.errors.front().Text() << "\n" << t.Text();
+            played = basic::Run(c, options);
+        } else {
+            const auto c = kumir::Compile(t.Text());
+            ASSERT_TRUE(c.Ok()) << source.name << ": " << c.errors.front().Text() << "\n" << t.Text();
+            played = kumir::Run(c, options);
+        }
+        ++checked;
+        const int before = testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        const std::string shown = source.name + "\n" + source.text + "--- translation:\n" + t.Text();
+        EXPECT_EQ(played.output, model.output) << shown;
+        EXPECT_EQ(played.end, model.end) << played.error.Text() << " / " << model.error.Text() << "\n" << shown;
+        if (played.end == tree::RunEnd::RuntimeError && model.end == tree::RunEnd::RuntimeError) {
+            const auto at = static_cast<std::size_t>(played.error.pos.line);
+            EXPECT_EQ(at < t.sourceOf.size() ? t.sourceOf[at] : 0, model.error.pos.line) << played.error.Text() << "\n" << shown;
+        }
+        if (model.end != tree::RunEnd::StepLimit) {
+            const auto mine = VisibleSteps(model, nullptr, words);
+            const auto theirs = VisibleSteps(played, &t, words);
+            for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+                if (i < mine.size() && i < theirs.size() && mine[i] == theirs[i]) continue;
+                ADD_FAILURE() << "visible step " << i << ": source line " << (i < mine.size() ? mine[i].line : 0) << " "
+                              << (i < mine.size() ? mine[i].what : "-") << " / translation shows line "
+                              << (i < theirs.size() ? theirs[i].line : 0) << " " << (i < theirs.size() ? theirs[i].what : "-")
+                              << "\n" << shown;
+                break;
+            }
+        }
+        if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > before) ++failed;
+    }
+    EXPECT_GT(checked, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnReaders, ReadBack, testing::Values(Language::Kumir, Language::Basic),
                          [](const auto& info) { return translate::LanguageWord(info.param); });
 
 struct Case {

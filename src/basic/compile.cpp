@@ -1,0 +1,79 @@
+// Compiling: tokens, the checked tree, then what the display needs (listing, memory layout, initial block); running
+// through the shared runner with Basic's semantics.
+#include "basic.h"
+#include "lexer.h"
+#include "machine.h"
+#include "parser.h"
+
+#include <algorithm>
+
+namespace basic {
+namespace {
+
+std::vector<std::string> SplitLines(std::string_view source) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < source.size()) {
+        std::size_t nl = source.find_first_of("\r\n", from);
+        if (nl == std::string_view::npos) nl = source.size();
+        lines.emplace_back(source.substr(from, nl - from));
+        if (nl + 1 < source.size() && source[nl] == '\r' && source[nl + 1] == '\n') ++nl;
+        from = nl + 1;
+    }
+    return lines;
+}
+
+// Scalars first, then arrays, each in the order declared, as for Pascal.
+MemoryLayout Place(Program& p, std::vector<Diagnostic>& errors) {
+    MemoryLayout layout;
+    layout.SetWords({"-1", "0"});
+    long cells = 0;
+    for (Symbol& s : p.symbols) {
+        if (s.kind != SymbolKind::Scalar) continue;
+        s.firstCell = layout.CellCount();
+        layout.AddScalar(s.name);
+        ++cells;
+    }
+    for (Symbol& s : p.symbols) {
+        if (s.kind != SymbolKind::Array && s.kind != SymbolKind::Grid) continue;
+        const long rows = static_cast<long>(s.high) - s.low + 1;
+        const long columns = s.kind == SymbolKind::Grid ? static_cast<long>(s.high2) - s.low2 + 1 : 1;
+        cells += rows * columns;
+        if (cells > kMaxCells) {
+            errors.push_back({s.pos, "все переменные вместе занимают больше " + std::to_string(kMaxCells) + " ячеек"});
+            return layout;
+        }
+        s.firstCell = layout.CellCount();
+        if (s.kind == SymbolKind::Grid) layout.AddGrid(s.name, s.low, s.high, s.low2, s.high2);
+        else layout.AddArray(s.name, s.low, s.high);
+    }
+    return layout;
+}
+
+}  // namespace
+
+Compilation Compile(std::string_view source) {
+    Compilation c;
+    if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
+    c.listing = SplitLines(source);
+    auto tokens = Tokenize(source, c.errors);
+    auto program = std::make_unique<Program>(Parse(tokens, c.errors));
+    MemoryLayout layout = Place(*program, c.errors);
+    std::stable_sort(c.errors.begin(), c.errors.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
+    });
+    if (!c.errors.empty()) return c;
+    c.layout = std::move(layout);
+    c.initialBlock = kumir::InitialBlock(*program);
+    c.program = std::move(program);
+    return c;
+}
+
+RunResult Run(const Compilation& compilation, const RunOptions& options) {
+    const kumir::Semantics semantics = kumir::SemanticsOf(Language::Basic);
+    return kumir::RunModel(*compilation.program, compilation.listing, compilation.layout, compilation.initialBlock,
+                           semantics, nullptr, options)
+        .run;
+}
+
+}  // namespace basic
