@@ -22,32 +22,6 @@ std::vector<std::string> SplitLines(std::string_view source) {
     return lines;
 }
 
-// Scalars first, then tables, each in the order of description, as for Pascal.
-MemoryLayout Place(Program& p, std::vector<Diagnostic>& errors) {
-    MemoryLayout layout;
-    layout.SetWords(kKumirWords);
-    long cells = 0;
-    for (Symbol& s : p.symbols) {
-        if (s.kind != SymbolKind::Scalar) continue;
-        s.firstCell = layout.CellCount();
-        layout.AddScalar(s.name);
-        ++cells;
-    }
-    for (Symbol& s : p.symbols) {
-        if (s.kind == SymbolKind::Scalar) continue;
-        const long rows = static_cast<long>(s.high) - s.low + 1;
-        const long columns = s.kind == SymbolKind::Grid ? static_cast<long>(s.high2) - s.low2 + 1 : 1;
-        cells += rows * columns;
-        if (cells > kMaxCells) {
-            errors.push_back({s.pos, "все величины вместе занимают больше " + std::to_string(kMaxCells) + " ячеек"});
-            return layout;
-        }
-        s.firstCell = layout.CellCount();
-        if (s.kind == SymbolKind::Grid) layout.AddGrid(s.name, s.low, s.high, s.low2, s.high2);
-        else layout.AddArray(s.name, s.low, s.high);
-    }
-    return layout;
-}
 
 bool Reads(const Stmt& s) {
     if (s.kind == StmtKind::Read) return true;
@@ -63,7 +37,7 @@ Compilation Compile(std::string_view source) {
     c.listing = SplitLines(source);
     auto tokens = Tokenize(source, c.errors);
     auto program = std::make_unique<Program>(Parse(tokens, c.errors));
-    MemoryLayout layout = Place(*program, c.errors);
+    MemoryLayout layout = PlaceSymbols(*program, kKumirWords, kMaxCells, c.errors);
     std::stable_sort(c.errors.begin(), c.errors.end(), [](const Diagnostic& a, const Diagnostic& b) {
         return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
     });

@@ -105,6 +105,7 @@ public:
                 EnterTopLevel(*s);
                 if (Execute(*s) == Flow::Exit) break;
             }
+            Flush();
             builder_.EndRun();
         } catch (const Fault& f) {
             EndWithMessage(f.message);
@@ -135,15 +136,25 @@ private:
     }
 
     // --- steps ------------------------------------------------------------------------------------------------
-    void BeginStep(int line) {
+    // A step is recorded when the next one begins, so that a statement marked sameStep can still add to it.
+    void BeginStep(const Stmt& s) { BeginStep(s, s.sameStep); }
+    void BeginStep(const Stmt& s, bool join) {
+        if (pending_ && join) {
+            pending_ = false;
+            return;
+        }
+        Flush();
         step_.Clear();
-        step_.line = line;
+        step_.line = s.stepLine;
         step_.block = block_;
         if (steps_ >= limit_) throw OutOfSteps{};
     }
-    void EndStep() {
+    void EndStep() { pending_ = true; }
+    void Flush() {
+        if (!pending_) return;
         builder_.Add(step_);
         ++steps_;
+        pending_ = false;
     }
     // A note is a sentence: its first word capitalised.
     void AddNote(std::string text) {
@@ -426,20 +437,20 @@ private:
     }
 
     Flow Jump(const Stmt& s, Flow flow) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         EndStep();
         return flow;
     }
 
     bool Test(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const bool result = Eval(*s.expr, false) != 0;
         EndStep();
         return result;
     }
 
     void Assign(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const Type type = s.target->type;
         int cell = -1;
         if (!s.valueFirst) cell = CellOf(*s.target);
@@ -450,7 +461,7 @@ private:
     }
 
     void IncDec(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const Expr& target = *s.callArgs[0];
         auto amount = [&] { return s.callArgs.size() > 1 ? Eval(*s.callArgs[1], false) : 1; };
         const std::int64_t first = s.valueFirst ? amount() : 0;
@@ -465,13 +476,15 @@ private:
     }
 
     void Read(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const std::size_t from = at_;
         for (const auto& target : s.targets) {
             while (at_ < input_.size() && (input_[at_] == ' ' || input_[at_] == '\t' || input_[at_] == '\n' || input_[at_] == '\r')) ++at_;
             if (at_ >= input_.size()) {
                 step_.input = input_.substr(from, at_ - from);
-                throw Fault{target->pos, "ввод закончился, а программа ждёт ещё число"};
+                if (!s_.zeroAtEnd) throw Fault{target->pos, "ввод закончился, а программа ждёт ещё число"};
+                Store(CellOf(*target), 0, target->type);
+                continue;
             }
             const std::size_t start = at_;
             while (at_ < input_.size() && input_[at_] != ' ' && input_[at_] != '\t' && input_[at_] != '\n' && input_[at_] != '\r') ++at_;
@@ -512,7 +525,7 @@ private:
     }
 
     Flow Case(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const std::int64_t v = Eval(*s.expr, false);
         EndStep();
         for (const auto& arm : s.arms) {
@@ -526,7 +539,7 @@ private:
     }
 
     void Write(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         for (const auto& arg : s.args) {
             std::string text;
             if (arg.value->type == Type::String) {
@@ -558,7 +571,7 @@ private:
     // As Pascal's: a step when the variable is set and after every pass. Past the bound, C++ and Basic leave the
     // variable one step further (and set it even when there is no pass).
     Flow For(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s, false);  // a loop that fills a list (sameStep) joins its passes to this first step
         const Type type = s.variable->type;
         const std::int64_t from = Fit(Eval(*s.from, false), type, s.from->pos);
         const std::int64_t to = Fit(Eval(*s.to, false), type, s.to->pos);
@@ -577,7 +590,7 @@ private:
             const Flow f = Execute(*s.body);
             if (f == Flow::Break) return Flow::Next;
             if (f == Flow::Exit) return f;
-            BeginStep(s.stepLine);
+            BeginStep(s);
             const std::int64_t bound = s_.boundEachPass ? BoundAgain(s, to) : to;
             const Wide next = static_cast<Wide>(value) + by;
             if (by > 0 ? next > bound : next < bound) {
@@ -612,14 +625,14 @@ private:
 
     // нц N раз: the count is found once; a step on the header when it is, and after every pass.
     Flow Times(const Stmt& s) {
-        BeginStep(s.stepLine);
+        BeginStep(s);
         const std::int64_t count = Eval(*s.to, false);
         EndStep();
         for (std::int64_t pass = 1; pass <= count; ++pass) {
             const Flow f = Execute(*s.body);
             if (f == Flow::Break) return Flow::Next;
             if (f == Flow::Exit) return f;
-            BeginStep(s.stepLine);
+            BeginStep(s);
             EndStep();
         }
         return Flow::Next;
@@ -639,6 +652,7 @@ private:
     std::string output_;
     std::vector<kumir::Note> notes_;
     int steps_ = 0;
+    bool pending_ = false;
 };
 
 }  // namespace
@@ -647,7 +661,7 @@ Semantics SemanticsOf(Language language) {
     Semantics s;
     s.language = language;
     switch (language) {
-    case Language::Pascal: break;
+    case Language::Pascal: s.zeroAtEnd = true; break;
     case Language::Python:
         s.overflow = Overflow::Unbounded;
         s.division = Division::Floor;
@@ -706,6 +720,32 @@ bool WritesTable(const Stmt& s) {
 }
 
 }  // namespace
+
+MemoryLayout PlaceSymbols(Program& p, ValueWords words, int maxCells, std::vector<Diagnostic>& errors) {
+    MemoryLayout layout;
+    layout.SetWords(words);
+    long cells = 0;
+    for (Symbol& s : p.symbols) {
+        if (s.kind != SymbolKind::Scalar) continue;
+        s.firstCell = layout.CellCount();
+        layout.AddScalar(s.name);
+        ++cells;
+    }
+    for (Symbol& s : p.symbols) {
+        if (s.kind != SymbolKind::Array && s.kind != SymbolKind::Grid) continue;
+        const long rows = static_cast<long>(s.high) - s.low + 1;
+        const long columns = s.kind == SymbolKind::Grid ? static_cast<long>(s.high2) - s.low2 + 1 : 1;
+        cells += rows * columns;
+        if (cells > maxCells) {
+            errors.push_back({s.pos, "все величины вместе занимают больше " + std::to_string(maxCells) + " ячеек"});
+            return layout;
+        }
+        s.firstCell = layout.CellCount();
+        if (s.kind == SymbolKind::Grid) layout.AddGrid(s.name, s.low, s.high, s.low2, s.high2);
+        else layout.AddArray(s.name, s.low, s.high);
+    }
+    return layout;
+}
 
 std::vector<int> InitialBlock(const Program& p) {
     std::vector<int> lines;

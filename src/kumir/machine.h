@@ -37,6 +37,7 @@ struct Semantics {
     // After reading: the rest of the line is skipped as the statement says (readln, not read), never (C++'s cin >>,
     // КуМир's ввод), or always (Basic's INPUT reads a whole line).
     ReadLine rest = ReadLine::AsWritten;
+    bool zeroAtEnd = false;      // a read past the end of the input gives 0 (Free Pascal), not an error
     bool basicTruth = false;     // true is -1 and and/or/not work bit by bit on it, both sides always computed
     bool boundEachPass = false;  // C++'s for tests its bound anew after every pass; the others compute it once
     bool boundsChecked = true;   // C++'s arrays are not checked: an index outside is undefined
@@ -67,6 +68,10 @@ struct ModelRun {
 ModelRun RunModel(const Program& program, const std::vector<std::string>& listing, const MemoryLayout& layout,
                   const std::vector<int>& initialBlock, const Semantics& target, const Semantics* reference = nullptr,
                   const RunOptions& options = {});
+
+// The memory of a Pascal-shaped program: scalars first, then arrays and grids, each in the order declared; firstCell
+// is set on every symbol. An error (and a partial layout) when they take more than maxCells cells together.
+MemoryLayout PlaceSymbols(Program& program, ValueWords words, int maxCells, std::vector<Diagnostic>& errors);
 
 // The lines shown before a run: the table declarations and the top-level statements that change tables.
 std::vector<int> InitialBlock(const Program& program);

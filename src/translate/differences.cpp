@@ -1,6 +1,7 @@
 // Running a translation beside its source and naming the first place they part.
 #include "differences.h"
 #include "languages.h"
+#include "python_lowering.h"
 
 #include "basic.h"
 #include "kumir.h"
@@ -23,6 +24,11 @@ struct Source {
     MemoryLayout layout;
     std::vector<int> initialBlock;
     tree::RunResult run;
+    Lowered lowered;  // a Python program as the model runs it
+    // The Pascal-shaped program the model runs: the source's own, or a Python program's lowering.
+    const tree::Program& Shaped() const { return lowered.program ? *lowered.program : *program; }
+    const MemoryLayout& ShapedLayout() const { return lowered.program ? lowered.layout : layout; }
+    const std::vector<int>& ShapedBlock() const { return lowered.program ? lowered.initialBlock : initialBlock; }
 };
 
 std::optional<Source> CompileSource(std::string_view text, Language language, const tree::RunOptions& options,
@@ -62,6 +68,7 @@ std::optional<Source> CompileSource(std::string_view text, Language language, co
     s.run = python::Run(c, options);
     s.program = std::move(c.program);
     s.listing = std::move(c.listing);
+    s.lowered = LowerPython(*s.program, *s.run.trace);
     return s;
 }
 
@@ -113,7 +120,9 @@ std::vector<Event> Events(const Trace& trace, const tree::Program& source, const
     }
     std::set<int> statementLines;
     for (const tree::Stmt* s : Loops(source, [](const tree::Stmt&) { return true; })) statementLines.insert(s->stepLine);
-    for (const tree::Stmt* loop : Loops(source, [](const tree::Stmt& s) { return s.kind == tree::StmtKind::For && s.variable; }))
+    for (const tree::Stmt* loop : Loops(source, [](const tree::Stmt& s) {
+             return (s.kind == tree::StmtKind::For || s.kind == tree::StmtKind::ForEach) && s.variable && s.variable->symbol >= 0;
+         }))
         loopVariables.insert(Lower(source.symbols[static_cast<std::size_t>(loop->variable->symbol)].name));
     std::vector<Event> events;
     const MemoryLayout& layout = trace.Layout();
@@ -124,6 +133,7 @@ std::vector<Event> Events(const Trace& trace, const tree::Program& source, const
                             !statementLines.count(translation->sourceOf[static_cast<std::size_t>(line)])))
             continue;
         for (const auto& w : trace.WritesAt(k)) {
+            if (w.value.absent) continue;  // a Python list made shorter
             const Variable& v = layout.VariableOf(w.cell);
             const auto found = byName.find(Lower(v.name));
             if (found == byName.end()) continue;
@@ -192,7 +202,7 @@ TargetRun RunTranslation(const Source& source, const Translation& translation, L
     case Language::Cpp: {
         const kumir::Semantics semantics = kumir::SemanticsOf(translation.language);
         const kumir::Semantics reference = kumir::SemanticsOf(sourceLanguage);
-        t.run = kumir::RunModel(*source.program, source.listing, source.layout, source.initialBlock, semantics, &reference, options).run;
+        t.run = kumir::RunModel(source.Shaped(), source.listing, source.ShapedLayout(), source.ShapedBlock(), semantics, &reference, options).run;
         return t;
     }
     }
@@ -230,7 +240,7 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
     Comparison result;
     std::optional<Source> source = CompileSource(text, sourceLanguage, options, result.errors);
     if (!source) return result;
-    result.translation = Translate(*source->program, target);
+    result.translation = Translate(*source->program, target, source->run.trace.get());
     const Translation& translation = result.translation;
     const Trace& trace = *source->run.trace;
     for (const auto& refusal : translation.refusals) {
@@ -254,7 +264,7 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
     const kumir::Semantics semantics = kumir::SemanticsOf(target);
     const kumir::Semantics reference = kumir::SemanticsOf(sourceLanguage);
     const std::vector<kumir::Note> notes =
-        kumir::RunModel(*source->program, source->listing, source->layout, source->initialBlock, semantics, &reference, options).notes;
+        kumir::RunModel(source->Shaped(), source->listing, source->ShapedLayout(), source->ShapedBlock(), semantics, &reference, options).notes;
 
     const bool modelled = target == Language::Cpp;
     // Basic has no truth type: both runs' truths are written as Basic keeps them

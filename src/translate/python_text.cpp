@@ -59,8 +59,10 @@ private:
     std::string StringText(const std::string& text) const override {
         std::string quoted = "'";
         for (char c : text) {
-            if (c == '\'' || c == '\\') quoted += '\\';
-            quoted += c;
+            if (c == '\n') quoted += "\\n";
+            else if (c == '\t') quoted += "\\t";
+            else if (c == '\'' || c == '\\') quoted += std::string("\\") + c;
+            else quoted += c;
         }
         return quoted + "'";
     }

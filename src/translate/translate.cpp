@@ -1,5 +1,6 @@
 // Choosing the writer, and the names of the languages.
 #include "languages.h"
+#include "python_lowering.h"
 
 namespace translate {
 
@@ -115,13 +116,28 @@ bool LeavesLoop(const Stmt& loop, StmtKind kind) {
     return false;
 }
 
-Translation Translate(const Program& program, Language target) {
+namespace {
+
+// The program's own text: every line shows itself.
+Translation Identity(const Program& program, const Trace& run) {
+    Translation out;
+    out.language = program.language;
+    out.lines = run.Listing();
+    out.sourceOf.push_back(0);
+    out.linesOf.push_back({});
+    for (std::size_t line = 1; line <= out.lines.size(); ++line) {
+        out.sourceOf.push_back(static_cast<int>(line));
+        out.linesOf.push_back({static_cast<int>(line)});
+    }
+    for (const Stmt* s : Loops(program, [](const Stmt&) { return true; }))
+        out.ranges.push_back({s->pos.line, s->lastLine, s->pos.line, s->lastLine});
+    for (const auto& s : program.symbols) out.names[s.name] = s.name;
+    return out;
+}
+
+Translation Write(const Program& program, Language target) {
     Translation out;
     out.language = target;
-    if (program.language == Language::Python) {
-        out.refusals.push_back({{1, 1}, "программы на Python пока не переводятся на другие языки"});
-        return out;
-    }
     // and, or and not over integers work bit by bit in Pascal; Python and КуМир have no such words
     if (target == Language::Python || target == Language::Kumir)
         if (const int line = LineWith(program, BitwiseIn))
@@ -136,6 +152,27 @@ Translation Translate(const Program& program, Language target) {
     case Language::Kumir: WriteKumir(program, out); break;
     case Language::Basic: WriteBasic(program, out); break;
     }
+    return out;
+}
+
+}  // namespace
+
+Translation Translate(const Program& program, Language target, const Trace* run) {
+    if (run && target == program.language) return Identity(program, *run);
+    if (program.language != Language::Python) return Write(program, target);
+    Translation out;
+    out.language = target;
+    if (!run) {
+        out.refusals.push_back({{1, 1}, "программу на Python можно перевести только вместе с её запуском"});
+        return out;
+    }
+    const Lowered lowered = LowerPython(program, *run);
+    if (!lowered.program) {
+        out.refusals = lowered.refusals;
+        return out;
+    }
+    out = Write(*lowered.program, target);
+    // the writer names every variable of the lowered program; the Python names keep theirs
     return out;
 }
 

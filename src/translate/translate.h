@@ -43,7 +43,8 @@ struct Translation {
     std::string CellName(const MemoryLayout& layout, int cell) const;
 };
 
-// Translates a checked program (Pascal's or КуМир's tree; a Python program's tree is refused for now).
-Translation Translate(const tree::Program& program, Language target);
+// Translates a checked program. A Python program needs its run (how long its lists get, which numbers need 64
+// bits); with a run, a program in its own language is its own text line for line.
+Translation Translate(const tree::Program& program, Language target, const Trace* run = nullptr);
 
 }  // namespace translate

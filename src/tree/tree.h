@@ -153,6 +153,9 @@ struct Stmt {
     std::string name;
     std::vector<std::unique_ptr<Expr>> callArgs;
     bool valueFirst = false;  // an assignment (inc's amount) is computed before the target's index (filled by the checker)
+    // A translation's helper (a list's length moved by append): part of the step before it; on a counting loop
+    // (a list filled), its passes are part of its own first step.
+    bool sameStep = false;
 };
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };

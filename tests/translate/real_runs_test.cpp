@@ -6,6 +6,7 @@
 #include "fpc_oracle.h"
 #include "gxx_oracle.h"
 #include "languages.h"
+#include "python_random.h"
 #include "real_runs.h"
 #include "sources.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -47,13 +49,19 @@ const std::vector<SourceProgram>& AllSources() {
         std::vector<SourceProgram> sources = FixedSources();
         const unsigned long long seed = Seed();
         const int count = RandomCount();
-        std::printf("random programs: %d Pascal, seed %llu (ARRAYDEMO_TRANSLATE_SEED=%llu ARRAYDEMO_TRANSLATE_PROGRAMS=%d "
-                    "repeats them)\n", count, seed, seed, count);
+        std::printf("random programs: %d Pascal and %d Python, seed %llu (ARRAYDEMO_TRANSLATE_SEED=%llu "
+                    "ARRAYDEMO_TRANSLATE_PROGRAMS=%d repeats them)\n", count, count, seed, seed, count);
         for (int i = 0; i < count; ++i) {
             std::mt19937_64 rng(seed + static_cast<unsigned long long>(i));
             GeneratedProgram p = GenerateProgram(rng);
+            // its Python translation is a random Python program of the part the other languages can say
+            if (const auto c = pascal::Compile(p.source); c.Ok()) {
+                const translate::Translation python = translate::Translate(*c.program, Language::Python);
+                if (python.Ok()) sources.push_back({"random Pascal " + std::to_string(i) + " in Python", python.Text(), Language::Python, p.input});
+            }
             sources.push_back({"random Pascal " + std::to_string(i), std::move(p.source), Language::Pascal, std::move(p.input)});
         }
+        for (auto& p : PythonRandomSources(seed, count)) sources.push_back(std::move(p));
         return sources;
     }();
     return all;
@@ -80,7 +88,11 @@ std::vector<Job> JobsFor(Language target, Tally& tally) {
         Job job;
         job.source = &p;
         job.comparison = translate::Compare(p.text, p.language, target, Options(p.input));
-        if (!job.comparison.Ok() || !job.comparison.translation.Ok()) {
+        const auto& differences = job.comparison.differences;
+        const bool untranslated = std::any_of(differences.begin(), differences.end(), [](const auto& d) {
+            return d.kind == translate::Difference::Kind::Untranslated;
+        });
+        if (!job.comparison.Ok() || untranslated) {
             ++tally.refused;
             continue;
         }

@@ -7,6 +7,8 @@
 #include "languages.h"
 #include "pascal.h"
 #include "python.h"
+#include "python_lowering.h"
+#include "real_runs.h"
 #include "sources.h"
 
 #include "../pascal/program_generator.h"
@@ -14,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -115,44 +119,42 @@ INSTANTIATE_TEST_SUITE_P(OwnFrontEnds, EveryTranslation, testing::Values(Languag
 
 // --- read back with the same trace ------------------------------------------------------------------------------
 
-// What a run did that a pupil sees, step by step: the source line lit, the cells written (named in the source's
-// terms, truths as the language keeps them), what was printed and read; steps that only test are left out, since
-// a translation may test otherwise (выбор as a chain of при, continue folded into the condition before it).
+// What a run did that a pupil sees, one thing at a time with the source line lit: a cell written (named in the
+// source's terms, truths as the language keeps them), text printed or read, the stop. Steps that only test are
+// left out, since a translation may test otherwise (выбор as a chain of при, continue folded into the condition
+// before it), and so is how things group into steps (a Python append is one step, two statements elsewhere).
 struct Visible {
     int line;
     std::string what;
     friend bool operator==(const Visible&, const Visible&) = default;
 };
 
-std::string SourceName(const std::string& name, const translate::Translation* t) {
-    if (!t) return name;
-    for (const auto& [source, target] : t->names)
-        if (target == name) return source;
-    return "";
-}
-
-std::vector<Visible> VisibleSteps(const tree::RunResult& run, const translate::Translation* t, const ValueWords& words) {
+// names: the source's variables (a translation's own counters and lengths are left out); t maps a translation's
+// names and lines back to the source's.
+std::vector<Visible> VisibleSteps(const tree::RunResult& run, const std::set<std::string>& names, const translate::Translation* t,
+                                  const ValueWords& words) {
     std::vector<Visible> steps;
     const Trace& trace = *run.trace;
     const MemoryLayout& layout = trace.Layout();
     for (int k = 1; k <= trace.StepCount(); ++k) {
-        std::string what;
-        for (const auto& w : trace.WritesAt(k)) {
-            const Variable& v = layout.VariableOf(w.cell);
-            const std::string name = SourceName(v.name, t);
-            if (name.empty()) continue;  // the translation's own counter
-            std::string cell = name;
-            if (v.shape == Shape::Array) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "]";
-            if (v.shape == Shape::Grid) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "," + std::to_string(layout.ColumnOf(w.cell)) + "]";
-            what += cell + "=" + w.value.Text(words) + " ";
-        }
-        if (!trace.PrintedAt(k).empty() && trace.KindAt(k) == FrameKind::Step) what += "printed «" + std::string(trace.PrintedAt(k)) + "» ";
-        if (!trace.InputAt(k).empty()) what += "read «" + std::string(trace.InputAt(k)) + "» ";
-        if (trace.KindAt(k) == FrameKind::Fault) what += "stopped ";
-        if (what.empty()) continue;
         int line = trace.LineAt(k);
         if (t) line = static_cast<std::size_t>(line) < t->sourceOf.size() ? t->sourceOf[static_cast<std::size_t>(line)] : 0;
-        if (line > 0) steps.push_back({line, what});  // a translation's own start (КуМир's constants) has no source step
+        if (line <= 0) continue;  // a translation's own start (КуМир's constants) has no source step
+        for (const auto& w : trace.WritesAt(k)) {
+            const Variable& v = layout.VariableOf(w.cell);
+            std::string name = v.name;
+            if (t)
+                for (const auto& [source, target] : t->names)
+                    if (target == v.name) name = source;
+            if (!names.count(name) || w.value.absent) continue;
+            std::string cell = name;
+            if (v.shape == Shape::Array || v.shape == Shape::List) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "]";
+            if (v.shape == Shape::Grid) cell += "[" + std::to_string(layout.IndexOf(w.cell)) + "," + std::to_string(layout.ColumnOf(w.cell)) + "]";
+            steps.push_back({line, cell + "=" + w.value.Text(words)});
+        }
+        if (!trace.PrintedAt(k).empty() && trace.KindAt(k) == FrameKind::Step) steps.push_back({line, "printed «" + std::string(trace.PrintedAt(k)) + "»"});
+        if (!trace.InputAt(k).empty()) steps.push_back({line, "read «" + std::string(trace.InputAt(k)) + "»"});
+        if (trace.KindAt(k) == FrameKind::Fault) steps.push_back({line, "stopped"});
     }
     return steps;
 }
@@ -169,42 +171,113 @@ unsigned long long Seed() {
 
 class ReadBack : public testing::TestWithParam<Language> {};
 
-// The languages run by our own front ends and not by a real implementation (КуМир, Basic): the translation, read
-// back and played, does step for step what the source does under that language's rules (the runner's model of
-// them), and lights the statement each step runs; over the practice set, the corpus and random programs.
-TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
-    const Language target = GetParam();
-    std::vector<PascalSource> sources = PascalSources();
+// Input of whole numbers only.
+bool WellFormed(const std::string& input) {
+    std::istringstream words(input);
+    for (std::string w; words >> w;) {
+        const std::size_t from = w[0] == '-' || w[0] == '+' ? 1 : 0;
+        if (from == w.size() || w.find_first_not_of("0123456789", from) != std::string::npos) return false;
+    }
+    return true;
+}
+
+// A source as the model runs it: Pascal's own tree, or a Python program lowered with the facts of its run.
+struct Shaped {
+    std::unique_ptr<tree::Program> owned;
+    const tree::Program* program = nullptr;
+    std::vector<std::string> listing;
+    MemoryLayout layout;
+    std::vector<int> initialBlock;
+    translate::Lowered lowered;
+    std::shared_ptr<const Trace> run;
+    std::set<std::string> names;
+};
+
+std::optional<Shaped> ShapeSource(const SourceProgram& source, const tree::RunOptions& options) {
+    Shaped s;
+    if (source.language == Language::Pascal) {
+        auto c = pascal::Compile(source.text);
+        if (!c.Ok()) return std::nullopt;
+        s.listing = c.listing;
+        s.layout = c.layout;
+        s.initialBlock = c.initialBlock;
+        s.owned = std::move(c.program);
+        s.program = s.owned.get();
+    } else {
+        auto c = python::Compile(source.text);
+        if (!c.Ok()) return std::nullopt;
+        s.run = python::Run(c, options).trace;
+        s.listing = c.listing;
+        s.owned = std::move(c.program);
+        s.lowered = translate::LowerPython(*s.owned, *s.run);
+        if (!s.lowered.program) return std::nullopt;
+        s.program = s.lowered.program.get();
+        s.layout = s.lowered.layout;
+        s.initialBlock = s.lowered.initialBlock;
+    }
+    for (const auto& symbol : s.owned->symbols) s.names.insert(symbol.name);
+    return s;
+}
+
+// The practice set (both languages), the corpora, random Pascal programs and their Python translations.
+std::vector<SourceProgram> ReadBackSources() {
+    std::vector<SourceProgram> sources;
+    for (auto& p : PascalSources()) sources.push_back({p.name, p.text, Language::Pascal, p.input});
+    for (auto& p : PythonSources()) sources.push_back({p.name, p.text, Language::Python, p.input});
     const unsigned long long seed = Seed();
     const int count = RandomCount();
     std::printf("random programs: %d, seed %llu (ARRAYDEMO_TRANSLATE_SEED repeats them)\n", count, seed);
     for (int i = 0; i < count; ++i) {
         std::mt19937_64 rng(seed + static_cast<unsigned long long>(i));
         GeneratedProgram p = GenerateProgram(rng);
-        sources.push_back({"random " + std::to_string(i), std::move(p.source), std::move(p.input)});
+        const auto c = pascal::Compile(p.source);
+        if (c.Ok()) {
+            const translate::Translation python = translate::Translate(*c.program, Language::Python);
+            if (python.Ok()) sources.push_back({"random " + std::to_string(i) + " in Python", python.Text(), Language::Python, p.input});
+        }
+        sources.push_back({"random " + std::to_string(i), std::move(p.source), Language::Pascal, std::move(p.input)});
     }
+    return sources;
+}
+
+// The languages run by our own front ends and not by a real implementation (КуМир, Basic): the translation, read
+// back and played, does what the source does under that language's rules (the runner's model of them), one write,
+// print and read at a time, each lighting the line of the source statement that does it; over Pascal and Python
+// sources.
+TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
+    const Language target = GetParam();
     const kumir::Semantics rules = kumir::SemanticsOf(target);
     const ValueWords words = target == Language::Basic ? ValueWords{"-1", "0"} : kPascalWords;
-    int checked = 0, failed = 0;
-    for (const auto& source : sources) {
+    int checked = 0, failed = 0, python = 0;
+    for (const auto& source : ReadBackSources()) {
         if (failed >= 3) break;
-        const auto compiled = pascal::Compile(source.text);
-        if (!compiled.Ok()) continue;
-        const translate::Translation t = translate::Translate(*compiled.program, target);
-        if (!t.Ok()) continue;
         const tree::RunOptions options{.stepLimit = 20000, .input = source.input};
-        const auto model = kumir::RunModel(*compiled.program, compiled.listing, compiled.layout, compiled.initialBlock, rules, nullptr, options).run;
+        // the model reads malformed numbers its own way, not Free Pascal's
+        if (target == Language::Pascal && source.language == Language::Python && !WellFormed(source.input)) continue;
+        std::optional<Shaped> shaped = ShapeSource(source, options);
+        if (!shaped) continue;
+        const translate::Translation t = translate::Translate(*shaped->program, target);
+        if (!t.Ok()) continue;
+        // Pascal into Pascal: the source's own run (Free Pascal's reading of malformed input is the interpreter's, not the model's)
+        const auto model = target == Language::Pascal && source.language == Language::Pascal
+                               ? pascal::Run(pascal::Compile(source.text), options)
+                               : kumir::RunModel(*shaped->program, shaped->listing, shaped->layout, shaped->initialBlock, rules, nullptr, options).run;
         tree::RunResult played;
         if (target == Language::Basic) {
             const auto c = basic::Compile(t.Text());
             ASSERT_TRUE(c.Ok()) << source.name << ": " << c.errors.front().Text() << "\n" << t.Text();
             played = basic::Run(c, options);
+        } else if (target == Language::Pascal) {
+            const auto c = pascal::Compile(t.Text());
+            ASSERT_TRUE(c.Ok()) << source.name << ": " << c.errors.front().Text() << "\n" << t.Text();
+            played = pascal::Run(c, options);
         } else {
             const auto c = kumir::Compile(t.Text());
             ASSERT_TRUE(c.Ok()) << source.name << ": " << c.errors.front().Text() << "\n" << t.Text();
             played = kumir::Run(c, options);
         }
         ++checked;
+        if (source.language == Language::Python) ++python;
         const int before = testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         const std::string shown = source.name + "\n" + source.text + "--- translation:\n" + t.Text();
         EXPECT_EQ(played.output, model.output) << shown;
@@ -214,11 +287,11 @@ TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
             EXPECT_EQ(at < t.sourceOf.size() ? t.sourceOf[at] : 0, model.error.pos.line) << played.error.Text() << "\n" << shown;
         }
         if (model.end != tree::RunEnd::StepLimit) {
-            const auto mine = VisibleSteps(model, nullptr, words);
-            const auto theirs = VisibleSteps(played, &t, words);
+            const auto mine = VisibleSteps(model, shaped->names, nullptr, words);
+            const auto theirs = VisibleSteps(played, shaped->names, &t, words);
             for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
                 if (i < mine.size() && i < theirs.size() && mine[i] == theirs[i]) continue;
-                ADD_FAILURE() << "visible step " << i << ": source line " << (i < mine.size() ? mine[i].line : 0) << " "
+                ADD_FAILURE() << "event " << i << ": source line " << (i < mine.size() ? mine[i].line : 0) << " "
                               << (i < mine.size() ? mine[i].what : "-") << " / translation shows line "
                               << (i < theirs.size() ? theirs[i].line : 0) << " " << (i < theirs.size() ? theirs[i].what : "-")
                               << "\n" << shown;
@@ -227,10 +300,12 @@ TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
         }
         if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > before) ++failed;
     }
+    std::printf("%d translations read back, %d of them from Python\n", checked, python);
     EXPECT_GT(checked, 40);
+    EXPECT_GT(python, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnReaders, ReadBack, testing::Values(Language::Kumir, Language::Basic),
+INSTANTIATE_TEST_SUITE_P(OwnReaders, ReadBack, testing::Values(Language::Kumir, Language::Basic, Language::Pascal),
                          [](const auto& info) { return translate::LanguageWord(info.param); });
 
 struct Case {
