@@ -74,6 +74,8 @@ void DemonstrationForm::FormCreate() {
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
         throw std::logic_error("the stored layout shows only part of the stored program's memory");
     memory_.assign(cells_.size(), CellValue{});
+    storedCounter_ = lblStep->Bounds();
+    storedSlider_ = tbTimeline->Bounds();
     RememberStoredProgramControls();
     // Ready, showing the run's initial block.
     player_.AddObserver(this);

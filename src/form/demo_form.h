@@ -119,12 +119,16 @@ private:
     int firstListed_ = 1;
     int listedLines_ = 0;
     int lineHeight_ = 0;
+    TScrollBar* listingBar_ = nullptr;  // beside a listing taller than its panel
+    TRect storedCounter_;  // the step counter and the slider as stored, for runs of few steps
+    TRect storedSlider_;
 
     void RememberStoredProgramControls();
     void BuildListing(const std::vector<std::string>& lines);
     void PlaceListing();
     void BuildMemory(const Trace& trace);
     void KeepLineInView(int line);
+    void SizeStepCounter();
     void BindCellHint(TPanel& cell, int number);
 
     void PlayerChanged(const Player& player) override;

@@ -2,8 +2,12 @@
 #include "guess_view.h"
 
 #include "control_views.h"
+#include "eliding_label.h"
+#include "faces.h"
 #include "guarded.h"
 #include "number_entry.h"
+#include "stored_layout.h"
+#include "zoomed_widgets.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -11,6 +15,9 @@
 #include <QScrollArea>
 
 namespace {
+// Above the caption at the bar's right end, clear of the counter and the slider.
+constexpr TRect kTogglePlace{865, 1, 180, 22};
+
 QWidget& ViewWidget(const TComponent& c) { return ViewOf(c)->Widget(); }
 
 // The scroll area a widget lies in, if any.
@@ -30,19 +37,20 @@ GuessView::GuessView(DemonstrationForm& form)
     toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива (или переменную, о которой "
                                        "спрашивает задание), впишите новое значение и нажмите Enter (Next — показать "
                                        "без ответа)"));
-    toggle_->setGeometry(865, 1, 180, 22);
+    SetStoredPlace(*toggle_, form.ButtonBar, kTogglePlace);
     toggle_->show();
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) { RunGuarded(toggle_->window(), [this, on] { mode_.SetOn(on); }); });
 
+    // The verdicts have the task bar's left end to themselves.
     QWidget& task = ViewWidget(*form.TaskPanel);
-    status_ = new QLabel(&task);
+    status_ = new ElidingLabel(&task);
     status_->setObjectName(QStringLiteral("lblGuess"));
-    status_->setGeometry(700, 1, task.width() - 706, task.height() - 2);
-    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont bold = status_->font();
+    SetStoredPlace(*status_, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel).status);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = ToQFont(form.TaskPanel->Font());
     bold.setBold(true);
-    status_->setFont(bold);
+    SetStoredFont(*status_, bold);
     status_->show();
 
     mode_.SetQuestion(form_.Program().question);
@@ -80,19 +88,20 @@ void GuessView::Show() {
         if (hadFocus) ViewWidget(form_.bbNext->Enabled() ? *form_.bbNext : *form_.bbStart).setFocus();
         return;
     }
-    PlaceOver(cell->Widget());
+    PlaceOver(cell->Control(), cell->Widget());
     entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
     entry.clear();
     entry.show();
     entry.setFocus();
 }
 
-// On the cell's own parent, so the entry scrolls with it; the panel first scrolls the cell into view.
-void GuessView::PlaceOver(QWidget& cell) {
+// On the cell's own parent, in the cell's place and type, so the entry scrolls and zooms with it; the panel first
+// scrolls the cell into view.
+void GuessView::PlaceOver(const TControl& control, QWidget& cell) {
     NumberEntry& entry = Entry();
     if (entry.parentWidget() != cell.parentWidget()) entry.setParent(cell.parentWidget());
-    entry.setGeometry(cell.geometry());
-    entry.setFont(cell.font());
+    SetStoredPlace(entry, control.Parent(), control.Bounds());
+    SetStoredFont(entry, ToQFont(control.Font()));
     entry.raise();
     if (QScrollArea* area = ScrollAreaOf(cell)) area->ensureWidgetVisible(&cell, 0, 0);
 }

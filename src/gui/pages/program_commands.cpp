@@ -3,11 +3,14 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "faces.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
 #include "program_source.h"
+#include "stored_layout.h"
 #include "variants.h"
+#include "zoomed_widgets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -57,18 +60,22 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     editor_ = new ProgramEditor(window_, form_, [this](const ProgramDescription& program) { return Load(program); });
 }
 
-// Small flat buttons at the right end of the task bar, clear of the centred task text.
+// Small flat buttons in the task bar's place for them, right to left, sized in component pixels so they grow with
+// the window's zoom.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
+    constexpr int kPadding = 16;  // the style's frame and margins around the caption
+    constexpr int kGap = 2;
     ControlView* bar = ViewOf(*form_.TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
     tool->setAutoRaise(true);
     tool->setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard; the commands have their keys
-    tool->adjustSize();
-    const int height = bar->Widget().height() - 4;
-    nextToolRight_ += tool->width() + 2;
-    tool->setGeometry(bar->Widget().width() - 2 - nextToolRight_, 2, tool->width(), height);
+    const TRect place = TaskBarPlacesOf(*form_.TaskPanel).commands;
+    const int width = QFontMetrics(ToQFont(form_.TaskPanel->Font())).horizontalAdvance(text) + kPadding;
+    nextToolRight_ += width;
+    SetStoredPlace(*tool, form_.TaskPanel, {place.Left + place.Width - nextToolRight_, place.Top + 1, width, place.Height - 2});
+    nextToolRight_ += kGap;
     tool->show();
     return tool;
 }

@@ -1,10 +1,10 @@
 // The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
 #include "program_editor.h"
 
-#include "align.h"
 #include "control_views.h"
 #include "demo_form.h"
 #include "view_factory.h"
+#include "zoomed_widgets.h"
 #include "pascal.h"
 #include "program_source.h"
 
@@ -98,13 +98,12 @@ void ProgramEditor::EnsureBuilt() {
 void ProgramEditor::Build() {
     ControlView* memo = ViewOf(*form_.Memo1);
     QWidget* client = memo->Widget().parentWidget();
-    client_ = client;
-    client->installEventFilter(this);
-    TControl& sheet = *form_.Memo1->Parent();
-    ::ArrangeChildren(sheet, client->width(), client->height());
+    // Across the top of the tab, the editor where the listing is; in component pixels, so both follow the zoom.
+    const TControl* sheet = form_.Memo1->Parent();
+    const TRect page{0, 0, sheet->Bounds().Width, sheet->Bounds().Height};
 
     bar_ = new QWidget(client);
-    bar_->setGeometry(0, 0, client->width(), kBarHeight);
+    SetStoredPlace(*bar_, sheet, {0, 0, page.Width, kBarHeight});
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(4, 3, 4, 3);
     edit_ = new QPushButton(QStringLiteral("Изменить"), bar_);
@@ -122,20 +121,14 @@ void ProgramEditor::Build() {
     bar_->show();
 
     editor_ = new QPlainTextEdit(client);
-    FollowClient();
+    SetStoredPlace(*editor_, sheet, {0, kBarHeight, page.Width, page.Height - kBarHeight});
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(20);
-    editor_->setFont(mono);
+    SetStoredFont(*editor_, mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(' ') * 8);
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(' ') * 8);
     new PascalHighlighter(editor_->document());
     ShowEditing(false);
-}
-
-// The bar across the top of the tab, the editor where the listing is.
-void ProgramEditor::FollowClient() {
-    bar_->setGeometry(0, 0, client_->width(), kBarHeight);
-    editor_->setGeometry(0, kBarHeight, client_->width(), std::max(0, client_->height() - kBarHeight));
 }
 
 void ProgramEditor::ShowEditing(bool editing) {
@@ -213,10 +206,6 @@ bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sheet_ && event->type() == QEvent::Show) {
         sheet_->removeEventFilter(this);
         EnsureBuilt();
-        return false;
-    }
-    if (watched == client_) {
-        if (event->type() == QEvent::Resize) FollowClient();
         return false;
     }
     if (watched != &window_ || event->type() != QEvent::Close || !HasUnsavedEdits()) return false;

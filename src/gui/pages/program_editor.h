@@ -54,7 +54,6 @@ protected:
 
 private:
     void Build();
-    void FollowClient();
     void ShowEditing(bool editing);
     QWidget& window_;
     DemonstrationForm& form_;
@@ -64,6 +63,5 @@ private:
     QPushButton* apply_ = nullptr;
     QLabel* message_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
-    QWidget* client_ = nullptr;
     QWidget* sheet_ = nullptr;  // the copy tab's view, watched for its first showing
 };

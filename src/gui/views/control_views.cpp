@@ -9,7 +9,9 @@
 #include "guarded.h"
 #include "system_colors.h"
 #include "zoom.h"
+#include "zoomed_widgets.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -32,10 +34,10 @@ Qt::Alignment HorizontalOf(TAlignment a) {
 constexpr int kIconSize = 24;
 
 // Where a control's bounds put its widget: scaled, inside the parent's contents (the letterbox of a zoomed window).
-QRect PlacedRect(const QWidget& widget, const TRect& bounds, double zoom) {
+QRect PlacedRect(const QWidget& widget, const TControl& control, double zoom) {
     const QWidget* parent = widget.parentWidget();
     const QPoint origin = parent != nullptr && parent->isWindow() ? parent->contentsRect().topLeft() : QPoint();
-    return ZoomedRect(bounds, zoom).translated(origin);
+    return ZoomedRectOn(OriginOn(control.Parent()), control.Bounds(), zoom).translated(origin);
 }
 }  // namespace
 
@@ -44,7 +46,7 @@ QRect PlacedRect(const QWidget& widget, const TRect& bounds, double zoom) {
 ControlView::ControlView(TControl& control, QWidget& widget) : control_(control), widget_(widget) {
     control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
-    widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom()));
+    widget_.setGeometry(PlacedRect(widget_, control_, Zoom()));
     widget_.setFont(ToQFont(control_.Font(), Zoom()));
     widget_.setEnabled(control_.Enabled());
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
@@ -68,9 +70,17 @@ void SetZoom(QWidget& window, double factor) {
     SetZoomFactor(window, factor);
     // Parents come before their children, so each child is placed in its parent's new size.
     if (auto* view = dynamic_cast<ControlView*>(&window)) view->ApplyZoom();
-    for (QWidget* child : window.findChildren<QWidget*>()) {
+    const QList<QWidget*> children = window.findChildren<QWidget*>();
+    for (QWidget* child : children) {
         if (auto* view = dynamic_cast<ControlView*>(child)) view->ApplyZoom();
+        ApplyStoredSizes(*child, factor);
     }
+    // The style's pixel sizes follow the zoom: every widget measures itself again.
+    for (QWidget* child : children) {
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(child, &changed);
+    }
+    ZoomToolTips(factor);
     window.update();
 }
 
@@ -92,7 +102,7 @@ void ControlView::Released(TComponent&) { delete &widget_; }
 
 void ControlView::OnChanged(Prop prop) {
     switch (prop) {
-    case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom())); break;
+    case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_, Zoom())); break;
     case Prop::Enabled: widget_.setEnabled(control_.Enabled()); break;
     default: widget_.update(); break;
     }
@@ -168,6 +178,25 @@ void LabelView::FitZoomedText() {
     resize(std::max(width(), text.width()), std::max(height(), text.height()));
 }
 
+QString LabelView::ShownText() const {
+    const QString caption = Text(label_.Caption());
+    return label_.EndEllipsis ? fontMetrics().elidedText(caption, Qt::ElideRight, width()) : caption;
+}
+
+bool LabelView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && label_.EndEllipsis) {
+        const QString caption = Text(label_.Caption());
+        if (ShownText() != caption) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), caption, this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return ShowHint(event) || QWidget::event(event);
+}
+
 QSize LabelView::sizeHint() const {
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(Text(label_.Caption())), fm.height()};
@@ -179,7 +208,7 @@ void LabelView::paintEvent(QPaintEvent*) {
     const int flags = static_cast<int>(HorizontalOf(label_.Alignment) |
                                        (label_.VerticalCenter ? Qt::AlignVCenter : Qt::AlignTop)) |
                       Qt::TextSingleLine | Qt::TextExpandTabs;
-    const QString text = Text(label_.Caption());
+    const QString text = ShownText();
     if (ContrastOf(*this)) {
         // The contrast scheme: a disabled caption is faint by design, so it takes the dark grey outright.
         const QColor background = label_.Transparent ? parentWidget()->palette().color(QPalette::Window)
@@ -295,4 +324,36 @@ void TrackBarView::OnChanged(Prop prop) {
     setRange(bar_.Min(), bar_.Max());
     setValue(bar_.Position());
     syncing_ = false;
+}
+
+// --- ScrollBarView ------------------------------------------------------------------------------
+
+ScrollBarView::ScrollBarView(TScrollBar& bar, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), ControlView(bar, *this), bar_(bar) {
+    setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard
+    OnChanged(Prop::Range);
+    connect(this, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_) RunGuarded(window(), [this, value] { bar_.MoveTo(value); });
+    });
+    if (parent != nullptr) parent->installEventFilter(this);
+}
+
+void ScrollBarView::OnChanged(Prop prop) {
+    if (prop != Prop::Range && prop != Prop::Position) {
+        ControlView::OnChanged(prop);
+        return;
+    }
+    syncing_ = true;
+    setRange(bar_.Min(), bar_.Max());
+    setPageStep(bar_.PageSize);
+    setValue(bar_.Position());
+    syncing_ = false;
+}
+
+bool ScrollBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return false;
 }

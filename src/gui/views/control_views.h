@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
 
@@ -63,10 +64,13 @@ class LabelView : public QWidget, public ControlView {
 public:
     LabelView(TLabel& label, QWidget* parent);
     QSize sizeHint() const override;
+    // The caption as drawn: shortened with "…" when the label ends in an ellipsis and the caption is too long.
+    QString ShownText() const;
 
 protected:
     void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FitZoomedText();
@@ -109,4 +113,18 @@ protected:
 private:
     TTrackBar& bar_;
     bool syncing_ = false;  // the program moves it: no user move to report
+};
+
+// A listing's scroll bar; the wheel over the panel it stands on scrolls it too.
+class ScrollBarView : public QScrollBar, public ControlView {
+public:
+    ScrollBarView(TScrollBar& bar, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TScrollBar& bar_;
+    bool syncing_ = false;
 };
