@@ -8,6 +8,7 @@
 #include "faces.h"
 #include "layout_probe.h"
 #include "number_entry.h"
+#include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_commands.h"
 #include "projector.h"
@@ -19,6 +20,10 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <map>
 #include <QToolButton>
 
 namespace {
@@ -234,6 +239,74 @@ private slots:
                                     .arg(fit.needed.width()).arg(fit.needed.height())
                                     .arg(fit.room.width()).arg(fit.room.height())));
         }
+    }
+
+    // F11 on a tab already shown enlarges it as a whole: the type of every control read, the trace table's rows,
+    // the scroll bars and the tab bar grow by the window's zoom, and the dialogs opened from the window with them.
+    void everyTabZoomsAsAWhole_data() {
+        QTest::addColumn<Shown>("view");
+        QTest::newRow("demonstration") << Shown::Demonstration;
+        QTest::newRow("copy") << Shown::Copy;
+        QTest::newRow("trace") << Shown::Trace;
+        QTest::newRow("check") << Shown::Check;
+        QTest::newRow("guessing") << Shown::Guess;
+    }
+    void everyTabZoomsAsAWhole() {
+        QFETCH(Shown, view);
+        ShownWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
+        Bring(shown, Program::LongPascal, view, false);
+        if (QTest::currentTestFailed()) return;
+        struct Size {
+            int type;
+            int height;
+        };
+        std::map<QWidget*, Size> before;
+        for (const layout_probe::Reading& r : layout_probe::Seen(layout_probe::Readings(*shown.window)))
+            before[r.widget] = {QFontInfo(r.widget->font()).pixelSize(), r.widget->height()};
+        auto* table = shown.window->findChild<QTableView*>();
+        const int rowBefore = table != nullptr ? table->verticalHeader()->defaultSectionSize() : 0;
+        ProjectorOf(*shown.window)->SetFullScreen(true);
+        QTRY_COMPARE(shown.window->geometry(), screen);
+        QTest::qWait(30);
+        const double zoom = ZoomOf(*shown.window);
+        QVERIFY(zoom > 1.2);
+        const auto grew = [zoom](int was, int now) { return std::abs(now - was * zoom) <= std::max(2.0, 0.1 * was * zoom); };
+        int compared = 0;
+        for (const layout_probe::Reading& r : layout_probe::Seen(layout_probe::Readings(*shown.window))) {
+            const auto it = before.find(r.widget);
+            if (it == before.end()) continue;
+            ++compared;
+            const int type = QFontInfo(r.widget->font()).pixelSize();
+            QVERIFY2(grew(it->second.type, type), qPrintable(QStringLiteral("%1: type %2 px, was %3 px at zoom %4")
+                                                                 .arg(r.what).arg(type).arg(it->second.type).arg(zoom)));
+            // The scroll bars Qt places (a component's own has its stored width, zoomed like any component).
+            if (qobject_cast<QScrollBar*>(r.widget) != nullptr && dynamic_cast<ControlView*>(r.widget) == nullptr &&
+                r.widget->width() < r.widget->height())
+                QVERIFY2(grew(shown.window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nullptr), r.widget->width()),
+                         qPrintable(r.what));
+        }
+        QVERIFY(compared > 3);
+        if (table != nullptr) QVERIFY(grew(rowBefore, table->verticalHeader()->defaultSectionSize()));
+        auto* tabs = shown.window->findChild<QTabBar*>();
+        QVERIFY(tabs != nullptr && tabs->height() >= Zoomed(20, zoom));
+    }
+
+    // A dialog opened from the zoomed window takes its type size.
+    void dialogsOpenedFromTheWindowAreZoomed() {
+        ShownWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
+        ProjectorOf(*shown.window)->SetFullScreen(true);
+        QTRY_COMPARE(shown.window->geometry(), screen);
+        const double zoom = ZoomOf(*shown.window);
+        const int ordinary = QFontInfo(QApplication::font()).pixelSize();
+        PracticeDialog dialog(shown.window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(QFontInfo(dialog.font()).pixelSize(), static_cast<int>(std::floor(ordinary * zoom + 1e-6)));
+        QVERIFY(dialog.width() >= Zoomed(860, zoom) - 1);
+        const auto* item = dialog.Tree().topLevelItem(0)->child(0);
+        QVERIFY(dialog.Tree().visualItemRect(item).height() >= QFontMetrics(dialog.font()).height());
     }
 };
 

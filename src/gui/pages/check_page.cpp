@@ -7,6 +7,7 @@
 #include "guarded.h"
 #include "number_entry.h"
 #include "step_link.h"
+#include "zoomed_widgets.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -118,7 +119,7 @@ void CheckPage::Build() {
     question_ = new QLabel(questionText_, content_);
     question_->setObjectName(QStringLiteral("checkQuestion"));
     question_->setWordWrap(true);
-    question_->setFont(Scaled(font(), 15, true));
+    SetStoredFont(*question_, Scaled(font(), 15, true));
     right->addWidget(question_);
     right->addWidget(BuildAnswers(), 1);
     right->addLayout(BuildButtons());
@@ -134,9 +135,9 @@ QWidget* CheckPage::BuildListing() {
     listing_->setReadOnly(true);
     listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    listing_->setFont(Scaled(QFont(QStringLiteral("Courier New")), 15, true));
+    SetStoredFont(*listing_, Scaled(QFont(QStringLiteral("Courier New")), 15, true));
     listing_->setPlainText(NumberedListing(trace_->Listing()));
-    listing_->setFixedWidth(340);
+    SetStoredFixedSize(*listing_, 340, 0);
     return listing_;
 }
 
@@ -163,7 +164,7 @@ QLayout* CheckPage::BuildButtons() {
     answer_ = new QPushButton(QStringLiteral("Показать ответ"), content_);
     summary_ = new QLabel(content_);
     summary_->setObjectName(QStringLiteral("checkSummary"));
-    summary_->setFont(Scaled(font(), 15, true));
+    SetStoredFont(*summary_, Scaled(font(), 15, true));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(check_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Check(); }); });
     connect(answer_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { ShowAnswer(); }); });
@@ -178,8 +179,8 @@ QWidget* CheckPage::BuildExplanation() {
     explanation_->setObjectName(QStringLiteral("checkWhy"));
     explanation_->setAccessibleName(QStringLiteral("Почему"));
     explanation_->setOpenLinks(false);
-    explanation_->setFont(Scaled(font(), 14));
-    explanation_->setFixedHeight(150);
+    SetStoredFont(*explanation_, Scaled(font(), 14));
+    SetStoredFixedSize(*explanation_, 0, 150);
     explanation_->setPlaceholderText(QStringLiteral("Проверьте ответ и нажмите «Почему?» под ячейкой: "
                                                     "здесь появятся шаги, которые дали её значение."));
     connect(explanation_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -217,11 +218,11 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     const QString name = Text(trace_->Layout().CellName(cell));
     auto* label = new QLabel(name, box);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Scaled(font(), 14, true));
+    SetStoredFont(*label, Scaled(font(), 14, true));
     auto* entry = new NumberEntry(box);
     entry->setObjectName(QStringLiteral("answer%1").arg(i));
     entry->setAccessibleName(name);
-    entry->setFont(Scaled(font(), 17, true));
+    SetStoredFont(*entry, Scaled(font(), 17, true));
     entry->setAlignment(Qt::AlignCenter);
     entry->setMinimumWidth(0);
     entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -230,13 +231,13 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     note->setObjectName(QStringLiteral("note%1").arg(i));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    note->setFont(Scaled(font(), 11));
-    note->setMinimumHeight(QFontMetrics(note->font()).lineSpacing() * 3);
+    SetStoredFont(*note, Scaled(font(), 11));
+    SetStoredMinimumSize(*note, 0, QFontMetrics(Scaled(font(), 11)).lineSpacing() * 3);
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* why = new QPushButton(QStringLiteral("Почему?"), box);
     why->setObjectName(QStringLiteral("why%1").arg(i));
     why->setAccessibleName(QStringLiteral("Почему %1?").arg(name));
-    why->setFont(Scaled(font(), 11));
+    SetStoredFont(*why, Scaled(font(), 11));
     why->setEnabled(false);
     why->setMinimumWidth(0);
     why->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -262,17 +263,17 @@ QWidget* CheckPage::BuildCounts(QWidget* parent) {
     for (std::size_t i = 0; i < sheet_.counts.size(); ++i) {
         const QString name = QStringLiteral("Сколько раз выполнится строка %1?").arg(sheet_.counts[i]);
         auto* label = new QLabel(name, box);
-        label->setFont(Scaled(font(), 14, true));
+        SetStoredFont(*label, Scaled(font(), 14, true));
         auto* entry = new NumberEntry(box);
         entry->setObjectName(QStringLiteral("count%1").arg(i));
         entry->setAccessibleName(name);
-        entry->setFont(Scaled(font(), 17, true));
+        SetStoredFont(*entry, Scaled(font(), 17, true));
         entry->setAlignment(Qt::AlignCenter);
-        entry->setFixedWidth(90);
+        SetStoredFixedSize(*entry, 90, 0);
         label->setBuddy(entry);
         auto* note = new QLabel(box);
         note->setObjectName(QStringLiteral("countNote%1").arg(i));
-        note->setFont(Scaled(font(), 11));
+        SetStoredFont(*note, Scaled(font(), 11));
         const int row = static_cast<int>(i);
         grid->addWidget(label, row, 0);
         grid->addWidget(entry, row, 1);
@@ -299,7 +300,7 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     const std::vector<std::string> printed = sheet_.lines ? PrintedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
         auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
-        title->setFont(Scaled(font(), 14, true));
+        SetStoredFont(*title, Scaled(font(), 14, true));
         grid->addWidget(title, 0, 0, 1, 2);
     }
     for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -308,11 +309,11 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
         auto* entry = new QLineEdit(box);
         entry->setObjectName(QStringLiteral("line%1").arg(i));
         entry->setAccessibleName(name);
-        entry->setFont(Scaled(QFont(QStringLiteral("Courier New")), 17, true));
+        SetStoredFont(*entry, Scaled(QFont(QStringLiteral("Courier New")), 17, true));
         label->setBuddy(entry);
         auto* note = new QLabel(box);
         note->setObjectName(QStringLiteral("lineNote%1").arg(i));
-        note->setFont(Scaled(QFont(QStringLiteral("Courier New")), 13));
+        SetStoredFont(*note, Scaled(QFont(QStringLiteral("Courier New")), 13));
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const int row = 1 + static_cast<int>(i) * 2;
         grid->addWidget(label, row, 0);

@@ -6,6 +6,7 @@
 #include "trace_document.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
+#include "zoomed_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +75,6 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     view_->verticalHeader()->hide();  // the step column numbers the rows
     // Rows of one height and columns sized without reading rows: a long run costs no pass over its steps.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setAccessibleName(QStringLiteral("Трассировочная таблица"));
@@ -89,6 +89,7 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Save(); }); });
     connect(print_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Print(); }); });
 
+    SizeRows();
     SizeColumns();
     connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
     FollowRun(model_->CurrentRow());
@@ -99,6 +100,19 @@ TraceTab::~TraceTab() { form_.RemoveProgramListener(this); }
 
 void TraceTab::ProgramChanged(DemonstrationForm&) { model_->Reload(); }
 
+// Zoomed with the window: the rows and columns follow the type.
+void TraceTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        SizeRows();
+        SizeColumns();
+    }
+}
+
+void TraceTab::SizeRows() {
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + ZoomedFor(*this, 6));
+}
+
 // Widths from the headers, the listing and the widest value a cell shows, never from a pass over the rows.
 void TraceTab::SizeColumns() {
     const TraceTable& table = model_->Table();
@@ -106,7 +120,7 @@ void TraceTab::SizeColumns() {
     QFont monoFont = view_->font();
     monoFont.setFamily(QStringLiteral("Liberation Mono"));
     const QFontMetrics mono(monoFont);
-    const int padding = 2 * text.horizontalAdvance(u'0') + 8;
+    const int padding = 2 * text.horizontalAdvance(u'0') + ZoomedFor(*this, 8);
     int statement = 0;
     for (const std::string& line : table.GetTrace().Listing())
         statement = std::max(statement, mono.horizontalAdvance(QString::fromStdString(Trimmed(line))));

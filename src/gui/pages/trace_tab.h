@@ -26,8 +26,12 @@ public:
     // Prints the whole table through the system's print dialog.
     void Print();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ProgramChanged(DemonstrationForm& form) override;
+    void SizeRows();
     void SizeColumns();
     void FollowRun(int row);
     void JumpTo(const QModelIndex& index);
