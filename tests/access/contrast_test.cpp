@@ -2,10 +2,12 @@
 // headings, cell indexes) reach 4.5:1 against their background and nothing else changes; with it off the
 // window is drawn exactly as without the scheme. Also when the desktop's wish turns it on at start-up.
 #include "contrast.h"
+#include "guess_view.h"
 #include "projector.h"
 #include "window_support.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHash>
 
 namespace {
@@ -120,6 +122,43 @@ private slots:
         PressContrastKey();
         QVERIFY(!ProjectorOf(*shown->window)->Contrast());
         QCOMPARE(Shot(), before);
+    }
+
+    // A guess's verdict at the cell's corner: a tick for right, a cross for wrong, each in white on its own disc,
+    // with and without the scheme; the two differ in shape, not only in colour.
+    void guessMarksReadableAndToldApartByShape() {
+        auto* guess = shown->window->findChild<GuessView*>();
+        QVERIFY(guess != nullptr);
+        guess->Toggle().setChecked(true);
+        std::vector<QImage> glyphs;
+        for (const bool right : {true, false}) {
+            for (const bool scheme : {false, true}) {
+                if (scheme != ProjectorOf(*shown->window)->Contrast()) PressContrastKey();
+                Play(*shown->form, std::string("XS"));  // step 1; step 2 writes A[0] = 2
+                QVERIFY(guess->Mode().Pending().has_value());
+                QVERIFY(guess->Mode().Answer(right ? 2 : 7));
+                QWidget* mark = guess->Mark();
+                QVERIFY(mark != nullptr && mark->isVisible());
+                QCOMPARE(mark->accessibleName(), right ? QStringLiteral("верно") : QStringLiteral("неверно"));
+                const QRect box(mark->mapTo(shown->window.get(), QPoint(0, 0)), mark->size());
+                const QImage shot = Shot();
+                QVERIFY2(MeasuredContrast(shot, box.adjusted(2, 2, -2, -2)) >= kReadableContrast,
+                         right ? "tick" : "cross");
+                if (!scheme) glyphs.push_back(shot.copy(box));
+            }
+        }
+        // White pixels of the tick and of the cross: most of either lies outside the other.
+        int both = 0, either = 0;
+        for (int y = 0; y < glyphs[0].height(); ++y) {
+            for (int x = 0; x < glyphs[0].width(); ++x) {
+                const bool tick = qGray(glyphs[0].pixel(x, y)) > 200 && qGray(glyphs[0].pixel(x, y)) == qRed(glyphs[0].pixel(x, y));
+                const bool cross = qGray(glyphs[1].pixel(x, y)) > 200 && qGray(glyphs[1].pixel(x, y)) == qRed(glyphs[1].pixel(x, y));
+                both += tick && cross ? 1 : 0;
+                either += tick || cross ? 1 : 0;
+            }
+        }
+        QVERIFY(either > 0);
+        QVERIFY2(both * 2 < either, qPrintable(QStringLiteral("%1 of %2 glyph pixels shared").arg(both).arg(either)));
     }
 
     void desktopWishTurnsTheSchemeOn_data() {

@@ -312,7 +312,7 @@ private slots:
         }
         QCOMPARE(questions, 21);
         QVERIFY(!entry.isVisible());
-        QCOMPARE(guess->Status().text(), QStringLiteral("верно 7 из 21"));
+        QCOMPARE(guess->Status().text(), QStringLiteral("Верно 7 из 21"));
         SaveShot(*shown->window, QStringLiteral("guess-summary.png"));
     }
 

@@ -152,17 +152,58 @@ class LayoutGeometryTest : public QObject {
             form.bbStart->Click();
             for (int i = 0; i < 200 && !guess->Mode().Pending(); ++i) form.bbNext->Click();
             QVERIFY(guess->Mode().Pending().has_value());
-            // A verdict stands beside the question too.
+            // A wrong answer: its mark stands at the cell's corner and its verdict beside the question.
             QTest::keyClicks(&guess->Entry(), QStringLiteral("12345"));
             QTest::keyClick(&guess->Entry(), Qt::Key_Return);
-            for (int i = 0; i < 200 && !guess->Mode().Pending(); ++i) form.bbNext->Click();
-            QVERIFY(guess->Mode().Pending().has_value());
+            QVERIFY(guess->Mark() != nullptr && guess->Mark()->isVisible());
             QVERIFY(!guess->Status().text().isEmpty());
             break;
         }
         }
         if (QLabel* hint = ProjectorOf(*shown.window)->Hint()) hint->hide();  // the passing note on how to leave
         QTest::qWait(30);  // layouts settle
+    }
+
+    // Nothing read overlaps anything else, all of it on the screen and whole (or where the window scrolls), every
+    // caption fitting its control.
+    void CheckGeometry(ShownWindow& shown) {
+        using namespace layout_probe;
+        const std::vector<Reading> seen = Seen(Readings(*shown.window));
+        QVERIFY(seen.size() > 3);
+        QVERIFY(screen.contains(shown.window->frameGeometry()));
+        for (std::size_t a = 0; a < seen.size(); ++a) {
+            const Reading& r = seen[a];
+            // On the screen, and whole unless it lies where the window scrolls.
+            QVERIFY2(screen.contains(r.visible), qPrintable(r.what + QStringLiteral(" is off the screen")));
+            QVERIFY2(r.visible == r.area || InScroller(*r.widget),
+                     qPrintable(r.what + QStringLiteral(" on %1 is cut off and nothing scrolls to it: (%2, %3) %4x%5 seen of (%6, %7) %8x%9")
+                                             .arg(r.widget->parentWidget()->objectName())
+                                             .arg(r.visible.x()).arg(r.visible.y()).arg(r.visible.width()).arg(r.visible.height())
+                                             .arg(r.area.x()).arg(r.area.y()).arg(r.area.width()).arg(r.area.height())));
+            for (std::size_t b = a + 1; b < seen.size(); ++b) {
+                const Reading& o = seen[b];
+                if (r.widget->isAncestorOf(o.widget) || o.widget->isAncestorOf(r.widget)) continue;
+                const QRect both = r.visible & o.visible;
+                QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("%1 and %2 overlap at (%3, %4) %5x%6")
+                                                        .arg(r.what, o.what)
+                                                        .arg(both.x()).arg(both.y()).arg(both.width()).arg(both.height())));
+            }
+        }
+        int checked = 0;
+        CheckCaptionsFit(*shown.form, checked);
+        if (QTest::currentTestFailed()) return;
+        // The window's own buttons show their whole captions too.
+        for (const Reading& r : seen) {
+            auto* button = qobject_cast<QAbstractButton*>(r.widget);
+            if (button == nullptr || dynamic_cast<ControlView*>(button) != nullptr) continue;
+            caption_fit::Fit fit{button->sizeHint(), button->size()};
+            if (auto* push = qobject_cast<QPushButton*>(button)) fit = caption_fit::ButtonFit(*push);
+            QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height() + 2,
+                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                    .arg(r.what)
+                                    .arg(fit.needed.width()).arg(fit.needed.height())
+                                    .arg(fit.room.width()).arg(fit.room.height())));
+        }
     }
 
 private slots:
@@ -202,43 +243,14 @@ private slots:
         QString name = QStringLiteral("geometry-%1x%2-%3.png").arg(screen.width()).arg(screen.height()).arg(QTest::currentDataTag());
         shown.window->grab().save(Artifacts() + u'/' + name.replace(QStringLiteral(", "), QStringLiteral("-")).replace(u' ', u'-'));
 
-        using namespace layout_probe;
-        const std::vector<Reading> seen = Seen(Readings(*shown.window));
-        QVERIFY(seen.size() > 3);
-        QVERIFY(screen.contains(shown.window->frameGeometry()));
-        for (std::size_t a = 0; a < seen.size(); ++a) {
-            const Reading& r = seen[a];
-            // On the screen, and whole unless it lies where the window scrolls.
-            QVERIFY2(screen.contains(r.visible), qPrintable(r.what + QStringLiteral(" is off the screen")));
-            QVERIFY2(r.visible == r.area || InScroller(*r.widget),
-                     qPrintable(r.what + QStringLiteral(" on %1 is cut off and nothing scrolls to it: (%2, %3) %4x%5 seen of (%6, %7) %8x%9")
-                                             .arg(r.widget->parentWidget()->objectName())
-                                             .arg(r.visible.x()).arg(r.visible.y()).arg(r.visible.width()).arg(r.visible.height())
-                                             .arg(r.area.x()).arg(r.area.y()).arg(r.area.width()).arg(r.area.height())));
-            for (std::size_t b = a + 1; b < seen.size(); ++b) {
-                const Reading& o = seen[b];
-                if (r.widget->isAncestorOf(o.widget) || o.widget->isAncestorOf(r.widget)) continue;
-                const QRect both = r.visible & o.visible;
-                QVERIFY2(both.isEmpty(), qPrintable(QStringLiteral("%1 and %2 overlap at (%3, %4) %5x%6")
-                                                        .arg(r.what, o.what)
-                                                        .arg(both.x()).arg(both.y()).arg(both.width()).arg(both.height())));
-            }
-        }
-        int checked = 0;
-        CheckCaptionsFit(*shown.form, checked);
-        if (QTest::currentTestFailed()) return;
-        // The window's own buttons show their whole captions too.
-        for (const Reading& r : seen) {
-            auto* button = qobject_cast<QAbstractButton*>(r.widget);
-            if (button == nullptr || dynamic_cast<ControlView*>(button) != nullptr) continue;
-            caption_fit::Fit fit{button->sizeHint(), button->size()};
-            if (auto* push = qobject_cast<QPushButton*>(button)) fit = caption_fit::ButtonFit(*push);
-            QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height() + 2,
-                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
-                                    .arg(r.what)
-                                    .arg(fit.needed.width()).arg(fit.needed.height())
-                                    .arg(fit.room.width()).arg(fit.room.height())));
-        }
+        CheckGeometry(shown);
+        if (QTest::currentTestFailed() || view != Shown::Guess) return;
+        // And with the next question standing.
+        auto* guess = shown.window->findChild<GuessView*>();
+        for (int i = 0; i < 200 && !guess->Mode().Pending(); ++i) shown.form->bbNext->Click();
+        QVERIFY(guess->Mode().Pending().has_value());
+        QTest::qWait(30);
+        CheckGeometry(shown);
     }
 
     // F11 on a tab already shown enlarges it as a whole: the type of every control read, the trace table's rows,

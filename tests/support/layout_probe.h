@@ -87,6 +87,11 @@ inline std::optional<QRect> ReadArea(QWidget& w, QString& text) {
     if (qobject_cast<QLineEdit*>(&w) != nullptr || qobject_cast<QTabBar*>(&w) != nullptr ||
         qobject_cast<QAbstractSlider*>(&w) != nullptr)
         return w.rect();
+    // A picture that names itself to screen readers (a verdict's mark) is read too.
+    if (!w.accessibleName().isEmpty() && w.metaObject() == &QWidget::staticMetaObject) {
+        text = w.accessibleName();
+        return w.rect();
+    }
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
-// The guess entry sits over the memory cell the next step writes, with the cell's own font, until answered.
+// The guess entry sits over the memory cell the next step writes, with the cell's own font, until answered; then a tick
+// or a cross at the cell's corner says how the guess went.
 #include "guess_view.h"
 
 #include "control_views.h"
@@ -12,6 +13,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 
 namespace {
@@ -19,6 +21,53 @@ namespace {
 constexpr TRect kTogglePlace{865, 1, 180, 22};
 
 QWidget& ViewWidget(const TComponent& c) { return ViewOf(c)->Widget(); }
+
+// A tick in a green disc or a cross in a red one: told apart by their shape as well as their colour.
+class VerdictMark : public QWidget {
+public:
+    explicit VerdictMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("guessMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void SetRight(bool right) {
+        right_ = right;
+        setAccessibleName(right ? QStringLiteral("верно") : QStringLiteral("неверно"));
+        update();
+    }
+    bool Right() const { return right_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal line = std::max(1.0, r.width() / 7.0);
+        p.setPen(QPen(Qt::white, std::max(1.0, line / 2)));
+        p.setBrush(right_ ? kRightFill : kWrongFill);
+        p.drawEllipse(r);
+        p.setPen(QPen(Qt::white, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c = r.center();
+        const qreal u = r.width() / 4.0;
+        if (right_) {
+            const QPointF tick[] = {{c.x() - u * 1.1, c.y()}, {c.x() - u * 0.25, c.y() + u * 0.9}, {c.x() + u * 1.2, c.y() - u * 0.9}};
+            p.drawPolyline(tick, 3);
+        } else {
+            p.drawLine(QPointF(c.x() - u, c.y() - u), QPointF(c.x() + u, c.y() + u));
+            p.drawLine(QPointF(c.x() - u, c.y() + u), QPointF(c.x() + u, c.y() - u));
+        }
+    }
+
+private:
+    static inline const QColor kRightFill{0x1B, 0x6E, 0x20};  // white on it: over 6:1
+    static inline const QColor kWrongFill{0xB0, 0x1C, 0x1C};  // white on it: over 6:1
+    bool right_ = true;
+};
+
+// The mark straddles the cell's top right corner, a quarter of it outside: clear of the digits, which are centred.
+TRect MarkPlace(const TRect& cell) {
+    const int side = std::max(14, cell.Height * 28 / 100);
+    return {cell.Left + cell.Width - side * 3 / 4, cell.Top - side / 4, side, side};
+}
 
 // The scroll area a widget lies in, if any.
 QScrollArea* ScrollAreaOf(QWidget& widget) {
@@ -65,6 +114,8 @@ NumberEntry& GuessView::Entry() {
     entry_ = new NumberEntry(&ViewWidget(*form_.MemoryPanel));
     entry_->setObjectName(QStringLiteral("edGuess"));
     entry_->setAlignment(Qt::AlignCenter);
+    entry_->setPlaceholderText(QStringLiteral("?"));
+    entry_->setToolTip(QStringLiteral("Впишите значение, которое запишет шаг, и нажмите Enter; Next — показать шаг без ответа"));
     entry_->setAccessibleDescription(QStringLiteral("Впишите значение, которое запишет шаг, и нажмите Enter"));
     entry_->OnMessage = [this](const QString& message) { if (!message.isEmpty()) SetStatus(message); };
     entry_->OnEnter = [this] { RunGuarded(entry_->window(), [this] { Enter(); }); };
@@ -79,7 +130,13 @@ void GuessView::ProgramChanged(DemonstrationForm& form) {
 
 void GuessView::Show() {
     const auto& question = mode_.Pending();
-    SetStatus(QString::fromStdString(mode_.Status()));
+    if (mode_.FirstQuestion()) {
+        SetStatus(QStringLiteral("Впишите значение %1 и нажмите Enter")
+                      .arg(QString::fromStdString(form_.Layout().CellName(question->cell))));
+    } else {
+        SetStatus(QString::fromStdString(mode_.Status()));
+    }
+    ShowMark();
     ControlView* cell = question ? ViewOf(*form_.CellControl(question->cell)) : nullptr;
     NumberEntry& entry = Entry();
     if (cell == nullptr) {
@@ -105,6 +162,25 @@ void GuessView::PlaceOver(const TControl& control, QWidget& cell) {
     entry.raise();
     if (QScrollArea* area = ScrollAreaOf(cell)) area->ensureWidgetVisible(&cell, 0, 0);
 }
+
+void GuessView::ShowMark() {
+    const std::optional<GuessVerdict> verdict = mode_.ShownVerdict();
+    ControlView* cell = verdict && verdict->outcome != GuessOutcome::GivenUp ? ViewOf(*form_.CellControl(verdict->cell)) : nullptr;
+    if (cell == nullptr) {
+        if (mark_ != nullptr) mark_->hide();
+        return;
+    }
+    if (mark_ == nullptr || mark_->parentWidget() != cell->Widget().parentWidget()) {
+        delete mark_;
+        mark_ = new VerdictMark(cell->Widget().parentWidget());
+    }
+    static_cast<VerdictMark*>(mark_.data())->SetRight(verdict->outcome == GuessOutcome::Right);
+    SetStoredPlace(*mark_, cell->Control().Parent(), MarkPlace(cell->Control().Bounds()));
+    mark_->raise();
+    mark_->show();
+}
+
+QWidget* GuessView::Mark() const { return mark_; }
 
 void GuessView::Enter() {
     const ::Entry e = Entry().Parsed();

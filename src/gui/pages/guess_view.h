@@ -25,11 +25,14 @@ public:
     // The entry; it lives on the memory panel, over the cell asked about, and goes with the program's views.
     NumberEntry& Entry();
     ElidingLabel& Status() const { return *status_; }
+    // The tick or cross at the corner of the cell the shown step wrote after a guess; null until the first one.
+    QWidget* Mark() const;
 
 private:
     void ProgramChanged(DemonstrationForm& form) override;
     void Show();
     void PlaceOver(const TControl& control, QWidget& cell);
+    void ShowMark();
     void Enter();
     void SetStatus(const QString& text);
 
@@ -37,6 +40,7 @@ private:
     GuessMode mode_;
     QCheckBox* toggle_;
     QPointer<NumberEntry> entry_;
+    QPointer<QWidget> mark_;
     ElidingLabel* status_;
 };
 
