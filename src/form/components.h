@@ -192,10 +192,14 @@ public:
     bool ReadOnly = false;
     TScrollBars ScrollBars = TScrollBars::None;
     void Clear() { Lines.Clear(); }
+    // The line that is an error message rather than text like the others (-1: none); views set it apart.
+    int ErrorLine() const { return errorLine_; }
+    void SetErrorLine(int line) { Assign(errorLine_, line, Prop::Lines); }
 
 private:
     friend class TMemoLines;
     void LinesChanged() { Changed(Prop::Lines); }
+    int errorLine_ = -1;
 };
 
 enum class TGlyph { None, Play, Chevron, Square, Clock, Pause, BackChevron };

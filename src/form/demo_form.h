@@ -14,6 +14,9 @@
 class DemonstrationForm;
 struct StoredProgram;
 
+// What the screen puts before a failed step's message.
+inline constexpr std::string_view kErrorPrefix = "Ошибка: ";
+
 // Told once another program is shown: its listing, memory cells, run and description are in place.
 class ProgramListener {
 public:
@@ -133,6 +136,7 @@ private:
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);
+    void ShowScreen(const Frame& frame);
     void ShowRunControl();
 
     // Display operations: meaning in, colours out.

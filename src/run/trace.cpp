@@ -137,6 +137,7 @@ void StepRecord::Clear() {
     input.clear();
     nextLabel = 0;
     fault = false;
+    message.clear();
 }
 
 // --- trace ----------------------------------------------------------------------------------------
@@ -180,6 +181,7 @@ void Trace::FillStep(Frame& frame, int k) const {
     frame.line = row.line;
     frame.block = blocks_[static_cast<std::size_t>(row.block)];
     frame.nextLabel = row.nextLabel;
+    frame.faultMessage = row.kind == FrameKind::Fault ? faultMessage_ : std::string();
     std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
     for (const auto& m : MarksAt(k)) frame.marks[static_cast<std::size_t>(m.cell)] = m.mark;
 }
@@ -245,7 +247,8 @@ std::vector<int> Trace::ReadsBetween(int cell, int from, int to) const {
 
 std::size_t Trace::MemoryBytes() const {
     std::size_t bytes = sizeof(Trace) + rows_.capacity() * sizeof(Row) + writes_.capacity() * sizeof(StepRecord::Write) +
-                        marks_.capacity() * sizeof(std::uint32_t) + output_.capacity() + input_.capacity();
+                        marks_.capacity() * sizeof(std::uint32_t) + output_.capacity() + input_.capacity() +
+                        faultMessage_.capacity();
     for (const auto& c : checkpoints_) bytes += sizeof(c) + c.capacity() * sizeof(CellValue);
     for (const auto& b : blocks_) bytes += sizeof(b) + b.capacity() * sizeof(int);
     for (const auto& l : listing_) bytes += sizeof(l) + l.capacity();
@@ -305,6 +308,7 @@ void TraceBuilder::Add(const StepRecord& step) {
     }
     trace_.output_ += step.printed;
     trace_.input_ += step.input;
+    if (step.fault) trace_.faultMessage_ = step.message;
     Push(step.line, BlockIndex(step.block), step.nextLabel, step.fault ? FrameKind::Fault : FrameKind::Step);
 }
 

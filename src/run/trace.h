@@ -114,7 +114,7 @@ private:
 enum class FrameKind : std::uint8_t {
     Step,   // a step in the middle of the run
     Ended,  // the run is over: the closing message is on the screen, the cells are reset
-    Fault,  // the step failed: its line is shown as faulty, the message is the last output; the run is over
+    Fault,  // the step failed: its line is shown as faulty, with the fault's message apart from the output; the run is over
 };
 
 // Everything the display shows after one step, by meaning.
@@ -127,6 +127,7 @@ struct Frame {
     std::vector<Mark> marks;
     std::vector<std::string> screen;  // the screen's lines
     std::int32_t nextLabel = 0;       // the step source's label of the step that follows
+    std::string faultMessage;         // why the step failed (Fault frames only); not part of the screen's output
     bool InBlock(int line) const;
     bool IsRunOver() const { return kind != FrameKind::Step; }
     friend bool operator==(const Frame&, const Frame&) = default;
@@ -160,7 +161,8 @@ struct StepRecord {
     std::string printed;           // output text the step appended
     std::string input;             // input text the step consumed (read, readln, input())
     std::int32_t nextLabel = 0;
-    bool fault = false;            // the step failed; printed holds the message; the run ends here
+    bool fault = false;            // the step failed; the run ends here
+    std::string message;           // why it failed; printed keeps only what the step printed before
     void Clear();
 };
 
@@ -187,8 +189,10 @@ public:
     std::string_view PrintedAt(int k) const;
     // The input text step k consumed.
     std::string_view InputAt(int k) const;
-    // The program's whole output text (the closing message is not part of it).
+    // The program's whole output text (the closing message and a fault's message are not part of it).
     std::string_view Output() const { return output_; }
+    // Why the run's last step failed; empty when the run did not fail.
+    const std::string& FaultMessage() const { return faultMessage_; }
     // The values once the run's last real step is done.
     std::vector<CellValue> FinalValues() const;
 
@@ -229,6 +233,7 @@ private:
     std::vector<std::uint32_t> marks_;  // cell << 2 | (mark + 1)
     std::string output_;
     std::string input_;
+    std::string faultMessage_;
     // Values after steps kCheckpointEvery, 2*kCheckpointEvery, ...
     std::vector<std::vector<CellValue>> checkpoints_;
     std::vector<CellValue> current_;  // while recording: the values after the last step

@@ -21,7 +21,14 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
+    outputColumn_ = static_cast<int>(headers_.size());
     headers_.emplace_back("Вывод");
+    if (FaultRow() >= 0) headers_.emplace_back("Ошибка");
+}
+
+int TraceTable::FaultRow() const {
+    const int n = trace_->StepCount();
+    return n > 0 && trace_->KindAt(n) == FrameKind::Fault ? n - 1 : -1;
 }
 
 TraceColumn TraceTable::KindOf(int column) const {
@@ -29,7 +36,8 @@ TraceColumn TraceTable::KindOf(int column) const {
     if (column == 0) return TraceColumn::Step;
     if (column == 1) return TraceColumn::Line;
     if (column == 2) return TraceColumn::Statement;
-    return column == ColumnCount() - 1 ? TraceColumn::Output : TraceColumn::Cell;
+    if (column == outputColumn_) return TraceColumn::Output;
+    return column > outputColumn_ ? TraceColumn::Fault : TraceColumn::Cell;
 }
 
 int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
@@ -102,13 +110,14 @@ std::string TraceTable::Text(int row, int column) const {
                    : std::string();
     case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
     case TraceColumn::Output: return Output(row);
+    case TraceColumn::Fault: return row == FaultRow() ? trace_->FaultMessage() : std::string();
     }
     return {};
 }
 
 std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
-    if (KindOf(column) == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
+    if (KindOf(column) == TraceColumn::Output && trace_->KindAt(row + 1) != FrameKind::Ended) return VisibleOutput(text);
     return text;
 }
 

@@ -125,11 +125,19 @@ class LayoutGeometryTest : public QObject {
             ProjectorOf(*shown.window)->SetFullScreen(true);
             QTRY_COMPARE(shown.window->geometry(), screen);
         }
+        // The long run is shown where it fails: the message on the screen, the failed row in the table.
+        const auto play = [&] {
+            if (program == Program::LongPascal) {
+                form.tbTimeline->MoveTo(form.GetPlayer().StepCount());
+            } else {
+                PlaySteps(form, 30);
+            }
+        };
         switch (view) {
-        case Shown::Demonstration: PlaySteps(form, 30); break;
+        case Shown::Demonstration: play(); break;
         case Shown::Copy: form.PageControl1->SetActivePageIndex(1); break;
         case Shown::Trace: {
-            PlaySteps(form, 30);
+            play();
             form.PageControl1->SetActivePageIndex(2);
             TraceTab* tab = TraceTabOf(form);
             QVERIFY(tab != nullptr);

@@ -37,6 +37,13 @@ QString VerdictText(Verdict v) {
     return QStringLiteral("нет ответа");
 }
 
+// The verdict, and the right answer after it when it is shown (alone for an empty field).
+QString VerdictNote(Verdict v, const QString& answer) {
+    if (answer.isEmpty()) return VerdictText(v);
+    const QString shown = QStringLiteral("ответ: ") + answer;
+    return v == Verdict::NotAnswered ? shown : VerdictText(v) + QStringLiteral("; ") + shown;
+}
+
 void Paint(QLineEdit& entry, std::optional<Verdict> verdict) {
     QPalette pal = entry.palette();
     QColor base = QPalette().color(QPalette::Base);
@@ -110,6 +117,7 @@ void CheckPage::Build() {
     counts_.clear();
     result_.reset();
     answerShown_ = false;
+    faultNote_ = nullptr;
     content_ = new QWidget(this);
     layout()->addWidget(content_);
     auto* columns = new QHBoxLayout(content_);
@@ -121,6 +129,7 @@ void CheckPage::Build() {
     question_->setWordWrap(true);
     SetStoredFont(*question_, Scaled(font(), 15, true));
     right->addWidget(question_);
+    if (!trace_->FaultMessage().empty()) right->addWidget(BuildFaultNote());
     right->addWidget(BuildAnswers(), 1);
     right->addLayout(BuildButtons());
     right->addWidget(BuildExplanation());
@@ -156,6 +165,22 @@ QWidget* CheckPage::BuildAnswers() {
     layout->addStretch(1);
     scroll->setWidget(answers);
     return scroll;
+}
+
+// A run that stops with an error says so plainly: what is asked is what holds when it stops.
+QWidget* CheckPage::BuildFaultNote() {
+    faultNote_ = new QLabel(content_);
+    faultNote_->setObjectName(QStringLiteral("checkFault"));
+    faultNote_->setWordWrap(true);
+    QString text = QStringLiteral("Программа останавливается с ошибкой. Впишите значения, которые будут в момент остановки");
+    text += sheet_.lines ? QStringLiteral(", а последней строкой того, что она выведет, напишите «ошибка».")
+                         : QStringLiteral(".");
+    faultNote_->setText(text);
+    SetStoredFont(*faultNote_, Scaled(font(), 13, true));
+    QPalette pal = faultNote_->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x8B, 0x00, 0x00));
+    faultNote_->setPalette(pal);
+    return faultNote_;
 }
 
 QLayout* CheckPage::BuildButtons() {
@@ -200,11 +225,14 @@ QWidget* CheckPage::BuildCells(QWidget* parent) {
     int line = 0;
     for (const AskedRow& row : sheet_.rows) {
         const int count = static_cast<int>(row.cells.size());
-        // A scalar's value may be long: its field takes two columns.
+        // A scalar's value may be long: its field takes two columns. An array too long for a line is shared evenly
+        // between as few lines as hold it, so no line is left with a lone element.
         const int span = row.array ? 1 : 2;
+        const int lines = (count + kCellsPerRow - 1) / kCellsPerRow;
+        const int perLine = (count + lines - 1) / std::max(1, lines);
         for (int k = 0; k < count; ++k)
-            AddCellField(*grid, (line + k / kCellsPerRow) * 4, k % kCellsPerRow, span, row.cells[static_cast<std::size_t>(k)]);
-        line += (count + kCellsPerRow - 1) / kCellsPerRow;
+            AddCellField(*grid, (line + k / perLine) * 4, k % perLine, span, row.cells[static_cast<std::size_t>(k)]);
+        line += lines;
     }
     // The columns share the width: no part may insist on its natural size.
     if (!sheet_.rows.empty())
@@ -231,8 +259,8 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     note->setObjectName(QStringLiteral("note%1").arg(i));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetStoredFont(*note, Scaled(font(), 11));
-    SetStoredMinimumSize(*note, 0, QFontMetrics(Scaled(font(), 11)).lineSpacing() * 3);
+    SetStoredFont(*note, Scaled(font(), 13));
+    SetStoredMinimumSize(*note, 0, QFontMetrics(Scaled(font(), 13)).lineSpacing() * 2 + 2);
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* why = new QPushButton(QStringLiteral("Почему?"), box);
     why->setObjectName(QStringLiteral("why%1").arg(i));
@@ -273,7 +301,7 @@ QWidget* CheckPage::BuildCounts(QWidget* parent) {
         label->setBuddy(entry);
         auto* note = new QLabel(box);
         note->setObjectName(QStringLiteral("countNote%1").arg(i));
-        SetStoredFont(*note, Scaled(font(), 11));
+        SetStoredFont(*note, Scaled(font(), 13));
         const int row = static_cast<int>(i);
         grid->addWidget(label, row, 0);
         grid->addWidget(entry, row, 1);
@@ -297,7 +325,7 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 6, 0, 0);
-    const std::vector<std::string> printed = sheet_.lines ? PrintedLines(*trace_) : std::vector<std::string>();
+    const std::vector<std::string> printed = sheet_.lines ? AskedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
         auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
         SetStoredFont(*title, Scaled(font(), 14, true));
@@ -361,7 +389,11 @@ void CheckPage::ShowCellVerdict(std::size_t index) {
     const CellCheck& c = result_->cells[index];
     const Entry e = row.entry->Parsed();
     QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
-    if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
+    // With the answer shown, an empty field needs no "нет ответа" before it.
+    if (answerShown_ && c.verdict != Verdict::NoValue) {
+        const QString answer = QStringLiteral("ответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
+        note = c.verdict == Verdict::NotAnswered && e.kind != EntryKind::Incomplete ? answer : note + u'\n' + answer;
+    }
     const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
     Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
     row.note->setText(note);
@@ -373,9 +405,9 @@ void CheckPage::ShowLineVerdict(std::size_t index) {
     const LineRow& row = lines_[index];
     const LineCheck& l = result_->lines[index];
     Paint(*row.entry, l.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(l.verdict));
-    QString note = VerdictText(l.verdict);
-    if (answerShown_) note += QStringLiteral(", ответ: ") + Text(l.expected);
-    row.note->setText(note);
+    QString answer = Text(l.expected);
+    if (l.error) answer += QStringLiteral(" (%1)").arg(Text(trace_->FaultMessage()));
+    row.note->setText(VerdictNote(l.verdict, answerShown_ ? answer : QString()));
     SetDescription(*row.entry, VerdictText(l.verdict));
 }
 
@@ -383,9 +415,7 @@ void CheckPage::ShowCountVerdict(std::size_t index) {
     const CountRow& row = counts_[index];
     const CountCheck& c = result_->counts[index];
     Paint(*row.entry, c.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(c.verdict));
-    QString note = VerdictText(c.verdict);
-    if (answerShown_) note += QStringLiteral(", ответ: %1").arg(c.expected);
-    row.note->setText(note);
+    row.note->setText(VerdictNote(c.verdict, answerShown_ ? QString::number(c.expected) : QString()));
     SetDescription(*row.entry, VerdictText(c.verdict));
 }
 

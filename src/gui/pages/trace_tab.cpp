@@ -129,11 +129,13 @@ void TraceTab::SizeColumns() {
         switch (table.KindOf(c)) {
         case TraceColumn::Step:
             width = std::max(width, text.horizontalAdvance(QString::number(table.RowCount())));
+            if (table.FaultRow() >= 0) width += view_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view_) + 4;
             break;
         case TraceColumn::Line:
             width = std::max(width, text.horizontalAdvance(QString::number(table.GetTrace().Listing().size())));
             break;
         case TraceColumn::Statement: width = std::max(width, std::min(statement, 320)); break;
+        case TraceColumn::Output: width = std::max(width, mono.horizontalAdvance(QStringLiteral("··········"))); break;
         default: width = std::max(width, text.horizontalAdvance(QStringLiteral("-0000"))); break;
         }
         view_->setColumnWidth(c, width + padding);

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QToolTip>
 #include <qdrawutil.h>
 
@@ -267,11 +268,28 @@ void MemoView::ShowLines() {
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.insertText(text.mid(same));
     }
+    ShowErrorLine();
     if (memo_.ReadOnly && memo_.ScrollBars == TScrollBars::Vertical) {
         // Keep the newest output in sight, as a terminal does.
         moveCursor(QTextCursor::End);
         ensureCursorVisible();
     }
+}
+
+// An error message reads apart from the text around it: dark red on a pale red band, over 7:1.
+void MemoView::ShowErrorLine() {
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = document()->findBlockByNumber(memo_.ErrorLine());
+    if (memo_.ErrorLine() >= 0 && block.isValid()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        mark.format.setBackground(QColor(0xFF, 0xE0, 0xE0));
+        mark.format.setForeground(QColor(0x8B, 0x00, 0x00));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    setExtraSelections(marks);
 }
 
 // --- ButtonView ---------------------------------------------------------------------------------

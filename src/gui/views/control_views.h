@@ -86,6 +86,7 @@ protected:
 
 private:
     void ShowLines();
+    void ShowErrorLine();
     TMemo& memo_;
 };
 
