@@ -163,7 +163,7 @@ void CopyTab(DemonstrationForm& form, TControl* pages) {
     memo.ReadOnly = true;
     memo.ScrollBars = TScrollBars::Both;
     memo.SetColor(clWhite);
-    memo.SetFont(Tahoma(-24, false));
+    memo.SetFont({"Courier New", -22, false, clWindowText});  // fixed width: indentation stays as written
     for (std::string_view line : kListing) memo.Lines.Add(std::string(line));
 }
 

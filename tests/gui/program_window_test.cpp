@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -318,7 +319,8 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         QVERIFY(!editor.Apply());
         QCOMPARE(editor.MarkedLines(), QList<int>{3});
-        QVERIFY2(editor.Message().text().startsWith("строка 3"), qPrintable(editor.Message().text()));
+        QVERIFY2(editor.Message().text().contains("строке 3"), qPrintable(editor.Message().text()));
+        QVERIFY(editor.ErrorList().item(0)->text().startsWith("Строка 3"));
         QCOMPARE(editor.Editor().toPlainText(), broken);
         QVERIFY(editor.Editor().isVisible());
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
