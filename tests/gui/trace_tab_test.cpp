@@ -1,4 +1,5 @@
 // The Трассировка page: its table follows the run, hides the steps to come, and a row click or Enter seeks.
+#include "run_buttons.h"
 #include "trace_tab.h"
 #include "build.h"
 #include "builtin_trace.h"
@@ -9,6 +10,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -86,6 +89,33 @@ private slots:
             QVERIFY(page.RowInView(selected));
             QCOMPARE(page.Table().model()->index(selected, 0).data().toString(), QString::number(selected + 1));
         }
+    }
+
+    // The run's buttons on the page: enabled as the demonstration's, and a click there is a click there.
+    void runButtonsOnThePageActAsTheDemonstrations() {
+        TracePage page;
+        QVERIFY(QTest::qWaitForWindowExposed(page.shown.window.get()));
+        DemonstrationForm& form = page.Form();
+        RunButtons& buttons = page.tab.Buttons();
+        const auto same = [&] {
+            for (const TBitBtn* b : {form.bbStart, form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto, form.bbBack})
+                if (buttons.ButtonFor(*b).isEnabled() != b->Enabled()) return false;
+            return buttons.Counter().text() == QString::fromStdString(form.lblStep->Caption());
+        };
+        QVERIFY(same());
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbStart), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 1);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbNext), Qt::LeftButton);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbNext), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 3);
+        QCOMPARE(page.SelectedRow(), 2);
+        QVERIFY(same());
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbBack), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 2);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbStop), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().State(), RunState::Ready);
+        QVERIFY(same());
+        QVERIFY(buttons.ButtonFor(*form.bbNext).toolTip().contains(QStringLiteral("F8")));
     }
 
     void showAllShowsFutureRowsGreyed() {

@@ -84,7 +84,6 @@ QList<QKeySequence> SequencesOf(const Command& command) {
 }  // namespace
 
 void InstallShortcuts(DemonstrationForm& form, QWidget& page) {
-    KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))
             view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));
@@ -93,6 +92,11 @@ void InstallShortcuts(DemonstrationForm& form, QWidget& page) {
         view->Widget().setToolTip(QStringLiteral("Перейти к шагу (%1 — к первому, %2 — к последнему)")
                                       .arg(QString::fromUtf8(kJumps[0].key.label), QString::fromUtf8(kJumps[1].key.label)));
     }
+    InstallRunKeys(form, page);
+}
+
+void InstallRunKeys(DemonstrationForm& form, QWidget& page) {
+    KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Jump& jump : kJumps) {
         auto* shortcut = new QShortcut(jump.key.sequence, &page);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);

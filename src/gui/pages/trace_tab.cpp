@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 #include "guarded.h"
+#include "run_buttons.h"
 #include "trace_document.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
@@ -58,9 +59,13 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
       showAll_(new QCheckBox(QStringLiteral("Показать все шаги"), this)),
       save_(new QPushButton(QStringLiteral("Сохранить…"), this)),
       print_(new QPushButton(QStringLiteral("Печать…"), this)) {
+    // Stepped from here as on the demonstration: the run's buttons and counter, then the table's own commands.
+    buttons_ = new RunButtons(form, this);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(showAll_);
+    bar->addWidget(buttons_);
     bar->addStretch();
+    bar->addWidget(showAll_);
+    bar->addSpacing(12);
     bar->addWidget(save_);
     bar->addWidget(print_);
     auto* column = new QVBoxLayout(this);

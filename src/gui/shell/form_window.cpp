@@ -36,6 +36,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallGuessMode(form);
     }
     InstallTraceTab(form);
+    if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
     InstallCheckPage(form);
     InstallAccessibility(form, *this);
     new Projector(*this, size());
