@@ -175,15 +175,18 @@ private slots:
                  QString::fromStdString(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, CellOfA(6))))));
         QVERIFY(why.toHtml().contains(QStringLiteral("href=\"step:61\"")));
         SaveShot(*shown->window, QStringLiteral("check-why.png"));
+        // One line a step, numbered, in the order they ran.
+        QVERIFY(why.toPlainText().contains(QStringLiteral("\n1. Шаг 14,")));
+        QVERIFY(why.toPlainText().contains(QStringLiteral("\n3. Шаг 62,")));
         // By keyboard: Tab reaches the first link, Enter follows it.
         why.setFocus();
         QTest::keyClick(&why, Qt::Key_Tab);
         QTest::keyClick(&why, Qt::Key_Return);
         QCOMPARE(Pages().currentIndex(), 0);
-        QCOMPARE(shown->form->GetPlayer().Step(), 62);
-        QCOMPARE(shown->form->Shown(), trace->FrameAt(62));
-        emit why.anchorClicked(QUrl(QStringLiteral("step:14")));
         QCOMPARE(shown->form->GetPlayer().Step(), 14);
+        QCOMPARE(shown->form->Shown(), trace->FrameAt(14));
+        emit why.anchorClicked(QUrl(QStringLiteral("step:62")));
+        QCOMPARE(shown->form->GetPlayer().Step(), 62);
         QCOMPARE(View(*shown->form->lblStep).isVisible(), true);
     }
 
@@ -214,7 +217,7 @@ private slots:
         QCOMPARE(page->CellEntry(0).accessibleDescription(), QStringLiteral("не присвоено"));  // no step wrote A
         QCOMPARE(page->Summary().text(), QStringLiteral("Значения: верно 1 из 1; вывод: верно 1 строка из 1"));
         QTest::mouseClick(&page->WhyButton(12), Qt::LeftButton);
-        QCOMPARE(page->Explanation().toPlainText(), QStringLiteral("B[2] = 5: шаг 1, строка 1: B[2] := 5"));
+        QCOMPARE(page->Explanation().toPlainText(), QStringLiteral("B[2] = 5:\n1. Шаг 1, строка 1: B[2] := 5 → B[2] = 5"));
         SaveShot(*shown->window, QStringLiteral("check-another-run.png"));
     }
 

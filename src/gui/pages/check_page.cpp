@@ -76,10 +76,11 @@ QString NumberedListing(const std::vector<std::string>& listing) {
     return lines.join(u'\n');
 }
 
+// One paragraph a line of the chain, its step a link.
 QString Html(const std::vector<TextPiece>& pieces) {
     QString html;
     for (const TextPiece& p : pieces) {
-        const QString text = Text(p.text).toHtmlEscaped();
+        const QString text = Text(p.text).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
         html += p.step == 0 ? text : QStringLiteral("<a href=\"%1\">%2</a>").arg(Text(StepLink(p.step)), text);
     }
     return html;
