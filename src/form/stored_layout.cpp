@@ -142,7 +142,7 @@ StoredCells DemonstrationTab(DemonstrationForm& form, TControl* pages) {
     form.TaskPanel = &task;
     // Centred on the bar as stored, but only between the places the window keeps beside it.
     auto& question = StaticLabel(form, "Label4", &task, TaskBarPlacesOf(task).question,
-                                 "Задание: определить чему окажутся равны элементы этого массива.", Tahoma(-11, false));
+                                 "Задание: определить, чему окажутся равны элементы этого массива.", Tahoma(-11, false));
     form.QuestionLabel = &question;
     question.AutoSize = false;
     question.Alignment = TAlignment::Center;

@@ -116,7 +116,7 @@ void GuessMode::PlayerChanged(const Player& player) {
     }
     if (pendingLine_ && player.Step() == *pendingLine_) {
         ++linesGivenUp_;
-        verdict_ = "Строка: не угадано, выполнена строка " + std::to_string(player.GetTrace().LineAt(*pendingLine_));
+        verdict_ = "Строка не угадана: выполнена строка " + std::to_string(player.GetTrace().LineAt(*pendingLine_));
     }
     lastState_ = player.State();
     lastStep_ = player.Step();

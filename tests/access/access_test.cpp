@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("array caption") << "Label2" << "Массив А:";
         QTest::newRow("screen caption") << "Label8" << "Экран:";
         QTest::newRow("index under A[10]") << "Index10" << "10";
-        QTest::newRow("task") << "Label4" << "Задание: определить чему окажутся равны элементы этого массива.";
+        QTest::newRow("task") << "Label4" << "Задание: определить, чему окажутся равны элементы этого массива.";
     }
     void staticLabels() {
         QFETCH(QString, component);

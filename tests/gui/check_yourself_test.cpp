@@ -361,7 +361,7 @@ private slots:
         QVERIFY(entry.isVisible());
         QTest::keyClicks(&entry, QStringLiteral("x"));
         QCOMPARE(entry.text(), QString());
-        QCOMPARE(guess->Status().text(), QStringLiteral("только целое число"));
+        QCOMPARE(guess->Status().text(), QStringLiteral("Только целое число"));
         QTest::keyClick(&entry, Qt::Key_Return);
         QCOMPARE(shown->form->GetPlayer().Step(), 1);  // nothing to count yet
         Play(*shown->form, QStringLiteral("XA"));

@@ -163,7 +163,7 @@ private slots:
         const QString title = w.window->windowTitle();
         QVERIFY(!w.commands->Open(path));
         QCOMPARE(w.errors.size(), 1);
-        QVERIFY2(w.errors.front().contains(says), qPrintable(w.errors.front()));
+        QVERIFY2(w.errors.front().contains(says, Qt::CaseInsensitive), qPrintable(w.errors.front()));
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
         QCOMPARE(w.window->windowTitle(), title);
         PlayTo(*w.form, kRunSteps - 1);
@@ -248,7 +248,7 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         if (!built.Ok()) {
             QVERIFY(!w.commands->Open(path));
-            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError())));
+            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError()), Qt::CaseInsensitive));
             QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
             return;
         }

@@ -160,7 +160,7 @@ TEST_F(Guessing, NextLineIsAskedBeforeTheValueAndShowsAStepThatWritesNoElement) 
     EXPECT_EQ(guess.Status(), "Строка 8: неверно, выполняется строка 6");
     EXPECT_EQ(form.GetPlayer().Step(), 3);
     Play(form, "N");  // the line of step 4 given up
-    EXPECT_EQ(guess.Status(), "Строка: не угадано, выполнена строка 7");
+    EXPECT_EQ(guess.Status(), "Строка не угадана: выполнена строка 7");
     EXPECT_EQ(form.GetPlayer().Step(), 4);
     EXPECT_EQ(std::make_tuple(guess.LinesRight(), guess.LinesWrong(), guess.LinesGivenUp()), std::make_tuple(1, 1, 1));
     EXPECT_EQ(std::make_tuple(guess.Right(), guess.Asked()), std::make_tuple(1, 1));

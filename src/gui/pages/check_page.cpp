@@ -90,6 +90,7 @@ QString Html(const std::vector<TextPiece>& pieces) {
 
 CheckPage::CheckPage(DemonstrationForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("CheckPage"));
+    SetStoredFont(*this, Scaled(font(), 13));  // the page's own words a little larger than the window's captions
     ProgramChanged(form_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -187,12 +187,15 @@ void GuessView::Enter() {
     if (e.kind == EntryKind::Number) {
         mode_.Answer(e.value);
     } else {
-        SetStatus(e.kind == EntryKind::Empty ? QStringLiteral("впишите число или нажмите Next")
+        SetStatus(e.kind == EntryKind::Empty ? QStringLiteral("Впишите число или нажмите Next")
                                              : QString::fromStdString(e.message));
     }
 }
 
-void GuessView::SetStatus(const QString& text) {
+// A line of its own on the bar: it starts with a capital, whatever the message it shows.
+void GuessView::SetStatus(const QString& message) {
+    QString text = message;
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
     if (status_->text() == text) return;
     status_->setText(text);
     QAccessibleEvent event(status_, QAccessible::NameChanged);

@@ -4,6 +4,7 @@
 #include "control_views.h"
 #include "demo_form.h"
 #include "faces.h"
+#include "file_dialogs.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
@@ -14,7 +15,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -95,7 +95,9 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
     options.run.input = program.input;
     const BuiltProgram built = BuildProgram(program.source, options);
     if (!built.Ok()) {
-        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
+        QString first = QString::fromStdString(built.FirstError());
+        if (!first.isEmpty()) first[0] = first[0].toUpper();
+        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(first));
         return false;
     }
     form_.LoadProgram(built.trace, program);
@@ -103,8 +105,8 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
 }
 
 void ProgramCommands::OpenWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
-                                                      QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
+    const QString path = AskOpenPath(&window_, QStringLiteral("Открыть программу"),
+                                     QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
     if (!path.isEmpty()) Open(path);
 }
 

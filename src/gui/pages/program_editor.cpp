@@ -3,13 +3,13 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "file_dialogs.h"
 #include "view_factory.h"
 #include "zoomed_widgets.h"
 #include "build.h"
 #include "program_source.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,8 +83,8 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
                : answer == QMessageBox::Discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
     };
     AskSavePath = [this] {
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
-                                            QStringLiteral("Программы на Паскале (*.pas)"));
+        return ::AskSavePath(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
+                             QStringLiteral("Программы на Паскале (*.pas)"));
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.

@@ -2,6 +2,7 @@
 #include "trace_tab.h"
 
 #include "control_views.h"
+#include "file_dialogs.h"
 #include "guarded.h"
 #include "run_buttons.h"
 #include "trace_document.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -167,9 +167,8 @@ void TraceTab::Save() {
     const QString html = QStringLiteral("Страница HTML (*.html)");
     const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
     QString filter = csv;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
-                                                QStringLiteral("трассировка.csv"),
-                                                QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
+    QString path = AskSavePath(this, QStringLiteral("Сохранить трассировочную таблицу"), QStringLiteral("трассировка.csv"),
+                               QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) return;
     // A name typed without an ending takes the chosen format's.
     if (!TraceFormatOf(path))

@@ -12,6 +12,7 @@
 #include "zoomed_widgets.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -90,14 +91,36 @@ bool ControlView::ShowHint(QEvent* event) {
     const std::string hint = control_.Hint();
     if (hint.empty()) {
         QToolTip::hideText();
+        shownHint_.clear();
         event->ignore();
     } else {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Text(hint), &widget_);
+        shownHint_ = Text(hint);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownHint_, &widget_);
     }
     return true;
 }
 
-void ControlView::PropertyChanged(TComponent&, Prop prop) { OnChanged(prop); }
+// A tooltip standing over the control tells what the control shows now: a step, a jump or Stop renews or hides it.
+void ControlView::RenewHint() {
+    if (shownHint_.isEmpty()) return;
+    if (!QToolTip::isVisible() || QToolTip::text() != shownHint_) {
+        shownHint_.clear();
+        return;
+    }
+    const QString hint = Text(control_.Hint());
+    if (hint == shownHint_) return;
+    shownHint_ = hint;
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(QCursor::pos(), hint, &widget_);
+    }
+}
+
+void ControlView::PropertyChanged(TComponent&, Prop prop) {
+    OnChanged(prop);
+    RenewHint();
+}
 
 void ControlView::Released(TComponent&) { delete &widget_; }
 

@@ -36,8 +36,10 @@ protected:
     double Zoom() const;
 
 private:
+    void RenewHint();
     TControl& control_;
     QWidget& widget_;
+    QString shownHint_;  // the hint of the tooltip this view last showed
 };
 
 // The view attached to a component, if any.
