@@ -28,12 +28,12 @@ struct Command {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "PgDn"}},
+        {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "Page Down"}},
          &DemonstrationForm::bbStart, &DemonstrationForm::bbNext},
         {{{Qt::Key_F9, "F9"}}, &DemonstrationForm::bbAuto, &DemonstrationForm::bbPauseAuto},
         {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &DemonstrationForm::bbStop, &DemonstrationForm::bbStop},
         // Presentation clickers send Page Up for "back".
-        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "PgUp"}}, &DemonstrationForm::bbBack, &DemonstrationForm::bbBack},
+        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "Page Up"}}, &DemonstrationForm::bbBack, &DemonstrationForm::bbBack},
     };
     return commands;
 }
