@@ -12,6 +12,11 @@ if(TARGET array-demo)
   set_property(TARGET array-demo PROPERTY INSTALL_RPATH "")
   install(TARGETS array-demo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET array-demo-window)
+  # Started by array-demo for the window and PDF tables; not a command of its own.
+  set_property(TARGET array-demo-window PROPERTY INSTALL_RPATH "")
+  install(TARGETS array-demo-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/array-demo)
+endif()
 
 # Menu entry, icons and software-centre data are freedesktop.org conventions, of no use on Windows or macOS.
 if(UNIX AND NOT APPLE)

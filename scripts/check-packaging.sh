@@ -56,6 +56,7 @@ echo "== packaging checks of $package $version from $build"
 # Paths the package must ship, below the prefix, with the pixel size a PNG icon must have.
 shipped=(
   "bin/$package"
+  "libexec/$package/array-demo-window"
   "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -121,6 +122,8 @@ check_installed_tree() {
   done
   check "installed program is executable" test -x "$root/usr/bin/$package"
   check "installed program has no run path" no_run_path "$root/usr/bin/$package"
+  check "installed window program has no run path" no_run_path "$root/usr/libexec/$package/array-demo-window"
+  check "installed program loads no Qt" bash -c "! ldd '$root/usr/bin/$package' | grep -q libQt6"
 
   local desktop=$root/usr/share/applications/$app_id.desktop
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml

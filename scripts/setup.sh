@@ -14,6 +14,7 @@ packages=(
   libgmp-dev
   dbus dbus-x11 at-spi2-core python3-pyatspi
   debootstrap
+  bindfs
 )
 
 missing=()

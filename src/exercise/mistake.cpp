@@ -332,6 +332,24 @@ private:
             return Say(MistakeKind::BoundNotPassed, "После цикла " + name + " на шаг дальше границы", write,
                        "в " + name + " записано " + Text(before_[static_cast<std::size_t>(s)]));
         }
+        return LoopVariableLeftRead(r, p);
+    }
+
+    // The step used a loop variable after a loop that left it at its last value (a Pascal for, a Python range),
+    // and the pupil moved it one step further.
+    std::optional<Mistake> LoopVariableLeftRead(Int128 r, Int128 p) const {
+        for (int s : ReadCells()) {
+            const int write = trace_.LastWriteBefore(s, k_ - 1);
+            const auto pass = write == 0 ? std::nullopt : LoopPassAt(write, s);
+            if (!pass || p - r != pass->delta) continue;
+            int check = 0;  // the header's last step: it ends the loop without writing
+            for (int k = write + 1; k < k_; ++k)
+                if (trace_.LineAt(k) == trace_.LineAt(write)) check = k;
+            if (check == 0 || Writes(check, s) || !LeavesLoop(check, write)) continue;
+            const std::string name = layout_.CellName(s);
+            return Say(MistakeKind::StepPastBound, "После цикла " + name + " остаётся на последнем значении", check,
+                       "в " + name + " осталось " + Text(before_[static_cast<std::size_t>(s)]));
+        }
         return std::nullopt;
     }
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range };
@@ -19,7 +18,7 @@ class TComponent;
 class ChangeListener {
 public:
     virtual void PropertyChanged(TComponent& sender, Prop prop) = 0;
-    // The component is being destroyed (its form removes it): a view goes with it.
+    // The form is about to destroy the component (TForm::Destroy): a view goes with it.
     virtual void Released(TComponent& sender) { (void)sender; }
 
 protected:
@@ -29,10 +28,7 @@ protected:
 class TComponent {
 public:
     explicit TComponent(std::string name) : name_(std::move(name)) {}
-    virtual ~TComponent() {
-        // Each listener hears it once and may remove itself, or delete its view, while being told.
-        for (ChangeListener* l : std::exchange(listeners_, {})) l->Released(*this);
-    }
+    virtual ~TComponent() = default;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 

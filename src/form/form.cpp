@@ -10,6 +10,8 @@ TComponent* TForm::FindComponent(std::string_view name) const {
 
 void TForm::Destroy(TControl& control) {
     while (!control.Controls().empty()) Destroy(*control.Controls().back());
+    // A copy: each listener may remove itself, or delete its view, while being told.
+    for (ChangeListener* listener : std::vector(control.Listeners())) listener->Released(control);
     control.SetParent(nullptr);
     std::erase_if(components_, [&control](const auto& c) { return c.get() == &control; });
 }

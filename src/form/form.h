@@ -23,7 +23,7 @@ public:
         return made;
     }
 
-    // Removes a control and every control on it; their views must be gone already.
+    // Removes a control and every control on it, children first; each one's listeners are told before it goes.
     void Destroy(TControl& control);
 
     TComponent* FindComponent(std::string_view name) const;

@@ -1,4 +1,5 @@
-// The lexer: positions count lines from 1 and characters (not bytes) from 1.
+// The lexer: positions count lines from 1 and characters (not bytes) from 1. Comments nest as in Free Pascal's
+// objfpc mode: "{" inside "{ }" and "(*" inside "(* *)" open a deeper level, each kind counting only its own.
 #include "lexer.h"
 
 #include <array>
@@ -7,14 +8,17 @@
 namespace pascal {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Tok>, 24> kKeywords = {{
+constexpr std::array<std::pair<std::string_view, Tok>, 26> kKeywords = {{
     {"program", Tok::Program}, {"const", Tok::Const}, {"var", Tok::Var},     {"array", Tok::Array},
     {"of", Tok::Of},           {"begin", Tok::Begin}, {"end", Tok::EndKw},   {"if", Tok::If},
     {"then", Tok::Then},       {"else", Tok::Else},   {"for", Tok::For},     {"to", Tok::To},
     {"downto", Tok::Downto},   {"do", Tok::Do},       {"while", Tok::While}, {"repeat", Tok::Repeat},
     {"until", Tok::Until},     {"div", Tok::Div},     {"mod", Tok::Mod},     {"and", Tok::And},
     {"or", Tok::Or},           {"not", Tok::Not},     {"true", Tok::True},   {"false", Tok::False},
+    {"case", Tok::Case},       {"otherwise", Tok::Otherwise},
 }};
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -22,7 +26,9 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 class Lexer {
 public:
-    Lexer(std::string_view source, std::vector<Diagnostic>& errors) : src_(source), errors_(errors) {}
+    Lexer(std::string_view source, std::vector<Diagnostic>& errors) : src_(source), errors_(errors) {
+        if (src_.starts_with(kUtf8Bom)) at_ = kUtf8Bom.size();  // Windows editors write one; it is not a column
+    }
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
@@ -62,9 +68,9 @@ private:
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
                 Step();
             } else if (c == '{') {
-                SkipUntil("}", "комментарий «{» не закрыт");
+                SkipBraceComment();
             } else if (c == '(' && Peek(1) == '*') {
-                SkipUntil("*)", "комментарий «(*» не закрыт");
+                SkipParenComment();
             } else if (c == '/' && Peek(1) == '/') {
                 while (at_ < src_.size() && Peek() != '\n') Step();
             } else {
@@ -73,16 +79,38 @@ private:
         }
     }
 
-    void SkipUntil(std::string_view close, const char* unclosed) {
+    void SkipBraceComment() {
         const Pos start = Here();
         Step();
-        if (close.size() == 2) Step();
-        while (at_ < src_.size() && src_.substr(at_, close.size()) != close) Step();
-        if (at_ >= src_.size()) {
-            Error(start, unclosed);
-            return;
+        for (int level = 1; level > 0; Step()) {
+            if (at_ >= src_.size()) return Error(start, "комментарий «{» не закрыт");
+            if (Peek() == '{') ++level;
+            if (Peek() == '}') --level;
         }
-        for (std::size_t i = 0; i < close.size(); ++i) Step();
+    }
+
+    // Free Pascal's own reading of "(* *)": a "(*" that a ")" follows at once closes a level rather than opening
+    // one, so "(*(*)" is a whole comment and "(*)" opens one.
+    void SkipParenComment() {
+        const Pos start = Here();
+        Step();
+        Step();
+        int level = 1;
+        enum { None, Star, Paren, ParenStar } seen = None;
+        while (level > 0) {
+            if (at_ >= src_.size()) return Error(start, "комментарий «(*» не закрыт");
+            const char c = Peek();
+            if (seen == ParenStar && c != ')') ++level;
+            if (c == '*') {
+                seen = seen == Paren ? ParenStar : Star;
+            } else if (c == ')' && (seen == Star || seen == ParenStar)) {
+                --level;
+                seen = None;
+            } else {
+                seen = c == '(' ? Paren : None;
+            }
+            Step();
+        }
     }
 
     bool Lex(Token& t) {

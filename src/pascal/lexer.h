@@ -12,7 +12,7 @@ namespace pascal {
 enum class Tok : std::uint8_t {
     End, Name, Number, String, Real,
     Program, Const, Var, Array, Of, Begin, EndKw, If, Then, Else, For, To, Downto, Do, While, Repeat, Until,
-    Div, Mod, And, Or, Not, True, False,
+    Div, Mod, And, Or, Not, True, False, Case, Otherwise,
     Plus, Minus, Star, Slash, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
     Assign, Colon, Semicolon, Comma, Dot, DotDot, LParen, RParen, LBracket, RBracket,
 };

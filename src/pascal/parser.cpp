@@ -1,23 +1,23 @@
 // Recursive descent over the subset's grammar, with Pascal's operator precedence.
 #include "parser.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pascal {
 
 std::string UnsupportedWord(std::string_view w) {
-    static constexpr std::array<std::string_view, 17> kTypes = {
-        "real", "double", "single", "extended", "boolean", "char", "string", "longint", "int64",
-        "byte", "word", "shortint", "smallint", "cardinal", "longword", "qword", "text"};
+    static constexpr std::array<std::string_view, 14> kTypes = {
+        "real", "double", "single", "extended", "char", "string", "byte", "word", "shortint", "smallint", "cardinal",
+        "longword", "qword", "text"};
     static constexpr std::array<std::string_view, 10> kDeclarations = {
         "procedure", "function", "type", "label", "uses", "record", "set", "file", "unit", "object"};
-    static constexpr std::array<std::string_view, 33> kOthers = {
-        "read", "readln", "case", "goto", "with", "exit", "break", "continue", "halt", "inc", "dec", "sqr",
-        "sqrt", "abs", "random", "randomize", "length", "ord", "chr", "odd", "succ", "pred", "xor", "shl",
-        "shr", "in", "nil", "packed", "trunc", "round", "class", "pointer", "swap"};
+    static constexpr std::array<std::string_view, 23> kOthers = {
+        "goto", "with", "halt", "sqrt", "random", "randomize", "length", "ord", "chr", "succ", "pred", "xor", "shl",
+        "shr", "in", "nil", "packed", "trunc", "round", "class", "pointer", "swap", "eof"};
     const std::string quoted = "«" + std::string(w) + "»";
     for (auto t : kTypes)
-        if (t == w) return "тип " + quoted + " не поддерживается: есть только integer и массивы integer";
+        if (t == w) return "тип " + quoted + " не поддерживается: есть integer, longint, int64, boolean и массивы из них";
     for (auto d : kDeclarations)
         if (d == w) return quoted + " не поддерживается: только разделы const и var";
     for (auto o : kOthers)
@@ -25,9 +25,18 @@ std::string UnsupportedWord(std::string_view w) {
     return {};
 }
 
+bool IsBuiltinWord(std::string_view w) {
+    static constexpr std::array<std::string_view, 16> kWords = {
+        "integer", "longint", "int64", "boolean", "write", "writeln", "read", "readln", "inc", "dec", "abs", "sqr",
+        "odd", "break", "continue", "exit"};
+    return std::find(kWords.begin(), kWords.end(), w) != kWords.end();
+}
+
 namespace {
 
-struct Failure {};  // unwinds the statement or declaration being parsed after its error was recorded
+struct Failure {};
+
+constexpr const char* kTooManyIndexes = "массивы больше чем с двумя индексами не поддерживаются";  // unwinds the statement or declaration being parsed after its error was recorded
 
 class Parser {
 public:
@@ -165,24 +174,14 @@ private:
         Expect(Tok::Colon);
         Symbol type;
         type.firstLine = names.front()->pos.line;
-        if (At(Tok::Array)) {
-            Take();
-            type.kind = SymbolKind::Array;
-            Expect(Tok::LBracket);
-            type.lowExpr = ParseExpression();
-            Expect(Tok::DotDot);
-            type.highExpr = ParseExpression();
-            if (At(Tok::Comma)) Fail(Peek().pos, "двумерные массивы не поддерживаются");
-            Expect(Tok::RBracket);
-            Expect(Tok::Of);
-            if (At(Tok::Array)) Fail(Peek().pos, "двумерные массивы не поддерживаются");
-        }
-        ExpectTypeInteger();
+        if (Accept(Tok::Array)) ParseArrayType(type);
+        type.type = ParseElementType();
         Expect(Tok::Semicolon);
         type.lastLine = lastLine_;
         for (const Token* n : names) {
             Symbol s;
             s.kind = type.kind;
+            s.type = type.type;
             s.name = n->spelling;
             s.pos = n->pos;
             s.firstLine = type.firstLine;
@@ -191,19 +190,55 @@ private:
                 s.lowExpr = Clone(*type.lowExpr);
                 s.highExpr = Clone(*type.highExpr);
             }
+            if (type.low2Expr) {
+                s.low2Expr = Clone(*type.low2Expr);
+                s.high2Expr = Clone(*type.high2Expr);
+            }
             program.symbols.push_back(std::move(s));
         }
     }
 
-    void ExpectTypeInteger() {
-        const Token& t = Peek();
-        if (t.kind == Tok::Name && t.text == "integer") {
-            Take();
-            return;
+    // array[a..b] of, array[a..b, c..d] of, or array[a..b] of array[c..d] of: both forms make a grid.
+    void ParseArrayType(Symbol& type) {
+        type.kind = SymbolKind::Array;
+        Expect(Tok::LBracket);
+        ParseRange(type.lowExpr, type.highExpr);
+        if (Accept(Tok::Comma)) {
+            type.kind = SymbolKind::Grid;
+            ParseRange(type.low2Expr, type.high2Expr);
+            if (At(Tok::Comma)) Fail(Peek().pos, kTooManyIndexes);
         }
-        if (t.kind == Tok::Name && !UnsupportedWord(t.text).empty()) Fail(t.pos, UnsupportedWord(t.text));
-        if (t.kind == Tok::Name) Fail(t.pos, "неизвестный тип «" + t.spelling + "»: есть только integer");
-        Unexpected("«integer»");
+        Expect(Tok::RBracket);
+        Expect(Tok::Of);
+        if (!At(Tok::Array)) return;
+        if (type.kind == SymbolKind::Grid) Fail(Peek().pos, kTooManyIndexes);
+        Take();
+        type.kind = SymbolKind::Grid;
+        Expect(Tok::LBracket);
+        ParseRange(type.low2Expr, type.high2Expr);
+        if (At(Tok::Comma)) Fail(Peek().pos, kTooManyIndexes);
+        Expect(Tok::RBracket);
+        Expect(Tok::Of);
+        if (At(Tok::Array)) Fail(Peek().pos, kTooManyIndexes);
+    }
+
+    void ParseRange(std::unique_ptr<Expr>& low, std::unique_ptr<Expr>& high) {
+        low = ParseExpression();
+        Expect(Tok::DotDot);
+        high = ParseExpression();
+    }
+
+    // integer and longint are both 32 bits in objfpc mode.
+    Type ParseElementType() {
+        const Token& t = Peek();
+        if (t.kind == Tok::Name) {
+            if (t.text == "integer" || t.text == "longint") return Take(), Type::Integer;
+            if (t.text == "int64") return Take(), Type::Int64;
+            if (t.text == "boolean") return Take(), Type::Boolean;
+            if (!UnsupportedWord(t.text).empty()) Fail(t.pos, UnsupportedWord(t.text));
+            Fail(t.pos, "неизвестный тип «" + t.spelling + "»: есть integer, longint, int64 и boolean");
+        }
+        Unexpected("тип");
     }
 
     static std::unique_ptr<Expr> Clone(const Expr& e) {
@@ -215,6 +250,7 @@ private:
         c->value = e.value;
         if (e.left) c->left = Clone(*e.left);
         if (e.right) c->right = Clone(*e.right);
+        for (const auto& a : e.args) c->args.push_back(Clone(*a));
         return c;
     }
 
@@ -246,7 +282,7 @@ private:
     void Synchronize() {
         int level = 0;
         while (!At(Tok::End)) {
-            if (At(Tok::Begin) || At(Tok::Repeat)) ++level;
+            if (At(Tok::Begin) || At(Tok::Repeat) || At(Tok::Case)) ++level;
             if (At(Tok::EndKw) || At(Tok::Until)) {
                 if (level == 0) return;
                 --level;
@@ -278,13 +314,20 @@ private:
         case Tok::For: return ParseFor();
         case Tok::While: return ParseWhile();
         case Tok::Repeat: return ParseRepeat();
+        case Tok::Case: return ParseCase();
         case Tok::Name:
             if (t.text == "write" || t.text == "writeln") return ParseWrite();
+            if (t.text == "read" || t.text == "readln") return ParseRead();
+            if (t.text == "inc" || t.text == "dec") return ParseIncDec();
+            if (t.text == "break") return ParseJump(StmtKind::Break);
+            if (t.text == "continue") return ParseJump(StmtKind::Continue);
+            if (t.text == "exit") return ParseJump(StmtKind::Exit);
             return ParseAssignment();
         case Tok::Semicolon:
         case Tok::EndKw:
         case Tok::Until:
         case Tok::Else:
+        case Tok::Otherwise:
         case Tok::End:
             return NewStmt(StmtKind::Empty, t.pos);
         default:
@@ -363,6 +406,70 @@ private:
         return Finish(std::move(s));
     }
 
+    // read(a, b), readln(a), readln: each argument a variable or an element.
+    std::unique_ptr<Stmt> ParseRead() {
+        const Token& name = Take();
+        auto s = NewStmt(StmtKind::Read, name.pos);
+        s->name = name.text;
+        s->newline = name.text == "readln";
+        if (Accept(Tok::LParen)) {
+            if (!At(Tok::RParen)) {
+                do s->targets.push_back(ParseVariableReference());
+                while (Accept(Tok::Comma));
+            }
+            Expect(Tok::RParen);
+        }
+        return Finish(std::move(s));
+    }
+
+    // inc(x), inc(x, n), dec(x), dec(x, n): a call of the built-in procedure, kept as written.
+    std::unique_ptr<Stmt> ParseIncDec() {
+        const Token& name = Take();
+        auto s = NewStmt(StmtKind::Call, name.pos);
+        s->name = name.text;
+        if (!At(Tok::LParen)) Fail(Peek().pos, "у «" + name.spelling + "» нужна переменная в скобках: " + name.text + "(x)");
+        Take();
+        s->callArgs.push_back(ParseVariableReference());
+        if (Accept(Tok::Comma)) s->callArgs.push_back(ParseExpression());
+        if (At(Tok::Comma)) Fail(Peek().pos, "у «" + name.spelling + "» не больше двух аргументов");
+        Expect(Tok::RParen);
+        return Finish(std::move(s));
+    }
+
+    std::unique_ptr<Stmt> ParseJump(StmtKind kind) {
+        const Token& name = Take();
+        if (At(Tok::LParen)) Fail(Peek().pos, "«" + name.spelling + "» пишется без скобок");
+        return Finish(NewStmt(kind, name.pos));
+    }
+
+    // case e of labels: statement; ... [else statements] end. The else part is a list, held as a compound.
+    std::unique_ptr<Stmt> ParseCase() {
+        auto s = NewStmt(StmtKind::Case, Take().pos);
+        s->expr = ParseExpression();
+        Expect(Tok::Of);
+        while (!At(Tok::EndKw) && !At(Tok::Else) && !At(Tok::Otherwise)) {
+            CaseArm arm;
+            do {
+                CaseLabel label;
+                label.low = ParseExpression();
+                if (Accept(Tok::DotDot)) label.high = ParseExpression();
+                arm.labels.push_back(std::move(label));
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Colon);
+            arm.body = ParseStatement();
+            s->arms.push_back(std::move(arm));
+            if (!Accept(Tok::Semicolon)) break;
+        }
+        if (s->arms.empty()) Unexpected("значение варианта");
+        if (At(Tok::Else) || At(Tok::Otherwise)) {
+            s->elseBody = NewStmt(StmtKind::Compound, Take().pos);
+            ParseStatementList(s->elseBody->list);
+            s->elseBody->lastLine = lastLine_;
+        }
+        Expect(Tok::EndKw);
+        return Finish(std::move(s));
+    }
+
     std::unique_ptr<Stmt> ParseAssignment() {
         auto s = NewStmt(StmtKind::Assign, Peek().pos);
         s->target = ParseVariableReference();
@@ -373,21 +480,33 @@ private:
         return Finish(std::move(s));
     }
 
-    // A name, or an array element.
+    // A name, or an array element: A[i], A[i, j] or A[i][j] (the last two are the same element of a grid).
     std::unique_ptr<Expr> ParseVariableReference() {
         const Token& name = ExpectName();
         auto e = std::make_unique<Expr>();
         e->kind = ExprKind::Name;
         e->pos = name.pos;
         e->text = name.spelling;
-        if (Accept(Tok::LBracket)) {
-            e->kind = ExprKind::Index;
-            e->left = ParseExpression();
-            if (At(Tok::Comma)) Fail(Peek().pos, "двумерные массивы не поддерживаются");
+        if (!At(Tok::LBracket)) return e;
+        auto element = std::make_unique<Expr>();
+        element->kind = ExprKind::Index;
+        element->pos = name.pos;
+        element->text = name.spelling;
+        element->left = std::move(e);
+        Take();
+        element->right = ParseExpression();
+        if (Accept(Tok::Comma)) element->args.push_back(ParseExpression());
+        if (At(Tok::Comma)) Fail(Peek().pos, kTooManyIndexes);
+        Expect(Tok::RBracket);
+        if (At(Tok::LBracket)) {
+            if (!element->args.empty()) Fail(Peek().pos, kTooManyIndexes);
+            Take();
+            element->args.push_back(ParseExpression());
+            if (At(Tok::Comma)) Fail(Peek().pos, kTooManyIndexes);
             Expect(Tok::RBracket);
-            if (At(Tok::LBracket)) Fail(Peek().pos, "двумерные массивы не поддерживаются");
+            if (At(Tok::LBracket)) Fail(Peek().pos, kTooManyIndexes);
         }
-        return e;
+        return element;
     }
 
     // --- expressions --------------------------------------------------------------------------------
@@ -443,20 +562,10 @@ private:
         return left;
     }
 
+    // A sign belongs to the factor after it, as in Free Pascal: -x and 255 is (-x) and 255.
     std::unique_ptr<Expr> ParseSimple() {
         Chain chain(*this);
-        std::unique_ptr<Expr> left;
-        if (At(Tok::Plus) || At(Tok::Minus)) {
-            const Token& sign = Take();
-            auto e = std::make_unique<Expr>();
-            e->kind = ExprKind::Unary;
-            e->op = sign.kind == Tok::Minus ? Op::Neg : Op::Plus;
-            e->pos = sign.pos;
-            e->left = ParseTerm();
-            left = std::move(e);
-        } else {
-            left = ParseTerm();
-        }
+        std::unique_ptr<Expr> left = ParseTerm();
         while (AddingOf(Peek().kind) != Op::None) {
             const Op op = AddingOf(Peek().kind);
             const Pos pos = Take().pos;
@@ -499,8 +608,10 @@ private:
             return e;
         case Tok::Name:
             if (t.text == "write" || t.text == "writeln") Fail(t.pos, "«" + t.spelling + "» не даёт значения");
+            if (t.text == "abs" || t.text == "sqr" || t.text == "odd") return ParseCall();
             if (Peek(1).kind == Tok::LParen) {
                 if (auto why = UnsupportedWord(t.text); !why.empty()) Fail(t.pos, why);
+                if (IsBuiltinWord(t.text)) Fail(t.pos, "«" + t.spelling + "» не даёт значения");
                 Fail(t.pos, "функция «" + t.spelling + "» не поддерживается");
             }
             return ParseVariableReference();
@@ -521,6 +632,21 @@ private:
         default:
             Unexpected("выражение");
         }
+    }
+
+    // abs(e), sqr(e), odd(e): the built-in function by its lower-case name, its one argument in args.
+    std::unique_ptr<Expr> ParseCall() {
+        const Token& name = Take();
+        auto e = std::make_unique<Expr>();
+        e->kind = ExprKind::Call;
+        e->pos = name.pos;
+        e->text = name.text;
+        if (!At(Tok::LParen)) Fail(Peek().pos, "у «" + name.spelling + "» нужен аргумент в скобках: " + name.text + "(x)");
+        Take();
+        e->args.push_back(ParseExpression());
+        if (At(Tok::Comma)) Fail(Peek().pos, "у «" + name.spelling + "» один аргумент");
+        Expect(Tok::RParen);
+        return e;
     }
 
     const std::vector<Token>& toks_;

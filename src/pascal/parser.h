@@ -13,5 +13,7 @@ Program Parse(const std::vector<Token>& tokens, std::vector<Diagnostic>& errors)
 
 // The message for a word of Pascal this subset leaves out, or "" when the word is not one.
 std::string UnsupportedWord(std::string_view lowerName);
+// The types and built-in routines the subset knows by name (lower case); a program may not declare them.
+bool IsBuiltinWord(std::string_view lowerName);
 
 }  // namespace pascal

@@ -24,6 +24,9 @@ struct Compilation {
 
 Compilation Compile(std::string_view source);
 
+// Whether the program has a read or readln anywhere: only then does a command line need its standard input.
+bool ReadsInput(const Compilation& compilation);
+
 // Runs a compiled program (compilation.Ok() must hold).
 RunResult Run(const Compilation& compilation, const RunOptions& options = {});
 

@@ -75,14 +75,16 @@ std::string Normalized(std::string_view text) {
 
 }  // namespace
 
-ProgramDescription PracticeTask::Description() const {
+ProgramDescription PracticeTask::Description(tree::Language language) const {
+    const bool python = language == tree::Language::Python;
+    if (python && pythonSource.empty()) throw std::logic_error("practice task without a Python twin: " + file);
     ProgramDescription program;
-    program.source = std::string(source);
-    program.language = LanguageOfPath(file).value_or(tree::Language::Pascal);
-    program.title = title + " — " + file;
+    program.source = std::string(python ? pythonSource : source);
+    program.language = python ? tree::Language::Python : LanguageOfPath(file).value_or(tree::Language::Pascal);
+    program.file = python ? std::filesystem::path(file).replace_extension(".py").string() : file;
+    program.title = title + " — " + program.file;
     program.question = question;
     program.origin = ProgramOrigin::PracticeTask;
-    program.file = file;
     program.input = std::string(input);
     return program;
 }
@@ -103,14 +105,16 @@ std::string LevelName(int level) {
 const PracticeTask* PracticeTaskOf(std::string_view source) {
     const std::string text = Normalized(source);
     for (const PracticeTask& task : PracticeTasks())
-        if (Normalized(task.source) == text) return &task;
+        if (Normalized(task.source) == text || (!task.pythonSource.empty() && Normalized(task.pythonSource) == text))
+            return &task;
     return nullptr;
 }
 
 ProgramDescription DescribeProgramFile(const std::string& path, std::string source) {
     const tree::Language language = LanguageOfPath(path).value_or(tree::Language::Pascal);
     if (const PracticeTask* task = PracticeTaskOf(source)) {
-        ProgramDescription program = task->Description();
+        const bool python = !task->pythonSource.empty() && Normalized(task->pythonSource) == Normalized(source);
+        ProgramDescription program = task->Description(python ? tree::Language::Python : tree::Language::Pascal);
         program.source = std::move(source);
         program.file = path;
         return program;

@@ -15,17 +15,17 @@ struct PracticeTask {
     Question question;     // its text and what it asks for
     std::string_view source;
     std::string_view input;  // the file <name>.in beside it, if any: what the program reads
-    // The task as the window shows it: "title — file".
-    ProgramDescription Description() const;
     std::string_view pythonSource;  // the same task in Python (tasks/NAME.py), empty when there is none
+    // The task as the window shows it, "title — file", in Pascal or in its Python twin (which must exist).
+    ProgramDescription Description(tree::Language language = tree::Language::Pascal) const;
 };
 
 // Every task, easy to hard; the built-in program is the first. Read from the compiled-in index on first use.
 const std::vector<PracticeTask>& PracticeTasks();
 // "Простые", "Средние", "Сложные".
 std::string LevelName(int level);
-// The task whose program this text is (line ends and a final line end aside), or null: a task's file opened from
-// anywhere keeps its question.
+// The task whose program, or Python twin, this text is (line ends and a final line end aside), or null: a task's
+// file opened from anywhere keeps its question.
 const PracticeTask* PracticeTaskOf(std::string_view source);
 // A program file as the window opens it: a task of the set keeps its title and question, another file asks what
 // it prints.

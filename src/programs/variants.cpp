@@ -1,6 +1,7 @@
 // Drawing variants: a small scanner finds the literals, the interpreter judges each drawn program.
 #include "variants.h"
 
+#include "pascal.h"
 #include "program_source.h"
 
 #include <algorithm>
@@ -12,20 +13,54 @@ namespace {
 
 bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
+// The column (in characters, from 1) of the text after a line's start.
+int Utf8Column(std::string_view beforeOnLine) {
+    return 1 + static_cast<int>(std::count_if(beforeOnLine.begin(), beforeOnLine.end(),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::vector<std::int64_t> ArrayBounds(std::string_view source) {
+// What the compiled program tells the scanner: every bound of its arrays and grids, and where its case labels' numbers
+// stand (line and column).
+struct ProgramFacts {
     std::vector<std::int64_t> bounds;
-    const BuiltProgram built = BuildProgram(source, {.run = {.stepLimit = 1}});
-    if (!built.trace) return bounds;
-    for (const Variable& v : built.trace->Layout().Variables()) {
-        if (v.IsArray()) bounds.insert(bounds.end(), {v.low, v.high});
+    std::set<std::pair<int, int>> labelNumbers;
+};
+
+void CollectNumbers(const tree::Expr& e, std::set<std::pair<int, int>>& at) {
+    if (e.kind == tree::ExprKind::Number) at.insert({e.pos.line, e.pos.column});
+    if (e.left) CollectNumbers(*e.left, at);
+    if (e.right) CollectNumbers(*e.right, at);
+}
+
+void CollectLabels(const tree::Stmt& s, std::set<std::pair<int, int>>& at) {
+    for (const auto& arm : s.arms) {
+        for (const auto& label : arm.labels) {
+            CollectNumbers(*label.low, at);
+            if (label.high) CollectNumbers(*label.high, at);
+        }
+        CollectLabels(*arm.body, at);
     }
-    return bounds;
+    for (const auto& inner : s.list) CollectLabels(*inner, at);
+    if (s.body) CollectLabels(*s.body, at);
+    if (s.elseBody) CollectLabels(*s.elseBody, at);
+}
+
+ProgramFacts FactsOf(std::string_view source) {
+    ProgramFacts facts;
+    const pascal::Compilation c = pascal::Compile(source);
+    if (!c.Ok()) return facts;
+    for (const Variable& v : c.layout.Variables()) {
+        if (v.IsArray()) facts.bounds.insert(facts.bounds.end(), {v.low, v.high});
+        if (v.shape == Shape::Grid) facts.bounds.insert(facts.bounds.end(), {v.low2, v.high2});
+    }
+    for (const auto& s : c.program->body) CollectLabels(*s, facts.labelNumbers);
+    return facts;
 }
 
 // The widest whitespace-separated word of the output and its number of lines.
@@ -52,8 +87,11 @@ std::size_t WidestCell(const Trace& trace) {
 }  // namespace
 
 std::vector<VariableConstant> VariableConstants(std::string_view source) {
-    const std::vector<std::int64_t> bounds = ArrayBounds(source);
+    const ProgramFacts facts = FactsOf(source);
+    const std::vector<std::int64_t>& bounds = facts.bounds;
     std::vector<VariableConstant> found;
+    int line = 1;
+    std::size_t lineStart = 0;
     bool inBody = false;
     int brackets = 0;
     bool inWrite = false;
@@ -89,7 +127,14 @@ std::vector<VariableConstant> VariableConstants(std::string_view source) {
             const bool width = inWrite && before > 0 && source[before - 1] == ':';
             const bool bound = std::find(bounds.begin(), bounds.end(), value) != bounds.end() ||
                                std::find(bounds.begin(), bounds.end(), -value) != bounds.end();
-            if (inBody && brackets == 0 && !width && !bound && end - i <= 6) {
+            for (std::size_t at = lineStart; at < i; ++at) {
+                if (source[at] == '\n') {
+                    ++line;
+                    lineStart = at + 1;
+                }
+            }
+            const bool label = facts.labelNumbers.contains({line, Utf8Column(source.substr(lineStart, i - lineStart))});
+            if (inBody && brackets == 0 && !width && !bound && !label && end - i <= 6) {
                 const std::int64_t spread = std::max<std::int64_t>(2, value / 2);
                 found.push_back({i, end - i, value, value == 0 ? 0 : std::max<std::int64_t>(1, value - spread), value + spread});
             }
@@ -106,9 +151,9 @@ std::vector<VariableConstant> VariableConstants(std::string_view source) {
     return found;
 }
 
-std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts) {
+std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts, std::string_view input) {
     const std::vector<VariableConstant> constants = VariableConstants(source);
-    const BuiltProgram original = BuildProgram(source);
+    const BuiltProgram original = BuildProgram(source, {.run = {.input = std::string(input)}});
     if (constants.empty() || !original.Ok() || original.end != tree::RunEnd::Finished) return std::nullopt;
     const auto shape = OutputShape(original.output);
     const std::size_t widestCell = WidestCell(*original.trace);
@@ -122,7 +167,7 @@ std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, 
             drawn.replace(it->offset, it->length, std::to_string(pick(random)));
         }
         if (drawn == source) continue;
-        const BuiltProgram built = BuildProgram(drawn, {.run = {.stepLimit = stepLimit}});
+        const BuiltProgram built = BuildProgram(drawn, {.run = {.stepLimit = stepLimit, .input = std::string(input)}});
         if (!built.Ok() || built.end != tree::RunEnd::Finished) continue;
         const auto drawnShape = OutputShape(built.output);
         if (drawnShape.first > shape.first || drawnShape.second != shape.second) continue;

@@ -16,8 +16,8 @@ struct VariableConstant {
     std::int64_t high = 0;
 };
 
-// The literals after the main "begin" outside index brackets, write widths, strings and comments,
-// and not equal to an array bound (those usually tie loops to the array).
+// The literals after the main "begin" outside index brackets, write widths, case labels (which must stay distinct),
+// strings and comments, and not equal to an array's or a grid's bound (those usually tie loops to the array).
 std::vector<VariableConstant> VariableConstants(std::string_view source);
 
 struct Variant {
@@ -26,5 +26,7 @@ struct Variant {
 };
 
 // Draws constants until the program compiles, runs to its end within a few times the original's steps, prints
-// as many lines with no value wider than the original's and differs from it. Nothing after maxAttempts.
-std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts = 200);
+// as many lines with no value wider than the original's and differs from it. Nothing after maxAttempts. A program
+// that reads is judged on the task's input.
+std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts = 200,
+                                   std::string_view input = {});

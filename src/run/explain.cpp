@@ -62,8 +62,7 @@ public:
             o.cut = true;
             return o;
         }
-        const std::vector<CellValue> before =
-            o.step == 1 ? trace_.Initial().values : trace_.FrameAt(o.step - 1).values;
+        const std::vector<CellValue> before = trace_.ValuesAt(o.step - 1);
         NameScalars(o, before);
         for (const auto& m : trace_.MarksAt(o.step)) {
             if (m.mark != Mark::Read || !trace_.Layout().VariableOf(m.cell).IsArray()) continue;
@@ -130,10 +129,10 @@ private:
     int lines_ = 0;
 };
 
-// Marks every link whose value the cell no longer holds at the explained moment.
-void MarkEarlier(Origin& o, const std::vector<CellValue>& now) {
-    o.earlier = o.step != 0 && !(now[static_cast<std::size_t>(o.cell)] == o.value);
-    for (Origin& source : o.sources) MarkEarlier(source, now);
+// Marks every link whose value the cell no longer holds at the explained moment k.
+void MarkEarlier(Origin& o, const Trace& trace, int k) {
+    o.earlier = o.step != 0 && !(trace.ValueAt(o.cell, k) == o.value);
+    for (Origin& source : o.sources) MarkEarlier(source, trace, k);
 }
 
 // Neighbouring plain pieces joined, so a view gets one run of text between links.
@@ -157,9 +156,8 @@ int LastRealStep(const Trace& trace) {
 }
 
 Origin Explain(const Trace& trace, int cell, int k) {
-    const std::vector<CellValue> now = k == 0 ? trace.Initial().values : trace.FrameAt(k).values;
-    Origin origin = Tracer(trace).Follow(cell, now.at(static_cast<std::size_t>(cell)), k);
-    MarkEarlier(origin, now);
+    Origin origin = Tracer(trace).Follow(cell, trace.ValueAt(cell, k), k);
+    MarkEarlier(origin, trace, k);
     return origin;
 }
 

@@ -21,6 +21,8 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
+    input_ = trace_->ConsumedInput();
+    if (input_) headers_.emplace_back("Ввод");
     outputColumn_ = static_cast<int>(headers_.size());
     headers_.emplace_back("Вывод");
     if (FaultRow() >= 0) headers_.emplace_back("Ошибка");
@@ -37,7 +39,8 @@ TraceColumn TraceTable::KindOf(int column) const {
     if (column == 1) return TraceColumn::Line;
     if (column == 2) return TraceColumn::Statement;
     if (column == outputColumn_) return TraceColumn::Output;
-    return column > outputColumn_ ? TraceColumn::Fault : TraceColumn::Cell;
+    if (column > outputColumn_) return TraceColumn::Fault;
+    return input_ && column == outputColumn_ - 1 ? TraceColumn::Input : TraceColumn::Cell;
 }
 
 int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
@@ -63,7 +66,7 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     } else if (before != blocks_.end()) {
         values = before->values.back();
     } else {
-        values = trace_->FrameAt(first).values;  // after step `first`, i.e. row first - 1
+        values = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
     Block block{first, {}};
     const int last = std::min(first + kRowsPerBlock, RowCount());
@@ -108,7 +111,8 @@ std::string TraceTable::Text(int row, int column) const {
         return line > 0 && line <= static_cast<int>(listing.size())
                    ? Trimmed(listing[static_cast<std::size_t>(line - 1)])
                    : std::string();
-    case TraceColumn::Cell: return Values(row)[static_cast<std::size_t>(CellOf(column))].Text();
+    case TraceColumn::Cell: return trace_->Layout().Text(Values(row)[static_cast<std::size_t>(CellOf(column))]);
+    case TraceColumn::Input: return std::string(trace_->InputAt(row + 1));
     case TraceColumn::Output: return Output(row);
     case TraceColumn::Fault: return row == FaultRow() ? trace_->FaultMessage() : std::string();
     }
@@ -117,8 +121,16 @@ std::string TraceTable::Text(int row, int column) const {
 
 std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
-    if (KindOf(column) == TraceColumn::Output && trace_->KindAt(row + 1) != FrameKind::Ended) return VisibleOutput(text);
+    const TraceColumn kind = KindOf(column);
+    if (kind == TraceColumn::Input) return ShownInput(text);
+    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) != FrameKind::Ended) return VisibleOutput(text);
     return text;
+}
+
+std::string ShownInput(std::string_view text) {
+    // The blanks and line ends skipped before the first number are not what the step read.
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return VisibleOutput(first == std::string_view::npos ? text : text.substr(first));
 }
 
 std::string Trimmed(std::string_view text) {

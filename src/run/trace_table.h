@@ -11,7 +11,7 @@
 #include <vector>
 
 // What a column of the table holds.
-enum class TraceColumn { Step, Line, Statement, Cell, Output, Fault };
+enum class TraceColumn { Step, Line, Statement, Cell, Input, Output, Fault };
 
 // Row r (0-based) is step r + 1 of the run; the cells show their values after that step, as the memory
 // panel does. The run's end row (the closing message) therefore shows every cell reset to "?!", no line
@@ -25,8 +25,8 @@ public:
     const Trace& GetTrace() const { return *trace_; }
     int RowCount() const { return trace_->StepCount(); }
     int ColumnCount() const { return static_cast<int>(headers_.size()); }
-    // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it, "Вывод", and "Ошибка" when
-    // the run fails.
+    // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it, "Ввод" when the program
+    // reads anything, "Вывод", and "Ошибка" when the run fails.
     const std::vector<std::string>& Headers() const { return headers_; }
     // The row of the step that failed, -1 when the run did not fail.
     int FaultRow() const;
@@ -36,9 +36,10 @@ public:
     // The column showing a memory cell.
     int ColumnOf(int cell) const { return kCellsFrom + cell; }
 
-    // The text of a field; the output exactly as printed ("\n" for writeln).
+    // The text of a field; the input as consumed and the output exactly as printed ("\n" for writeln).
     std::string Text(int row, int column) const;
-    // The text as a reader sees it in a table: blanks and line breaks a step printed made visible.
+    // The text as a reader sees it in a table: blanks and line breaks a step read or printed made visible (those a
+    // read skipped before its first number left out).
     // Messages (the closing one, a fault's) stay as they are.
     std::string ShownText(int row, int column) const;
     // The values of every cell after the row's step.
@@ -64,6 +65,7 @@ private:
 
     std::shared_ptr<const Trace> trace_;
     std::vector<std::string> headers_;
+    bool input_ = false;  // the run read something: the table has an input column
     mutable std::list<Block> blocks_;  // most recently used first
 };
 
@@ -71,3 +73,5 @@ private:
 std::string Trimmed(std::string_view text);
 // Printed text made visible for a table: a blank as "·", a line break as "¶", so "  2" reads "··2".
 std::string VisibleOutput(std::string_view printed);
+// What a step read, as the table shows it: without the blanks skipped before the first number.
+std::string ShownInput(std::string_view text);

@@ -33,7 +33,8 @@ struct Diagnostic {
 // int64 (longint is Integer's 32 bits in objfpc mode).
 enum class Type : std::uint8_t { Unknown, Integer, Int64, Boolean, String, List };
 
-// Index: left is the array or list, right the index; a grid's second index is args[0].
+// Index: left is the array or list, right the index; a grid's second index is args[0] (Pascal's A[i, j] and A[i][j]
+// alike); text repeats the array's name and symbol its symbol when it is a named array.
 // Call: a built-in function named by text (abs, sqr, odd, len, min, max, sum, int, input, ...) with args; for a
 // method (Python's a.pop()) the object is args[0]. Python's int(input()) is Call "int" of Call "input".
 // ListLiteral: args are the elements. Compare: a chain a < b <= c, the operands in args, the operators in ops.
@@ -77,8 +78,9 @@ struct Expr {
     std::vector<Op> ops;                      // a comparison chain's operators
     // Filled by the checker.
     Type type = Type::Unknown;
-    bool constant = false;
+    bool constant = false;  // value holds the result; the operands are not evaluated at run time
     int symbol = -1;
+    bool rightFirst = false;  // the right operand is evaluated before the left (Pascal: the more complex one first)
 };
 
 // Assign: target := expr; several targets (Python's a, b = b, a) are targets/values, and targets with expr and
@@ -117,6 +119,8 @@ struct CaseArm {
     std::unique_ptr<Stmt> body;
 };
 
+// Pascal: Case's elseBody holds the else part's statement list as a Compound; Call's name is the procedure's
+// lower-case name, callArgs the variable first (inc(x, n)); Read's newline is readln's.
 struct Stmt {
     StmtKind kind = StmtKind::Empty;
     Pos pos;            // the first token
@@ -148,6 +152,7 @@ struct Stmt {
     std::vector<CaseArm> arms;
     std::string name;
     std::vector<std::unique_ptr<Expr>> callArgs;
+    bool valueFirst = false;  // an assignment (inc's amount) is computed before the target's index (filled by the checker)
 };
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };

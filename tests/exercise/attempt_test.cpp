@@ -73,11 +73,11 @@ const WholeRun kWholeRuns[] = {
     // Every known cell of every row: i and the elements written so far in steps 1..22 (143), all 12 cells in
     // steps 23..86 (768), and the 22 printed numbers.
     {Run::Builtin, Strict(), 143 + 768 + 22},
-    // x, q, r; i five times; four squares; s; the big product.
-    {Run::Signs, {}, 3 + 5 + 4 + 1 + 1},
-    {Run::Signs, WithLines(), 14 + 16},
-    // i 7 times, 6 squares, k := 1, 3 differences, k 3 times, i 4 times, 3 changed elements, the quotient.
-    {Run::Pairs, {}, 7 + 6 + 1 + 3 + 3 + 4 + 3 + 1},
+    // x, q, r; i four times (the loop's last check leaves it at the bound); four squares; s; the big product.
+    {Run::Signs, {}, 3 + 4 + 4 + 1 + 1},
+    {Run::Signs, WithLines(), 13 + 16},
+    // i 6 times, 6 squares, k := 1, 3 differences, k 3 times, i 3 times, 3 changed elements, the quotient.
+    {Run::Pairs, {}, 6 + 6 + 1 + 3 + 3 + 3 + 3 + 1},
     // 1 + 2 + 3 × 7 (steps 3..9) + 4 + 4 and the printed line.
     {Run::Range, Strict(), 1 + 2 + 21 + 4 + 4 + 1},
 };
@@ -389,7 +389,7 @@ protected:
         clock.Advance(std::chrono::seconds(754));
         FillAsScripted(attempt, {{{2, "q"}, {"-4"}},
                                  {{9, "вывод"}, {"4", "5"}},
-                                 {{12, "i"}, {"4"}},
+                                 {{15, "s"}, {"5"}},
                                  {{16, "вывод"}, {"-70000000000000000000"}}});
     }
     FakeClock clock;
@@ -399,28 +399,28 @@ protected:
 
 TEST_F(SignsAttempt, SummaryCountsEachKindAndLinksTheSteps) {
     AttemptSummary expected;
-    expected.answered = 14;
-    expected.right = 10;
+    expected.answered = 13;
+    expected.right = 9;
     expected.corrected = 3;
     expected.revealed = 1;
     expected.byKind[static_cast<std::size_t>(MistakeKind::EarlierPass)] = 1;
-    expected.byKind[static_cast<std::size_t>(MistakeKind::BoundNotPassed)] = 1;
+    expected.byKind[static_cast<std::size_t>(MistakeKind::StepPastBound)] = 1;
     expected.byKind[static_cast<std::size_t>(MistakeKind::NegativeDivision)] = 1;
     expected.byKind[static_cast<std::size_t>(MistakeKind::OverflowIgnored)] = 1;
-    expected.wrongSteps = {2, 9, 12, 16};
+    expected.wrongSteps = {2, 9, 15, 16};
     expected.duration = std::chrono::seconds(754);
     expected.finished = true;
     EXPECT_EQ(attempt.Summary(), expected);
     const auto pieces = SummaryPieces(attempt.Summary());
     EXPECT_EQ(PlainText(pieces),
-              "Верно с первого раза 10 из 14. Исправлено 3, показано 1.\n"
-              "Ошибки: прошлый проход цикла — 1, выход за границу цикла не учтён — 1, деление отрицательного числа — 1, "
+              "Верно с первого раза 9 из 13. Исправлено 3, показано 1.\n"
+              "Ошибки: прошлый проход цикла — 1, лишний шаг за границу цикла — 1, деление отрицательного числа — 1, "
               "переполнение не учтено — 1.\n"
-              "Шаги с ошибками: 2, 9, 12, 16.\nВремя: 12 мин 34 с.");
+              "Шаги с ошибками: 2, 9, 15, 16.\nВремя: 12 мин 34 с.");
     std::vector<int> links;
     for (const auto& p : pieces)
         if (p.step != 0) links.push_back(p.step);
-    EXPECT_EQ(links, (std::vector<int>{2, 9, 12, 16}));
+    EXPECT_EQ(links, (std::vector<int>{2, 9, 15, 16}));
 }
 
 TEST_F(SignsAttempt, CsvHasOneRowPerAnsweredCell) {
@@ -441,9 +441,8 @@ TEST_F(SignsAttempt, CsvHasOneRowPerAnsweredCell) {
         own + "9;8;вывод;4;9;показано;прошлый проход цикла;Это значение с прошлого прохода цикла: на шаге 9 напечатано 9",
         own + "10;7;i;4;4;верно;;",
         own + "11;8;вывод;16;16;верно;;",
-        own + "12;7;i;4;5;исправлено;выход за границу цикла не учтён;"
-              "На последней проверке цикла i выходит за границу: на шаге 12 в i записано 5",
-        own + "15;11;s;5;5;верно;;",
+        own + "15;11;s;5;4;исправлено;лишний шаг за границу цикла;"
+              "После цикла i остаётся на последнем значении: на шаге 12 в i осталось 4",
         own + "16;14;вывод;-70000000000000000000;3786976294838206464;исправлено;переполнение не учтено;"
               "Ты не учёл переполнение: на шаге 16 напечатано 3786976294838206464",
     };
@@ -461,7 +460,7 @@ TEST_F(SignsAttempt, ResultsCsvHasOneRowPerAttemptWithEachKindsCount) {
               "Строк спрошено;Строк верно;старое значение;соседний элемент;прошлый проход цикла;следующий проход цикла;"
               "выход за границу цикла не учтён;лишний шаг за границу цикла;деление отрицательного числа;"
               "переполнение не учтено;не та ветвь;другая ошибка;Шаги с ошибками\r\n"
-              "Иванова Маша;Знаки;2024-05-01 10:00:00;754;да;14;10;3;1;0;0;0;0;0;1;0;1;0;1;1;0;0;2, 9, 12, 16\r\n");
+              "Иванова Маша;Знаки;2024-05-01 10:00:00;754;да;13;9;3;1;0;0;0;0;0;1;0;0;1;1;1;0;0;2, 9, 15, 16\r\n");
 }
 
 }  // namespace

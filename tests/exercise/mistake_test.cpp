@@ -70,8 +70,9 @@ const WrongCase kCases[] = {
     // Division, the loop variable after the loop, an if, a wrapping product.
     {Run::Signs, 2, "q", "-4", MK::NegativeDivision, "div отбрасывает дробную часть, а не округляет вниз: на шаге 2 в q записано -3"},
     {Run::Signs, 3, "r", "1", MK::NegativeDivision, "Остаток mod берёт знак делимого: на шаге 3 в r записано -1"},
-    {Run::Signs, 12, "i", "4", MK::BoundNotPassed, "На последней проверке цикла i выходит за границу: на шаге 12 в i записано 5"},
-    {Run::Signs, 15, "s", "4", MK::BoundNotPassed, "После цикла i на шаг дальше границы: на шаге 12 в i записано 5", 12},
+    // A Pascal for leaves its variable at the bound, as Free Pascal does; a pupil who moves it one past is told so.
+    {Run::Signs, 12, "i", "5", MK::StepPastBound, "Переменная цикла i остаётся на последнем значении: на шаге 12 в i осталось 4"},
+    {Run::Signs, 15, "s", "5", MK::StepPastBound, "После цикла i остаётся на последнем значении: на шаге 12 в i осталось 4", 12},
     {Run::Signs, 9, "вывод", "4", MK::EarlierPass, "Это значение с прошлого прохода цикла: на шаге 9 напечатано 9"},
     {Run::Signs, 9, "вывод", "16", MK::LaterPass, "Это значение со следующего прохода цикла: на шаге 9 напечатано 9"},
     {Run::Signs, 16, "вывод", "-70000000000000000000", MK::OverflowIgnored,
@@ -87,7 +88,7 @@ const WrongCase kCases[] = {
     {Run::Pairs, 19, "A[3]", "16", MK::NeighbourElement, "Это значение соседнего элемента A[4]: на шаге 19 в A[3] записано 7"},
     {Run::Pairs, 19, "A[3]", "3", MK::EarlierPass, "Это значение с прошлого прохода цикла: на шаге 19 в A[3] записано 7"},
     {Run::Pairs, 19, "A[3]", "11", MK::LaterPass, "Это значение со следующего прохода цикла: на шаге 19 в A[3] записано 7"},
-    {Run::Pairs, 13, "i", "6", MK::BoundNotPassed, "На последней проверке цикла i выходит за границу: на шаге 13 в i записано 7"},
+    {Run::Pairs, 13, "i", "7", MK::StepPastBound, "Переменная цикла i остаётся на последнем значении: на шаге 13 в i осталось 6"},
     {Run::Pairs, 35, "вывод", "-2", MK::NegativeDivision, "div отбрасывает дробную часть, а не округляет вниз: на шаге 35 напечатано -1"},
     {Run::Pairs, 27, "строка", "15", MK::WrongBranch, "Не та ветвь: на шаге 27 выполняется строка 17"},
     {Run::Pairs, 19, "A[3]", "-7", MK::Unknown, ""},

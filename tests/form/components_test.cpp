@@ -1,4 +1,5 @@
 // The component layer: sets, memo lines, change notification, buttons and the clock.
+#include "form.h"
 #include "components.h"
 #include "byte_set.h"
 
@@ -83,6 +84,34 @@ TEST(ChangeNotification, OnlyRealChangesNotify) {
     memo.Lines.Clear();
     EXPECT_EQ(rec.props, (std::vector<Prop>{Prop::Caption, Prop::Color, Prop::FontColor, Prop::Enabled, Prop::Lines,
                                             Prop::Lines}));
+}
+
+// Destroying a control tells its listeners and its children's, children first, before any of them is gone; a
+// listener may detach itself while told. Controls beside it hear nothing.
+TEST(ChangeNotification, DestroyTellsEveryListenerChildrenFirst) {
+    struct Leaving : ChangeListener {
+        explicit Leaving(std::vector<std::string>& t) : told(&t) {}
+        std::vector<std::string>* told;
+        void PropertyChanged(TComponent&, Prop) override {}
+        void Released(TComponent& sender) override {
+            told->push_back(sender.Name());
+            sender.RemoveListener(this);
+        }
+    };
+    std::vector<std::string> told;
+    Leaving first(told), second(told);
+    TForm form("f");
+    TPanel& box = form.Create<TPanel>("box");
+    TLabel& inside = form.Create<TLabel>("inside", &box);
+    TLabel& beside = form.Create<TLabel>("beside");
+    for (TComponent* c : std::initializer_list<TComponent*>{&box, &inside, &beside}) {
+        c->AddListener(&first);
+        c->AddListener(&second);
+    }
+    form.Destroy(box);
+    EXPECT_EQ(told, (std::vector<std::string>{"inside", "inside", "box", "box"}));
+    EXPECT_EQ(form.FindComponent("inside"), nullptr);
+    EXPECT_EQ(beside.Listeners().size(), 2u);
 }
 
 TEST(Timer, TicksReachHandlerOnlyWhileEnabledAndReenablingDoesNotRestart) {

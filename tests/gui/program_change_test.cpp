@@ -1,6 +1,8 @@
 // Programs of different shapes loaded one after another, and a window built over a form that already shows one:
 // every page and view follows, nothing of an earlier program is left, and nothing of the built-in one is assumed.
 #include "check_page.h"
+#include "program_commands.h"
+#include "projector.h"
 #include "guess_view.h"
 #include "number_entry.h"
 #include "trace_tab.h"
@@ -10,6 +12,7 @@
 #include "build.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPointer>
 #include <QTabWidget>
 #include <QtTest>
@@ -76,6 +79,24 @@ void ExpectNoStrayViews(const QWidget& window, const DemonstrationForm& form) {
     }
 }
 
+// Pictures of every tab, in the normal window and full-screen, when the artifacts directory is given.
+void SaveEveryTab(QWidget& window, QTabWidget& pages, const QString& name) {
+    const QString dir = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS");
+    if (dir.isEmpty()) return;
+    Projector* projector = ProjectorOf(window);
+    for (bool full : {false, true}) {
+        if (projector != nullptr) projector->SetFullScreen(full);
+        QTest::qWait(50);
+        for (int tab = 0; tab < pages.count(); ++tab) {
+            pages.setCurrentIndex(tab);
+            QTest::qWait(20);
+            window.grab().save(QDir(dir).filePath(QStringLiteral("shape-%1-tab%2%3.png").arg(name).arg(tab).arg(full ? "-full" : "")));
+        }
+    }
+    if (projector != nullptr) projector->SetFullScreen(false);
+    pages.setCurrentIndex(0);
+}
+
 // Each cell of the loaded program has its own view on the memory panel, named as the layout names it.
 void ExpectShowsProgram(const DemonstrationForm& form) {
     const Trace& trace = form.GetPlayer().GetTrace();
@@ -99,6 +120,7 @@ private slots:
     // The check and trace pages open, the guess mode on, and a question standing when the next program comes.
     void threeShapesOneAfterAnother() {
         ShownWindow w;
+        new ProgramCommands(*w.window);  // the task bar's tools and the copy tab's editor, as the program has them
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         auto& pages = static_cast<QTabWidget&>(View(*w.form->PageControl1));
         auto* check = w.window->findChild<CheckPage*>();
@@ -140,7 +162,8 @@ private slots:
                     Play(*w.form, std::string("N"));
                 }
             }
-            QTest::qWait(1);
+            Play(*w.form, std::string("SNNNNNNN"));
+            SaveEveryTab(*w.window, pages, QString(shape.name).replace(' ', '-'));
         }
     }
 

@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("unreadable") << "locked.pas" << QByteArray(kMixed) << "нет доступа";
         QTest::newRow("binary") << "binary.pas" << QByteArray("\x7f" "ELF\0\0\x01\x02", 8) << "не похож на текст";
         QTest::newRow("huge") << "huge.pas" << QByteArray(10 << 20, ' ') << "слишком большой";
-        QTest::newRow("not UTF-8") << "cp1251.pas" << QByteArray("program p; { \xcf\xf0\xe8 } begin end.") << "UTF-8";
+        QTest::newRow("not UTF-8") << "latin1.pas" << QByteArray("program p; { caf\xe9 } begin end.") << "UTF-8";
         QTest::newRow("compile error") << "broken.pas" << QByteArray("program p;\nbegin\n  x := 1;\nend.\n") << "строка 3";
         QTest::newRow("a folder") << "folder.pas" << QByteArray() << "папка";
     }
@@ -204,7 +204,8 @@ private slots:
         w.commands->OpenTask(index);
         QVERIFY(w.errors.isEmpty());
         DemonstrationForm& form = *w.form;
-        const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout());
+        const FpcRun fpc =
+            CompileAndRunWithFpc(std::string(task.source), &form.GetPlayer().GetTrace().Layout(), std::string(task.input));
         QVERIFY2(fpc.ran, fpc.log.c_str());
         form.PageControl1->SetActivePageIndex(1);
         QCOMPARE(static_cast<QPlainTextEdit&>(View(*form.Memo1)).toPlainText() + "\n",
@@ -215,7 +216,11 @@ private slots:
         std::vector<CellValue> cells;
         for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
             const std::string caption = form.CellControl(cell)->Caption();
-            cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoi(caption)));
+            if (caption == "TRUE" || caption == "FALSE") {
+                cells.push_back(CellValue::Bool(caption == "TRUE"));
+            } else {
+                cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoll(caption)));
+            }
         }
         QVERIFY(FinalArrays(form.GetPlayer().GetTrace(), cells) == fpc.arrays);
         form.bbNext->Click();
@@ -262,7 +267,11 @@ private slots:
         std::vector<CellValue> cells;
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
             const std::string caption = form.CellControl(cell)->Caption();
-            cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoi(caption)));
+            if (caption == "TRUE" || caption == "FALSE") {
+                cells.push_back(CellValue::Bool(caption == "TRUE"));
+            } else {
+                cells.push_back(caption == "?!" ? CellValue{} : CellValue::Int(std::stoll(caption)));
+            }
         }
         form.bbNext->Click();
         QCOMPARE(form.GetPlayer().State(), RunState::Ready);

@@ -56,7 +56,17 @@ case_ "unreachable X display" 2 "array-demo: cannot start the window system" \
 case_ "no fonts" 124 "array-demo: no installed font has Cyrillic letters, so texts will show as boxes; install the package fonts-liberation" \
   "${offscreen[@]}" FONTCONFIG_FILE="$work/no-fonts.conf" "$app"
 case_ "no locale" 124 "" env -i PATH="$PATH" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen "$app"
-# Unknown options are ignored and the window still runs (a plain word is a program file to open: open_at_startup.sh).
-case_ "unknown options" 124 "" "${offscreen[@]}" "$app" --no-such-option --another=1
+# An unknown option ends at once with the usage instead of a window (a plain word is a program file to open:
+# open_at_startup.sh); Qt's own options still reach Qt.
+err=$(timeout -k 2 10 "${offscreen[@]}" "$app" --no-such-option --another=1 2>&1 >/dev/null)
+rc=$?
+if [[ $rc -eq 2 && $err == "array-demo: неизвестный параметр «--no-such-option»"*"Использование:"* ]]; then
+  passed=$((passed + 1))
+  echo "ok   unknown options: exit 2 with the usage"
+else
+  failed=$((failed + 1))
+  echo "FAIL unknown options: exit $rc (want 2), stderr: ${err:-(empty)}"
+fi
+case_ "Qt's own options" 124 "" "${offscreen[@]}" "$app" -reverse -style fusion
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -25,8 +25,10 @@ expected=$'\xEF\xBB\xBF''Шаг;Строка;Оператор;i;A[0];A[1];A[2];A
 grep -q '<td class="out">Программа закончена...</td>' "$work/t.html" && ok "HTML ends with the closing row" ||
   fail "HTML lacks the closing row"
 
-# The PDF: landscape A4 pages, every CSV row in its text, the header row on each page.
-"$app" --trace "$work/t.pdf" 2>"$work/err" || fail "--trace t.pdf exits $?: $(cat "$work/err")"
+# The PDF: landscape A4 pages, every CSV row in its text, the header row on each page; nothing on standard error,
+# even with no desktop session (no XDG_RUNTIME_DIR).
+env -u XDG_RUNTIME_DIR "$app" --trace "$work/t.pdf" 2>"$work/err" || fail "--trace t.pdf exits $?: $(cat "$work/err")"
+[[ -s $work/err ]] && fail "--trace t.pdf wrote to standard error: $(cat "$work/err")"
 pages=$(pdfinfo "$work/t.pdf" | sed -n 's/^Pages: *//p')
 size=$(pdfinfo "$work/t.pdf" | sed -n 's/^Page size: *//p')
 [[ $size == "842 x 595 pts (A4)" ]] && ok "PDF pages are landscape A4" || fail "PDF page size is '$size'"
@@ -65,8 +67,8 @@ for target in "$work/missing/t.csv" "$work/out/plain/t.pdf" "$work/out/dir.csv" 
   "$app" --trace "$target" >"$work/stdout" 2>"$work/err"
   code=$?
   after=$(ls -A "$work/out")
-  lines=$(grep -vc '^QStandardPaths' "$work/err")
-  if [[ $code -eq 1 && $lines -eq 1 ]] && grep -qF "cannot write $target: " "$work/err" && [[ ! -s $work/stdout &&
+  lines=$(grep -c '' "$work/err")
+  if [[ $code -eq 1 && $lines -eq 1 ]] && grep -qF "не удалось записать «$target»: " "$work/err" && [[ ! -s $work/stdout &&
     $before == "$after" && ! -f $target ]]; then
     ok "unwritable $target: $(cat "$work/err")"
   else
@@ -81,7 +83,7 @@ grep -q '<th>B\[-2\]</th>' "$work/p.html" && ok "a Pascal file's HTML names its 
 "$app" --trace "$work/p.pdf" "$work/p.pas" 2>"$work/err" || fail "--trace p.pdf p.pas exits $?: $(cat "$work/err")"
 pdftotext "$work/p.pdf" - | grep -q 'B\[2\]' && ok "a Pascal file's PDF" || fail "p.pdf lacks the B[2] column"
 "$app" --trace "$work/missing/p.csv" "$work/p.pas" 2>"$work/err"
-[[ $? -eq 1 && ! -e $work/missing ]] && grep -qF "cannot write $work/missing/p.csv" "$work/err" &&
+[[ $? -eq 1 && ! -e $work/missing ]] && grep -qF "не удалось записать «$work/missing/p.csv»: Такой папки нет" "$work/err" &&
   ok "a Pascal file's unwritable trace: exit 1" || fail "Pascal trace to an unwritable path: $(cat "$work/err")"
 
 # Not a trace file name: a usage error.

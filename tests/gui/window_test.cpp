@@ -1,5 +1,6 @@
 // The real widgets: clicks on the buttons play the demonstration, and the pixels show what the core holds.
 #include "app_identity.h"
+#include "program_commands.h"
 #include "control_views.h"
 #include "form_window.h"
 #include "snapshot.h"
@@ -7,6 +8,8 @@
 #include "window_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
@@ -256,6 +259,28 @@ private slots:
         QVERIFY(!window->Timer().Clock().isActive());
         Click(form->bbStop);
         QVERIFY(!window->Timer().Clock().isActive());
+    }
+
+    // The widgets laid over the views (the guess toggle and status, the program commands) zoom with them and come
+    // back to their own places and type.
+    void widgetsOverTheViewsFollowTheZoom() {
+        new ProgramCommands(*window);
+        QWidget& toggle = *window->findChild<QCheckBox*>(QStringLiteral("cbGuess"));
+        QToolButton* open = nullptr;
+        for (QToolButton* tool : window->findChildren<QToolButton*>())
+            if (tool->text() == QStringLiteral("Открыть…")) open = tool;
+        QVERIFY(open != nullptr);
+        const QRect toggleAt = toggle.geometry(), openAt = open->geometry();
+        const QFont toggleFont = toggle.font();
+        QCOMPARE(toggleAt, QRect(865, 1, 180, 22));
+        SetZoom(*window, 2.0);
+        QCOMPARE(toggle.geometry(), QRect(1730, 2, 360, 44));
+        QCOMPARE(open->geometry(), QRect(openAt.topLeft() * 2, openAt.size() * 2));
+        QCOMPARE(QFontInfo(toggle.font()).pixelSize(), 2 * QFontInfo(toggleFont).pixelSize());
+        SetZoom(*window, 1.0);
+        QCOMPARE(toggle.geometry(), toggleAt);
+        QCOMPARE(open->geometry(), openAt);
+        QCOMPARE(toggle.font(), toggleFont);
     }
 
     void autoTickArrivesAboutASecondLaterAndKeepsGoingOnSecondTab() {

@@ -1,8 +1,7 @@
 // The interpreter against Free Pascal: the project's corpus and random programs, output byte for byte,
 // final arrays, and for error programs the same kind of error on the same line.
-#include "fpc_oracle.h"
+#include "fpc_compare.h"
 #include "program_generator.h"
-#include "run_helpers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,30 +12,10 @@
 
 namespace {
 
-// The interpreter's arrays after the run, as the dump prints them (globals start at 0).
-std::vector<std::vector<long long>> FinalArrays(const Trace& trace) {
-    std::vector<std::vector<long long>> arrays;
-    const auto values = trace.FinalValues();
-    for (const Variable& v : trace.Layout().Variables()) {
-        if (!v.IsArray()) continue;
-        arrays.emplace_back();
-        for (int c = v.firstCell; c < v.firstCell + v.CellCount(); ++c)
-            arrays.back().push_back(values[static_cast<std::size_t>(c)].known ? values[static_cast<std::size_t>(c)].value : 0);
-    }
-    return arrays;
-}
-
 // A program that should run to its end: same output and same arrays.
 void ExpectSameRun(const std::string& source, const Ran& mine, const FpcOutcome& fpc) {
-    ASSERT_TRUE(mine.compiled.Ok()) << FirstError(mine.compiled) << "\n" << source;
-    ASSERT_TRUE(fpc.compiled) << fpc.compilerLog << "\n" << source;
     ASSERT_EQ(fpc.exitCode, 0) << "fpc's run failed\n" << source;
-    EXPECT_EQ(mine.run.end, pascal::RunEnd::Finished) << mine.run.error.Text() << "\n" << source;
-    std::string fpcOutput;
-    std::vector<std::vector<long long>> fpcArrays;
-    ASSERT_TRUE(SplitDump(fpc.output, fpcOutput, fpcArrays)) << fpc.output;
-    EXPECT_EQ(mine.run.output, fpcOutput) << source;
-    EXPECT_EQ(FinalArrays(*mine.run.trace), fpcArrays) << source;
+    ExpectSameOutcome(source, mine, fpc);
 }
 
 // --- the corpus ---------------------------------------------------------------------------------
@@ -151,27 +130,31 @@ int ProgramCount() {
     return 300;
 }
 
+// Every feature, with generated input; about a third of the programs may fail at run time, and then the error
+// must be the compiled program's, on its line.
 TEST(RandomPrograms, BehaveAsTheCompiledPrograms) {
     const unsigned long long seed = SeedFromEnvironment();
     const int count = ProgramCount();
     std::printf("random programs: %d, seed %llu (ARRAYDEMO_PASCAL_SEED=%llu repeats them)\n", count, seed, seed);
     std::vector<std::string> sources;
-    std::vector<std::string> dumped;
+    std::vector<std::string> inputs;
     for (int i = 0; i < count; ++i) {
         std::mt19937_64 rng(seed + static_cast<unsigned long long>(i));
-        sources.push_back(GenerateProgram(rng));
-        const pascal::Compilation c = pascal::Compile(sources.back());
-        ASSERT_TRUE(c.Ok()) << "seed " << seed << " program " << i << ": " << FirstError(c) << "\n" << sources.back();
-        dumped.push_back(WithArrayDump(sources.back(), DumpStatements(c.layout)));
+        GeneratedProgram p = GenerateProgram(rng);
+        sources.push_back(std::move(p.source));
+        inputs.push_back(std::move(p.input));
     }
-    const auto outcomes = RunWithFpc(dumped);
+    const Compared both = RunBoth(sources, inputs);
     int failed = 0;
+    std::map<int, int> ends;
     for (int i = 0; i < count && failed < 3; ++i) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", program " + std::to_string(i));
-        const Ran mine = CompileAndRun(sources[static_cast<std::size_t>(i)]);
-        ExpectSameRun(sources[static_cast<std::size_t>(i)], mine, outcomes[static_cast<std::size_t>(i)]);
+        const auto at = static_cast<std::size_t>(i);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", program " + std::to_string(i) + ", input:\n" + inputs[at]);
+        ExpectSameOutcome(sources[at], both.mine[at], both.fpc[at]);
         if (testing::Test::HasFailure()) ++failed;
+        ++ends[both.fpc[at].exitCode];
     }
+    for (const auto& [code, programs] : ends) std::printf("  ended with %d: %d programs\n", code, programs);
 }
 
 }  // namespace

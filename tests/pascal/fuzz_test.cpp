@@ -32,7 +32,9 @@ const std::vector<std::string> kPieces = {
     "+", "-", "*", "/", "div", "mod", "and", "or", "not", "=", "<>", "<", "<=", ">", ">=", "i", "A", "A[i]", "N",
     "0", "1", "-1", "10", "2147483647", "2147483648", "99999999999999999999", "1.5", "'текст'", "'", "''", "#65",
     "#999", "{", "}", "(*", "*)", "//", "\n", " ", "\t", "true", "false", "readln", "real", "procedure", "x:",
-    "\xD0", "\xFF", "\0", "$", "@"};
+    "\xD0", "\xFF", "\0", "$", "@", "case", "otherwise", "inc", "dec", "read", "break", "continue", "exit", "abs",
+    "sqr", "odd", "boolean", "int64", "longint", "array[1..2, 0..3]", "of array[1..2] of", "A[i, j]", "A[i][j]",
+    "\xEF\xBB\xBF", "{ {", "(* (*", "(*)", "9223372036854775807", "-2147483648", "b: boolean;", "q: int64;"};
 
 class Fuzz : public testing::Test {
 protected:
@@ -62,10 +64,19 @@ protected:
             return;
         }
         ASSERT_TRUE(c.errors.empty());
-        const pascal::RunResult run = pascal::Run(c, {kStepLimit});
+        const pascal::RunResult run = pascal::Run(c, {kStepLimit, RandomInput()});
         ASSERT_GE(run.trace->StepCount(), 1) << Shown(input);
         ASSERT_NE(run.trace->KindAt(run.trace->StepCount()), FrameKind::Step) << Shown(input);
         ASSERT_LE(run.trace->StepCount(), kStepLimit + 1);
+    }
+
+    // What a program reads: numbers, blanks, line ends and now and then something that is no number.
+    std::string RandomInput() {
+        static const std::vector<std::string> words = {"1", "-7", "2147483648", "$ff", "x", " ", "\n", "\r\n", "12a", "\t"};
+        std::string input;
+        const int count = Int(0, 8);
+        for (int i = 0; i < count; ++i) input += words[static_cast<std::size_t>(Int(0, static_cast<int>(words.size()) - 1))] + " ";
+        return input;
     }
 
     std::string Shown(const std::string& input) const {
@@ -135,10 +146,14 @@ TEST_F(Fuzz, DeepNestingAndLongChainsAreRefusedWithoutExhaustingTheStack) {
         head + repeat("for i := 0 to 1 do ", 20000) + "A[i] := 1;\nend.",
         head + "i := " + repeat("A[", 20000) + "0" + repeat("]", 20000) + ";\nend.",
         head + repeat("repeat ", 20000) + repeat("until true; ", 20000) + "\nend.",
+        head + repeat("case i of 1: ", 20000) + "i := 1" + repeat(" end", 20000) + ";\nend.",
+        head + "inc(" + repeat("A[", 20000) + "0" + repeat("]", 20000) + ");\nend.",
+        head + "i := " + repeat("abs(", 20000) + "1" + repeat(")", 20000) + ";\nend.",
         head + "i := " + repeat("not ", 20000) + "1;\nend.",
         head + repeat("i := 1;\n", 20000) + "end.",
         repeat("{", 20000),
         repeat("(*", 20000),
+        repeat("{", 20000) + repeat("}", 19999),
         repeat("'", 20001),
     };
     for (const auto& input : inputs) {

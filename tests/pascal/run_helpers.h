@@ -12,10 +12,14 @@ struct Ran {
     pascal::RunResult run;
 };
 
-inline Ran CompileAndRun(const std::string& source, int stepLimit = pascal::kDefaultStepLimit) {
+inline Ran CompileAndRun(const std::string& source, int stepLimit = pascal::kDefaultStepLimit, const std::string& input = {}) {
     Ran r{pascal::Compile(source), {}};
-    if (r.compiled.Ok()) r.run = pascal::Run(r.compiled, {stepLimit});
+    if (r.compiled.Ok()) r.run = pascal::Run(r.compiled, {stepLimit, input});
     return r;
+}
+
+inline Ran CompileAndRunWithInput(const std::string& source, const std::string& input) {
+    return CompileAndRun(source, pascal::kDefaultStepLimit, input);
 }
 
 inline std::string FirstError(const pascal::Compilation& c) { return c.errors.empty() ? "" : c.errors.front().Text(); }

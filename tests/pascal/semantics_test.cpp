@@ -61,3 +61,22 @@ TEST(Constants, FoldIntoDeclarationsAndBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one place where output deliberately differs from Free Pascal's: after a UTF-8 byte order mark fpc converts
+// string literals to the console's code page, which prints "?" for Cyrillic on a UTF-8 terminal; here the text
+// prints as written, exactly as without the mark. The mark is no column, and the listing does not show it.
+TEST(ByteOrderMark, LeavesCyrillicTextAsWrittenAndIsNotPartOfTheListing) {
+    const std::string program = "begin\n  writeln('Привет');\n  x\nend.\n";
+    const Ran plain = CompileAndRun("var x: integer;\n" + program);
+    const Ran marked = CompileAndRun("\xEF\xBB\xBFvar x: integer;\n" + program);
+    ASSERT_FALSE(marked.compiled.Ok());
+    EXPECT_EQ(FirstError(marked.compiled), FirstError(plain.compiled));
+    const Ran ran = CompileAndRun("\xEF\xBB\xBF" "begin\n  writeln('Привет');\nend.\n");
+    ASSERT_TRUE(ran.compiled.Ok()) << FirstError(ran.compiled);
+    EXPECT_EQ(ran.run.output, "Привет\n");
+    EXPECT_EQ(ran.compiled.listing.front(), "begin");
+}
+
+}  // namespace

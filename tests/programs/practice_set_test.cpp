@@ -37,10 +37,10 @@ class EveryTask : public testing::TestWithParam<PracticeTask> {};
 // The interpreter's output equals Free Pascal's byte for byte, and so do the final arrays.
 TEST_P(EveryTask, RunsAsFreePascalRunsIt) {
     const PracticeTask& task = GetParam();
-    const BuiltProgram built = BuildProgram(task.source);
+    const BuiltProgram built = BuildProgram(task.source, {.run = {.input = std::string(task.input)}});
     ASSERT_TRUE(built.Ok()) << built.FirstError();
     ASSERT_EQ(built.end, tree::RunEnd::Finished);
-    const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout());
+    const FpcRun fpc = CompileAndRunWithFpc(std::string(task.source), &built.trace->Layout(), std::string(task.input));
     ASSERT_TRUE(fpc.ran) << fpc.log;
     EXPECT_EQ(built.output, fpc.output);
     EXPECT_EQ(FinalArrays(*built.trace, built.trace->FinalValues()), fpc.arrays);
@@ -78,8 +78,26 @@ TEST_P(EveryTask, AsksForWhatItsProgramHas) {
     }
     // The question's text names the array or variable asked about when there is more than one to choose from.
     for (const Asked& asked : task.question.asks) {
-        if (asked.kind == Asked::Kind::Variable) EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
+        if (asked.kind == Asked::Kind::Variable) {
+            EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
+        }
     }
+}
+
+// A task that reads gets its input from the file beside it, and reads all of it.
+TEST(PracticeSet, TasksThatReadHaveTheirInput) {
+    int reading = 0;
+    for (const PracticeTask& task : PracticeTasks()) {
+        const BuiltProgram built = BuildProgram(task.source, {.run = {.input = std::string(task.input)}});
+        ASSERT_TRUE(built.Ok()) << task.file;
+        std::string consumed;
+        for (int k = 1; k <= built.trace->StepCount(); ++k) consumed += built.trace->InputAt(k);
+        EXPECT_EQ(consumed.empty(), task.input.empty()) << task.file;
+        if (task.input.empty()) continue;
+        ++reading;
+        EXPECT_GE(consumed.size() + 1, task.input.size()) << task.file << ": the input is longer than the program reads";
+    }
+    EXPECT_GE(reading, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, EveryTask, testing::ValuesIn(PracticeTasks()), [](const auto& info) {
@@ -104,6 +122,11 @@ TEST(PracticeSet, TaskFileOpenedByNameKeepsItsQuestion) {
         EXPECT_EQ(opened.source, text);
         EXPECT_EQ(opened.file, "/home/teacher/задачи/19-histogram.pas");
     }
+    ASSERT_FALSE(histogram.pythonSource.empty());
+    const ProgramDescription twin = DescribeProgramFile("19-histogram.py", std::string(histogram.pythonSource));
+    EXPECT_EQ(twin.language, tree::Language::Python);
+    EXPECT_EQ(twin.question, histogram.question);
+    EXPECT_EQ(twin.title, histogram.title + " — 19-histogram.py");
     const ProgramDescription edited =
         DescribeProgramFile("19-histogram.pas", std::string(histogram.source) + "{ изменено }\n");
     EXPECT_EQ(edited.origin, ProgramOrigin::File);

@@ -14,20 +14,23 @@ void PrintTo(const PracticeTask& task, std::ostream* out);
 
 namespace {
 
-BuiltProgram Build(std::string_view source, tree::Language language) {
+// A task that reads gets its input, in both languages.
+BuiltProgram Build(std::string_view source, tree::Language language, std::string_view input) {
     BuildOptions options;
     options.language = language;
+    options.run.input = std::string(input);
     return BuildProgram(source, options);
 }
 
-// A variable's known values: an array's elements up to the last assigned one, a list's current elements.
+// A variable's known values: an array's elements up to the last assigned one, a list's current elements. Booleans
+// compare by value, not by how each language spells them.
 std::vector<std::string> Known(const Trace& trace, const Variable& v) {
     const auto values = trace.FinalValues();
     std::vector<std::string> known;
     for (int k = 0; k < v.CellCount(); ++k) {
         const CellValue& c = values[static_cast<std::size_t>(v.firstCell + k)];
         if (c.absent) break;
-        known.push_back(c.known ? trace.Layout().Text(c) : "?");
+        known.push_back(c.known ? c.Text(kPascalWords) : "?");
     }
     while (!known.empty() && known.back() == "?") known.pop_back();
     return known;
@@ -44,7 +47,7 @@ class PythonTwin : public testing::TestWithParam<PracticeTask> {
 public:
     static void SetUpTestSuite() {
         std::vector<CPythonProgram> programs;
-        for (const PracticeTask& t : PracticeTasks()) programs.push_back({std::string(t.pythonSource), {}});
+        for (const PracticeTask& t : PracticeTasks()) programs.push_back({std::string(t.pythonSource), std::string(t.input)});
         const auto outcomes = RunWithCPython(programs);
         for (std::size_t i = 0; i < outcomes.size(); ++i) cpython_[PracticeTasks()[i].file] = outcomes[i];
     }
@@ -54,14 +57,14 @@ public:
 TEST_P(PythonTwin, RunsAsCPythonAndAnswersAsThePascalTask) {
     const PracticeTask& task = GetParam();
     ASSERT_FALSE(task.pythonSource.empty()) << "no Python twin for " << task.file;
-    const BuiltProgram python = Build(task.pythonSource, tree::Language::Python);
+    const BuiltProgram python = Build(task.pythonSource, tree::Language::Python, task.input);
     ASSERT_TRUE(python.Ok()) << python.FirstError();
     ASSERT_EQ(python.end, tree::RunEnd::Finished) << python.error.Text();
     const CPythonOutcome& cpython = cpython_[task.file];
     ASSERT_EQ(cpython.end, CPythonOutcome::End::Finished);
     EXPECT_EQ(python.output, cpython.output);
 
-    const BuiltProgram pascal = Build(task.source, tree::Language::Pascal);
+    const BuiltProgram pascal = Build(task.source, tree::Language::Pascal, task.input);
     ASSERT_TRUE(pascal.Ok()) << pascal.FirstError();
     const std::vector<std::string> pascalLines = PrintedLines(*pascal.trace);
     const std::vector<std::string> pythonLines = PrintedLines(*python.trace);

@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "program p;\nvar\n  i: integer;\n  A: array[0..9] of integer;\nbegin\n  { 12 }\n"
                       "  for i := 0 to 8 do\n    A[i + 1] := 2 * i;\n  write(A[4]:3, ' 77 ');\n  writeln(i:5);\nend.\n",
                       {8, 2}},
-        ConstantsCase{"negative_bounds", "program p;\nvar\n  A: array[-5..5] of integer;\nbegin\n  A[-5] := 6;\nend.\n", {6}}),
+        ConstantsCase{"negative_bounds", "program p;\nvar\n  A: array[-5..5] of integer;\nbegin\n  A[-5] := 6;\nend.\n", {6}},
+        // Case labels stay distinct; a grid's column bounds are bounds too.
+        ConstantsCase{"case_labels_and_grid_bounds",
+                      "program p;\nvar\n  i, m: integer;\n  G: array[1..2, 0..7] of integer;\nbegin\n  for i := 0 to 7 do\n"
+                      "    case (i * 3) mod 8 of\n      1, 2: m := 20;\n      3..5: m := 30\n    else\n      m := 40\n    end;\n"
+                      "  G[1, 7] := m + 9;\nend.\n",
+                      {3, 8, 20, 30, 40, 9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EveryTaskVariant : public testing::TestWithParam<PracticeTask> {};
@@ -55,14 +61,14 @@ TEST_P(EveryTaskVariant, RunsAsFreePascalRunsIt) {
     std::mt19937_64 seeds(seed);
     int made = 0;
     for (int k = 0; k < kVariantsPerTask; ++k) {
-        const std::optional<Variant> variant = MakeVariant(task.source, seeds());
+        const std::optional<Variant> variant = MakeVariant(task.source, seeds(), 200, task.input);
         if (!variant) continue;
         ++made;
         EXPECT_NE(variant->source, task.source);
-        const BuiltProgram built = BuildProgram(variant->source);
+        const BuiltProgram built = BuildProgram(variant->source, {.run = {.input = std::string(task.input)}});
         ASSERT_TRUE(built.Ok()) << variant->source;
         EXPECT_EQ(built.end, tree::RunEnd::Finished);
-        const FpcRun fpc = CompileAndRunWithFpc(variant->source, &built.trace->Layout());
+        const FpcRun fpc = CompileAndRunWithFpc(variant->source, &built.trace->Layout(), std::string(task.input));
         ASSERT_TRUE(fpc.ran) << fpc.log << variant->source;
         EXPECT_EQ(built.output, fpc.output) << variant->source;
         EXPECT_EQ(FinalArrays(*built.trace, built.trace->FinalValues()), fpc.arrays) << variant->source;

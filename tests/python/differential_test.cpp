@@ -28,7 +28,10 @@ void ExpectSameRun(const CPythonProgram& program, const PyRan& mine, const CPyth
         EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
     }
     if (cpython.end == CPythonOutcome::End::Endless) {
-        EXPECT_EQ(mine.run.end, tree::RunEnd::StepLimit) << Shown(program);
+        // Past CPython's line budget we stop at the step limit, or sooner at one of our own limits (a list longer
+        // than the memory panel holds, digits beyond what print takes), which is no Python error.
+        const bool ownLimit = mine.run.end == tree::RunEnd::RuntimeError && ErrorClass(mine.run.error.message).empty();
+        EXPECT_TRUE(mine.run.end == tree::RunEnd::StepLimit || ownLimit) << mine.run.error.Text() << "\n" << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::Finished) {
         EXPECT_EQ(mine.run.end, tree::RunEnd::Finished) << mine.run.error.Text() << "\n" << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::RuntimeError) {

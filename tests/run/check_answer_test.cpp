@@ -96,7 +96,7 @@ TEST(CheckAnswer, ACellNoStepWroteIsNotJudged) {
     builder.EndRun();
     const auto trace = builder.Finish();
     for (const std::optional<std::int32_t> given : {std::optional<std::int32_t>(), std::optional<std::int32_t>(0)}) {
-        const CheckResult result = CheckAnswer(*trace, PupilAnswer{{4, given}, {}});
+        const CheckResult result = CheckAnswer(*trace, PupilAnswer{{4, given}, {}, {}});
         EXPECT_EQ(result.cells[1].verdict, Verdict::NoValue);
         EXPECT_EQ(result.cells[1].lastWrite, 0);
         EXPECT_EQ(result.Summary(), "Верно 1 из 1");  // no output, no lines to predict

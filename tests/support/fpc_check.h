@@ -11,14 +11,15 @@
 struct FpcRun {
     bool ran = false;
     std::string output;                // what the program printed
-    std::vector<std::int32_t> arrays;  // every array element in declaration order, when dumped
+    std::vector<std::int64_t> arrays;  // every array element in declaration order, when dumped (booleans as 1, 0)
     std::string log;                   // the compiler's messages when it failed
 };
 
-// Compiles and runs source; with dumpArrays the program's final arrays are read back too.
-inline FpcRun CompileAndRunWithFpc(const std::string& source, const MemoryLayout* dumpArrays = nullptr) {
+// Compiles and runs source with the given standard input; with dumpArrays the program's final arrays are read back too.
+inline FpcRun CompileAndRunWithFpc(const std::string& source, const MemoryLayout* dumpArrays = nullptr,
+                                   const std::string& input = {}) {
     const std::string program = dumpArrays != nullptr ? WithArrayDump(source, DumpStatements(*dumpArrays)) : source;
-    const FpcOutcome outcome = RunWithFpc({program}).front();
+    const FpcOutcome outcome = RunWithFpc({program}, 5, {input}).front();
     FpcRun run;
     run.log = outcome.compilerLog;
     run.ran = outcome.compiled && outcome.exitCode == 0;
@@ -31,13 +32,13 @@ inline FpcRun CompileAndRunWithFpc(const std::string& source, const MemoryLayout
         return run;
     }
     for (const auto& array : arrays)
-        for (long long v : array) run.arrays.push_back(static_cast<std::int32_t>(v));
+        for (long long v : array) run.arrays.push_back(v);
     return run;
 }
 
 // The trace's final values of every array element, in declaration order.
-inline std::vector<std::int32_t> FinalArrays(const Trace& trace, const std::vector<CellValue>& values) {
-    std::vector<std::int32_t> arrays;
+inline std::vector<std::int64_t> FinalArrays(const Trace& trace, const std::vector<CellValue>& values) {
+    std::vector<std::int64_t> arrays;
     for (const Variable& v : trace.Layout().Variables()) {
         if (!v.IsArray()) continue;
         for (int k = 0; k < v.CellCount(); ++k) arrays.push_back(values[static_cast<std::size_t>(v.firstCell + k)].value);

@@ -25,7 +25,8 @@ int FirstLineOf(const std::string& text, const std::regex& pattern) {
     return std::regex_search(text, m, pattern) ? std::stoi(m[1].str()) : 0;
 }
 
-FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& source, int runSeconds) {
+FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& source, int runSeconds,
+                         const std::string& input) {
     FpcOutcome r;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "p.pas", std::ios::binary) << source;
@@ -38,7 +39,9 @@ FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& so
         r.compileErrorLine = FirstLineOf(r.compilerLog, error);
         return r;
     }
-    const std::string run = "cd '" + d + "' && timeout " + std::to_string(runSeconds) + " ./p > out.txt 2> err.txt";
+    std::ofstream(dir / "in.txt", std::ios::binary) << input;
+    const std::string run =
+        "cd '" + d + "' && timeout " + std::to_string(runSeconds) + " ./p < in.txt > out.txt 2> err.txt";
     const int status = std::system(run.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.output = ReadAll(dir / "out.txt");
@@ -49,7 +52,8 @@ FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& so
 
 }  // namespace
 
-std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds) {
+std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds,
+                                   const std::vector<std::string>& inputs) {
     const auto root = std::filesystem::temp_directory_path() / ("arraydemo-fpc-" + std::to_string(::getpid()));
     std::vector<FpcOutcome> outcomes(sources.size());
     std::atomic<std::size_t> next{0};
@@ -58,7 +62,8 @@ std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int 
     for (unsigned w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
             for (std::size_t i; (i = next++) < sources.size();)
-                outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds);
+                outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds,
+                                            i < inputs.size() ? inputs[i] : std::string());
         });
     }
     for (auto& t : pool) t.join();
@@ -80,8 +85,8 @@ std::vector<std::string> DumpStatements(const MemoryLayout& layout) {
     for (const Variable& v : layout.Variables()) {
         if (!v.IsArray()) continue;
         std::string line = "write(";
-        for (std::int32_t i = v.low; i <= v.high; ++i)
-            line += (i > v.low ? ", ' ', " : "") + v.name + "[" + std::to_string(i) + "]";
+        for (int cell = v.firstCell; cell < v.firstCell + v.CellCount(); ++cell)
+            line += (cell > v.firstCell ? ", ' ', " : "") + layout.CellName(cell);
         lines.push_back(line + "); writeln;");
     }
     return lines;
@@ -96,7 +101,8 @@ bool SplitDump(const std::string& printed, std::string& output, std::vector<std:
     for (std::string line; std::getline(rest, line);) {
         std::istringstream values(line);
         arrays.emplace_back();
-        for (long long v; values >> v;) arrays.back().push_back(v);
+        for (std::string word; values >> word;)
+            arrays.back().push_back(word == "TRUE" ? 1 : word == "FALSE" ? 0 : std::stoll(word));
     }
     return true;
 }

@@ -11,19 +11,21 @@ struct FpcOutcome {
     int compileErrorLine = 0;  // the first error's line when it did not compile
     std::string compilerLog;
     std::string output;        // standard output of the run
-    int exitCode = 0;          // 200 division by zero, 201 range check; 124 when stopped by the time limit
+    int exitCode = 0;          // 200 division by zero, 201 range check, 106 bad number read; 124 stopped by the time limit
     int runtimeErrorLine = 0;  // from the line-info backtrace
 };
 
-// Compiles each source with fpc -Mobjfpc -Cr -gl and runs it for at most runSeconds.
-std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds = 5);
+// Compiles each source with fpc -Mobjfpc -Cr -gl and runs it for at most runSeconds, its standard input the
+// matching entry of inputs (empty when there is none).
+std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds = 5,
+                                   const std::vector<std::string>& inputs = {});
 
 // A copy of an array-using program that also prints every array element after its own output,
-// after a line "#DUMP", one array per line.
+// after a line "#DUMP", one array per line (a grid's elements row by row on one line).
 std::string WithArrayDump(const std::string& source, const std::vector<std::string>& arrays);
 
 // The statements that print every array of layout, one array per line, for WithArrayDump.
 std::vector<std::string> DumpStatements(const MemoryLayout& layout);
 
-// Splits what a dumped program printed into its own output and the arrays' values.
+// Splits what a dumped program printed into its own output and the arrays' values (TRUE and FALSE read as 1 and 0).
 bool SplitDump(const std::string& printed, std::string& output, std::vector<std::vector<long long>>& arrays);

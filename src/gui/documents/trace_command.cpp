@@ -1,68 +1,33 @@
-// The command line's trace mode: the arguments, the output, the exit code.
+// PDF for the command line: fonts and painting on Qt's offscreen platform, so no display is needed.
 #include "trace_command.h"
 
-#include "builtin_trace.h"
 #include "trace_document.h"
-#include "trace_export.h"
 
+#include <QFile>
 #include <QGuiApplication>
-#include <cstring>
-#include <iostream>
 #include <memory>
 
 namespace {
 
-constexpr const char* kOption = "--trace";
-constexpr const char* kUsage = "usage: array-demo --trace [FILE.csv|FILE.html|FILE.pdf]";
+QtMessageHandler gPrevious = nullptr;
+
+// Qt probes the runtime directory while it starts a platform, even the offscreen one that never uses it; without
+// a desktop session that probe warns about XDG_RUNTIME_DIR. A PDF for a handout has no use for that warning.
+void WithoutRuntimeDirWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    gPrevious(type, context, message);
+}
 
 }  // namespace
 
-bool IsTraceCommand(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], kOption) == 0) return true;
-    return false;
-}
-
-int WriteTraceOutput(const Trace& trace, const std::optional<QString>& file, std::ostream& out, std::ostream& err) {
-    if (!file) {
-        WriteTraceCsv(trace, out);
-        out.flush();
-        if (out) return 0;
-        err << "array-demo: cannot write the standard output\n";
-        return 1;
-    }
-    if (const auto why = WriteTraceFile(trace, *file)) {
-        err << "array-demo: cannot write " << file->toStdString() << ": " << why->toStdString() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-int RunTraceCommand(int argc, char* argv[]) {
-    std::optional<QString> file;
-    bool seen = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!seen && std::strcmp(argv[i], kOption) == 0) {
-            seen = true;
-        } else if (seen && !file && argv[i][0] != '-') {
-            file = QString::fromLocal8Bit(argv[i]);
-        } else {
-            std::cerr << kUsage << '\n';
-            return 2;
-        }
-    }
-    return ExportTrace(*RecordBuiltinTrace(), file, argc, argv);
-}
-
-int ExportTrace(const Trace& trace, const std::optional<QString>& file, int argc, char* argv[]) {
-    if (file && !TraceFormatOf(*file)) {
-        std::cerr << "array-demo: " << file->toStdString() << ": unknown format\n" << kUsage << '\n';
-        return 2;
-    }
+std::optional<std::string> WriteTracePdfWithoutWindow(const Trace& trace, const std::string& path, int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app;
-    if (file && TraceFormatOf(*file) == TraceFormat::Pdf && QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // fonts and painting, but no window: works with no display
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        gPrevious = qInstallMessageHandler(WithoutRuntimeDirWarning);
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(gPrevious);
     }
-    return WriteTraceOutput(trace, file, std::cout, std::cerr);
+    if (const auto why = WriteTraceFile(trace, QFile::decodeName(path.c_str()))) return why->toStdString();
+    return std::nullopt;
 }

@@ -148,10 +148,3 @@ bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
-
-QString ProgramFileArgument(const QStringList& arguments) {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments[i].startsWith('-')) return arguments[i];
-    }
-    return {};
-}

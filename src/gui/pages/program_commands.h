@@ -48,6 +48,3 @@ private:
     int nextToolRight_;
     ProgramEditor* editor_;
 };
-
-// The path among start-up arguments (after Qt took its own), or empty.
-QString ProgramFileArgument(const QStringList& arguments);

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -175,8 +176,24 @@ void TraceTab::Save() {
         path += filter == pdf    ? QStringLiteral(".pdf")
                 : filter == html ? QStringLiteral(".html")
                                  : QStringLiteral(".csv");
-    if (const auto why = WriteTraceFile(model_->Table().GetTrace(), path))
+    SaveTo(path);
+}
+
+bool TraceTab::SaveTo(const QString& path) {
+    // Shown only when saving takes more than a moment; the window keeps painting meanwhile.
+    QProgressDialog progress(QStringLiteral("Сохраняется трассировочная таблица…"), QStringLiteral("Отмена"), 0, 1000, this);
+    progress.setWindowTitle(QStringLiteral("Сохранение"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    const std::shared_ptr<const Trace> trace = form_.GetPlayer().SharedTrace();  // kept even if another program loads
+    const auto why = WriteTraceFile(*trace, path, [&progress](int done, int total) {
+        progress.setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);  // also handles events
+        return !progress.wasCanceled();
+    });
+    if (why && *why != QString::fromUtf8(kExportCancelled.data(), static_cast<qsizetype>(kExportCancelled.size())))
         QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
+    return !why;
 }
 
 void TraceTab::Print() {

@@ -25,6 +25,8 @@ public:
 
     // Asks for a file and writes the whole table there.
     void Save();
+    // Writes the whole table to path with a progress dialog ("Отмена" keeps the old file); false when not written.
+    bool SaveTo(const QString& path);
     // Prints the whole table through the system's print dialog.
     void Print();
 

@@ -3,8 +3,15 @@
 
 #include "app_identity.h"
 
+#include <QAccessible>
+#include <algorithm>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 const QString kFullScreen = QStringLiteral("view/fullScreen");
@@ -22,6 +29,39 @@ std::optional<bool> StoredBool(const QSettings& s, const QString& key) {
 }
 
 QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QPointer<QWidget> gReportTo;
+QString gProblem;
+
+// Once per run: a status line in the free space at the right of the window's top edge (beside the page tabs), so
+// nothing of the form is covered; it goes after a while. The whole text is its tooltip and accessible name.
+void Report(const QString& text) {
+    if (!gProblem.isEmpty()) return;
+    gProblem = text;
+    if (gReportTo == nullptr) return;
+    auto* line = new QLabel(gReportTo);
+    line->setObjectName(QStringLiteral("settingsStatus"));
+    line->setToolTip(text);
+    line->setAccessibleName(text);
+    line->setStyleSheet(QStringLiteral("QLabel { background: #fff6c8; color: black; border: 1px solid #b0a060; padding: 1px 4px; }"));
+    const int room = gReportTo->width() / 2 - 8;
+    line->setText(line->fontMetrics().elidedText(text, Qt::ElideMiddle, room - 12));
+    const QSize size(std::min(line->sizeHint().width(), room), line->sizeHint().height());
+    line->setGeometry(gReportTo->width() - size.width() - 4, 1, size.width(), size.height());
+    line->show();
+    line->raise();
+    QAccessibleEvent shown(line, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+    QTimer::singleShot(20000, line, &QLabel::deleteLater);
+}
+
+QString Where(const QSettings& s) { return QFileInfo(s.fileName()).absoluteFilePath(); }
+
+void CheckWritten(QSettings& s) {
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        Report(QStringLiteral("Настройки вида не сохраняются: файл %1 недоступен для записи.").arg(Where(s)));
+}
 }  // namespace
 
 ViewSettings LoadViewSettings() {
@@ -31,7 +71,10 @@ ViewSettings LoadViewSettings() {
         QFile::remove(s.fileName());
         return {};
     }
-    if (s.status() != QSettings::NoError) return {};
+    if (s.status() != QSettings::NoError) {
+        Report(QStringLiteral("Настройки вида не прочитаны: файл %1 недоступен.").arg(Where(s)));
+        return {};
+    }
     ViewSettings settings;
     settings.fullScreen = StoredBool(s, kFullScreen).value_or(false);
     settings.contrast = StoredBool(s, kContrast);
@@ -46,11 +89,17 @@ void SaveViewSettings(const ViewSettings& settings) {
     } else {
         s.remove(kContrast);
     }
+    CheckWritten(s);
 }
 
 void ClearViewSettings() {
     QSettings s = Store();
     s.clear();
+    CheckWritten(s);
 }
 
 QString ViewSettingsFile() { return Store().fileName(); }
+
+void ReportSettingsProblemsOn(QWidget& window) { gReportTo = &window; }
+
+QString SettingsProblem() { return gProblem; }

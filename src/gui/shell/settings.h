@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 struct ViewSettings {
     bool fullScreen = false;
     std::optional<bool> contrast;  // none: follow the desktop's wish
@@ -18,3 +20,9 @@ void SaveViewSettings(const ViewSettings& settings);
 void ClearViewSettings();
 // Where they are stored (under the application's own name in the user's configuration directory).
 QString ViewSettingsFile();
+
+// A settings file that cannot be read or written (no rights, a folder in its place) is said once per run in a
+// status line at the top right of window, instead of the choices being dropped without a word.
+void ReportSettingsProblemsOn(QWidget& window);
+// The status line's text, empty while nothing was reported.
+QString SettingsProblem();

@@ -20,6 +20,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }

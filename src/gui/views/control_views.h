@@ -46,7 +46,8 @@ private:
 ControlView* ViewOf(const TComponent& component);
 // The form a window shows, if the widget is a form's window.
 DemonstrationForm* FormShownBy(const QWidget& window);
-// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it.
+// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget with
+// stored sizes (see zoomed_widgets.h).
 void SetZoom(QWidget& window, double factor);
 
 class PanelView : public QWidget, public ControlView {

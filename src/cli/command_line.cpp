@@ -1,0 +1,173 @@
+// Parsing the command line into one command; Qt's own window options are known by name and passed on.
+#include "command_line.h"
+
+#include "build.h"
+#include "trace_export.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace cli {
+namespace {
+
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+
+// The options QGuiApplication and QApplication take for themselves (one or two leading dashes).
+constexpr std::array<QtOption, 30> kQtOptions{{
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"reverse", false},
+    {"session", true},    {"style", true},              {"stylesheet", true},    {"widgetcount", false},
+    {"display", true},    {"geometry", true},           {"title", true},         {"name", true},
+    {"visual", true},     {"ncols", true},              {"cmap", false},         {"nograb", false},
+    {"dograb", false},    {"sync", false},              {"fn", true},            {"font", true},
+    {"bg", true},         {"fg", true},                 {"btn", true},           {"im", true},
+    {"testability", false}, {"qmljsdebugger", true},
+}};
+
+// The Qt option an argument names, with "=value" allowed for the ones that take a value.
+const QtOption* QtOptionOf(std::string_view argument, bool& valueAttached) {
+    std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const auto equals = name.find('=');
+    valueAttached = equals != std::string_view::npos;
+    if (valueAttached) name = name.substr(0, equals);
+    const auto found = std::find_if(kQtOptions.begin(), kQtOptions.end(), [&](const QtOption& o) { return o.name == name; });
+    if (found == kQtOptions.end() || (valueAttached && !found->takesValue)) return nullptr;
+    return &*found;
+}
+
+std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+
+std::string UnknownOption(std::string_view argument) {
+    std::string message = "неизвестный параметр " + Quoted(argument);
+    // A file whose name starts with a dash reads as an option; "--" before it says it is a file.
+    if (argument.find_first_of("./") != std::string_view::npos)
+        message += "; если это имя файла, поставьте перед ним «--»: array-demo -- " + std::string(argument);
+    return message;
+}
+
+bool IsProgramName(const std::string& name) { return LanguageOfPath(name).has_value(); }
+
+std::string UnknownFormat(const std::string& name) {
+    return Quoted(name) + ": неизвестный формат таблицы; имя файла должно кончаться на .csv, .html или .pdf";
+}
+
+// --trace [OUT] [FILE]: one name is the program when its ending names a language, else the table's file.
+std::string TraceFiles(const std::vector<std::string>& names, Command& command) {
+    if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+    std::string out;
+    if (names.size() == 2) {
+        out = names[0];
+        command.program = names[1];
+    } else if (names.size() == 1) {
+        (IsProgramName(names[0]) ? command.program : out) = names[0];
+    }
+    if (out.empty() || out == "-") return {};
+    if (!TraceFormatOf(out)) return UnknownFormat(out);
+    command.output = out;
+    return {};
+}
+
+std::string Resolve(const std::vector<std::string>& names, Command& command) {
+    switch (command.mode) {
+    case Mode::Help: return {};
+    case Mode::Window:
+        if (names.size() > 1) return "лишний аргумент " + Quoted(names[1]) + ": окно открывает одну программу";
+        if (!names.empty()) command.program = names[0];
+        return {};
+    case Mode::Run:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --run нужно имя файла программы";
+        if (names.size() > 1) return "лишний аргумент " + Quoted(names[1]);
+        command.program = names[0];
+        return {};
+    case Mode::Trace:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        return TraceFiles(names, command);
+    case Mode::Translate:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --translate нужен язык (pascal, python, cpp, kumir, basic) и имя файла программы";
+        if (names[0] != "pascal" && names[0] != "python" && names[0] != "cpp" && names[0] != "kumir" && names[0] != "basic")
+            return "неизвестный язык " + Quoted(names[0]) + ": можно pascal, python, cpp, kumir или basic";
+        command.language = names[0];
+        if (names.size() < 2) return "после --translate " + names[0] + " нужно имя файла программы";
+        if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+        command.program = names[1];
+        return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    Command& command = parsed.command;
+    std::vector<std::string> names;
+    bool optionsOver = false, modeGiven = false;
+    auto setMode = [&](Mode mode, std::string_view option) {
+        if (modeGiven && command.mode != mode)
+            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --translate, --help)";
+        command.mode = mode;
+        modeGiven = true;
+    };
+    for (std::size_t i = 0; i < arguments.size() && parsed.Ok(); ++i) {
+        const std::string& a = arguments[i];
+        if (optionsOver || a == "-" || !a.starts_with("-")) {
+            names.push_back(a);
+        } else if (a == "--") {
+            optionsOver = true;
+        } else if (a == "--run") {
+            setMode(Mode::Run, a);
+        } else if (a == "--trace") {
+            setMode(Mode::Trace, a);
+        } else if (a == "--translate") {
+            setMode(Mode::Translate, a);
+        } else if (a == "--help" || a == "-h") {
+            setMode(Mode::Help, a);
+        } else {
+            bool valueAttached = false;
+            const QtOption* qt = QtOptionOf(a, valueAttached);
+            if (qt == nullptr) {
+                parsed.error = UnknownOption(a);
+            } else if (qt->takesValue && !valueAttached && i + 1 >= arguments.size()) {
+                parsed.error = "после " + Quoted(a) + " нужно значение";
+            } else {
+                command.qtOptions.push_back(a);
+                if (qt->takesValue && !valueAttached) command.qtOptions.push_back(arguments[++i]);
+            }
+        }
+    }
+    if (parsed.Ok()) parsed.error = Resolve(names, command);
+    return parsed;
+}
+
+std::string Usage() {
+    return "Использование:\n"
+           "  array-demo [ФАЙЛ]                  открыть окно с программой из файла (без файла — встроенная программа)\n"
+           "  array-demo --run ФАЙЛ              выполнить программу и напечатать то, что она выводит\n"
+           "  array-demo --trace [ВЫХОД] [ФАЙЛ]  записать трассировочную таблицу в ВЫХОД.csv, ВЫХОД.html или ВЫХОД.pdf\n"
+           "                                     (без ВЫХОДА — CSV на стандартный вывод, без ФАЙЛА — встроенная программа)\n"
+           "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
+           "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
+           "  array-demo --help                  показать эту справку\n"
+           "\n"
+           "После «--» все аргументы — имена файлов, даже если начинаются с «-»: array-demo --run -- -1.pas\n"
+           "Программа читает (read, readln) стандартный ввод, если он перенаправлен из файла или канала:\n"
+           "  array-demo --run ФАЙЛ < данные.txt\n"
+           "\n"
+           "Коды выхода: 0 — готово; 1 — файл программы не прочитан, в программе ошибка компиляции\n"
+           "или результат не удалось записать; 2 — ошибка во время выполнения, программа не закончилась\n"
+           "за 1 000 000 шагов или неверная командная строка; 3 — перевод напечатан, но выполняется иначе,\n"
+           "чем программа (или что-то в ней на этот язык не переводится).\n";
+}
+
+bool NeedsQt(const Command& command) {
+    return command.mode == Mode::Window ||
+           (command.mode == Mode::Trace && TraceFormatOf(command.output) == TraceFormat::Pdf);
+}
+
+}  // namespace cli

@@ -1,0 +1,224 @@
+// --run, --trace and --help: the program through BuildProgram, its output and tables through checked writers.
+#include "commands.h"
+
+#include "build.h"
+#include "differences.h"
+#include "builtin_trace.h"
+#include "output_sink.h"
+#include "program_source.h"
+#include "trace_export.h"
+
+#include <array>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kName = "array-demo: ";
+
+// One line on standard error; nothing more can be done if that fails too.
+void Say(const std::string& line) {
+    FdSink err(STDERR_FILENO);
+    err.Write(kName);
+    err.Write(line);
+    err.Put('\n');
+    err.Flush();
+}
+
+std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+std::string OutputFailure(int error) {
+    if (error == EBADF) return "стандартный вывод закрыт, вывод потерян";
+    return "не удалось записать стандартный вывод: " + FileErrorText(error);
+}
+
+// Flushes and closes standard output, so that a failure of the last bytes is seen too.
+bool FinishOutput(FdSink& out) {
+    if (!out.Flush()) {
+        Say(OutputFailure(out.Error()));
+        return false;
+    }
+    if (out.Written() > 0 && ::close(STDOUT_FILENO) != 0 && errno != EINTR) {
+        Say(OutputFailure(errno));
+        return false;
+    }
+    return true;
+}
+
+void Report(const std::string& file, const tree::Diagnostic& d) {
+    FdSink err(STDERR_FILENO);
+    err.Write(file + ':' + std::to_string(d.pos.line) + ':' + std::to_string(d.pos.column) + ": " + d.message + '\n');
+}
+
+// Standard input, read whole when it is redirected; a terminal gives no input rather than waiting for Ctrl+D.
+std::optional<std::string> ReadInput(std::string& input) {
+    if (::isatty(STDIN_FILENO)) return std::nullopt;
+    std::array<char, 1 << 16> chunk;
+    while (true) {
+        const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+        if (n == 0) return std::nullopt;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd wait{STDIN_FILENO, POLLIN, 0};
+                ::poll(&wait, 1, -1);
+                continue;
+            }
+            if (errno == EBADF) return std::nullopt;  // closed: no input
+            return "не удалось прочитать стандартный ввод: " + FileErrorText(errno);
+        }
+        if (input.size() + static_cast<std::size_t>(n) > kMaxInputBytes)
+            return "входные данные на стандартном вводе длиннее 16 МБ";
+        input.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+}
+
+struct Built {
+    BuiltProgram program;
+    int failure = -1;  // an exit code when there is no run
+};
+
+Built BuildFromFile(const std::string& path) {
+    Built built;
+    const SourceFile file = ReadProgramFile(path);
+    if (!file.Ok()) {
+        Say(file.error);
+        built.failure = kNotRun;
+        return built;
+    }
+    if (file.EncodingGuessed())
+        Say("файл " + Quoted(path) + " прочитан в кодировке " + std::string(EncodingName(file.encoding)));
+    BuildOptions options;
+    options.language = LanguageOfPath(path).value_or(tree::Language::Pascal);
+    if (const auto why = ReadInput(options.run.input)) {
+        Say(*why);
+        built.failure = kNotRun;
+        return built;
+    }
+    built.program = BuildProgram(file.text, options);
+    if (!built.program.Ok()) {
+        for (const auto& d : built.program.errors) Report(path, d);
+        built.failure = kNotRun;
+    }
+    return built;
+}
+
+// The run's own verdict once its output is out: 0, or the error reported and 2.
+int RunVerdict(const std::string& path, const BuiltProgram& program) {
+    if (program.end == tree::RunEnd::Finished) return kDone;
+    Report(path, program.error);
+    return kRunFailed;
+}
+
+int RunProgram(const Command& command) {
+    const Built built = BuildFromFile(command.program);
+    if (built.failure >= 0) return built.failure;
+    FdSink out(STDOUT_FILENO);
+    out.Write(built.program.output);
+    const bool written = FinishOutput(out);
+    const int verdict = RunVerdict(command.program, built.program);
+    return written ? verdict : kNotRun;
+}
+
+std::optional<std::string> WriteTable(const Trace& trace, const std::string& path, const PdfWriter& writePdf) {
+    const TraceFormat format = *TraceFormatOf(path);
+    if (format != TraceFormat::Pdf) return WriteTraceTextFile(trace, path, format);
+    if (!writePdf) return "PDF пишет только полная сборка программы, с окном";
+    return writePdf(trace, path);
+}
+
+int TraceProgram(const Command& command, const PdfWriter& writePdf) {
+    std::shared_ptr<const Trace> trace;
+    Built built;
+    if (command.program.empty()) {
+        trace = RecordBuiltinTrace();
+    } else {
+        built = BuildFromFile(command.program);
+        if (built.failure >= 0) return built.failure;
+        trace = built.program.trace;
+    }
+    bool written = true;
+    if (command.output.empty()) {
+        FdSink out(STDOUT_FILENO);
+        WriteTraceCsv(*trace, out);
+        written = FinishOutput(out);
+    } else if (const auto why = WriteTable(*trace, command.output, writePdf)) {
+        Say("не удалось записать " + Quoted(command.output) + ": " + *why);
+        written = false;
+    }
+    const int verdict = command.program.empty() ? kDone : RunVerdict(command.program, built.program);
+    return written ? verdict : kNotRun;
+}
+
+// The translation on standard output; what it computes otherwise, one line each, on standard error.
+int TranslateProgram(const Command& command) {
+    const SourceFile file = ReadProgramFile(command.program);
+    if (!file.Ok()) {
+        Say(file.error);
+        return kNotRun;
+    }
+    tree::RunOptions options;
+    if (const auto why = ReadInput(options.input)) {
+        Say(*why);
+        return kNotRun;
+    }
+    tree::Language target = tree::Language::Pascal;
+    translate::LanguageOfWord(command.language, target);
+    const tree::Language source = LanguageOfPath(command.program).value_or(tree::Language::Pascal);
+    const translate::Comparison comparison = translate::Compare(file.text, source, target, options);
+    if (!comparison.Ok()) {
+        for (const auto& d : comparison.errors) Report(command.program, d);
+        return kNotRun;
+    }
+    FdSink out(STDOUT_FILENO);
+    if (comparison.translation.Ok()) out.Write(comparison.translation.Text());
+    const bool written = FinishOutput(out);
+    if (!comparison.Equivalent()) {
+        FdSink err(STDERR_FILENO);
+        err.Write(comparison.translation.Ok() ? "Перевод выполняется иначе, чем программа:\n" : "Перевод не получился:\n");
+        err.Write(translate::DifferenceLines(comparison));
+        err.Flush();
+    }
+    if (!written) return kNotRun;
+    return comparison.Equivalent() ? kDone : kTranslationDiffers;
+}
+
+int Help() {
+    FdSink out(STDOUT_FILENO);
+    out.Write(Usage());
+    return FinishOutput(out) ? kDone : kNotRun;
+}
+
+}  // namespace
+
+void GuardStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDONLY);  // takes the lowest free number: this one
+        if (opened >= 0 && opened != fd) ::close(opened);
+    }
+}
+
+int UsageError(const std::string& message) {
+    Say(message);
+    FdSink err(STDERR_FILENO);
+    err.Write(Usage());
+    return kRunFailed;
+}
+
+int Execute(const Command& command, const PdfWriter& writePdf) {
+    switch (command.mode) {
+    case Mode::Run: return RunProgram(command);
+    case Mode::Trace: return TraceProgram(command, writePdf);
+    case Mode::Help: return Help();
+    case Mode::Translate: return TranslateProgram(command);
+    case Mode::Window: break;
+    }
+    return UsageError("окно этой сборкой не открывается");
+}
+
+}  // namespace cli

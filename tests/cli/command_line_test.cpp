@@ -1,0 +1,102 @@
+// The one parser: every mode, Qt's options for the window, "--", and the mistakes it refuses.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cli::Mode;
+
+struct Case {
+    std::vector<std::string> args;
+    Mode mode;
+    std::string program, output;
+    std::vector<std::string> qt;
+};
+
+class ParsesTo : public testing::TestWithParam<Case> {};
+
+TEST_P(ParsesTo, ModeFilesAndQtOptions) {
+    const Case& c = GetParam();
+    const cli::Parsed parsed = cli::ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.command.mode, c.mode);
+    EXPECT_EQ(parsed.command.program, c.program);
+    EXPECT_EQ(parsed.command.output, c.output);
+    EXPECT_EQ(parsed.command.qtOptions, c.qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ParsesTo,
+    testing::Values(Case{{}, Mode::Window, "", "", {}}, Case{{"p.pas"}, Mode::Window, "p.pas", "", {}},
+                    Case{{"-platform", "offscreen", "-reverse", "p.pas"}, Mode::Window, "p.pas", "",
+                         {"-platform", "offscreen", "-reverse"}},
+                    Case{{"--style=fusion"}, Mode::Window, "", "", {"--style=fusion"}},
+                    Case{{"--", "-dash.pas"}, Mode::Window, "-dash.pas", "", {}},
+                    Case{{"--run", "p.pas"}, Mode::Run, "p.pas", "", {}},
+                    Case{{"--run", "--", "--run"}, Mode::Run, "--run", "", {}},
+                    Case{{"p.pas", "--run"}, Mode::Run, "p.pas", "", {}},
+                    Case{{"--trace"}, Mode::Trace, "", "", {}},
+                    Case{{"--trace", "t.csv"}, Mode::Trace, "", "t.csv", {}},
+                    Case{{"--trace", "T.HTM"}, Mode::Trace, "", "T.HTM", {}},
+                    Case{{"--trace", "p.pas"}, Mode::Trace, "p.pas", "", {}},
+                    Case{{"--trace", "P.PP"}, Mode::Trace, "P.PP", "", {}},
+                    Case{{"--trace", "t.pdf", "p.pas"}, Mode::Trace, "p.pas", "t.pdf", {}},
+                    Case{{"--trace", "-", "p.pas"}, Mode::Trace, "p.pas", "", {}},
+                    Case{{"--trace", "t.csv", "any-name"}, Mode::Trace, "any-name", "t.csv", {}},
+                    Case{{"--trace", "--", "-o.csv", "-p.pas"}, Mode::Trace, "-p.pas", "-o.csv", {}},
+                    Case{{"--help"}, Mode::Help, "", "", {}}, Case{{"-h"}, Mode::Help, "", "", {}},
+                    Case{{"--translate", "cpp", "p.pas"}, Mode::Translate, "p.pas", "", {}},
+                    Case{{"--translate", "kumir", "--", "-p.kum"}, Mode::Translate, "-p.kum", "", {}}));
+
+struct Mistake {
+    std::vector<std::string> args;
+    std::string says;
+};
+
+class Refuses : public testing::TestWithParam<Mistake> {};
+
+TEST_P(Refuses, WithAMessageNamingTheMistake) {
+    const cli::Parsed parsed = cli::ParseCommandLine(GetParam().args);
+    ASSERT_FALSE(parsed.Ok());
+    EXPECT_NE(parsed.error.find(GetParam().says), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, Refuses,
+    testing::Values(Mistake{{"--no-such-option"}, "неизвестный параметр «--no-such-option»"},
+                    Mistake{{"-x"}, "неизвестный параметр «-x»"},
+                    Mistake{{"-dash.pas"}, "поставьте перед ним «--»: array-demo -- -dash.pas"},
+                    Mistake{{"--run", "-dash.pas"}, "array-demo -- -dash.pas"},
+                    Mistake{{"--run"}, "после --run нужно имя файла программы"},
+                    Mistake{{"--translate", "java", "p.pas"}, "неизвестный язык «java»"},
+                    Mistake{{"--translate", "basic"}, "после --translate basic нужно имя файла программы"},
+                    Mistake{{"--translate", "cpp", "p.pas", "--run"}, "нельзя сочетать"},
+                    Mistake{{"--run", "a.pas", "b.pas"}, "лишний аргумент «b.pas»"},
+                    Mistake{{"--run", "-platform", "offscreen", "a.pas"}, "неизвестный параметр «-platform»"},
+                    Mistake{{"--run", "a.pas", "--trace"}, "нельзя сочетать"},
+                    Mistake{{"--trace", "t.txt"}, "«t.txt»: неизвестный формат"},
+                    Mistake{{"--trace", "t.doc", "p.pas"}, "неизвестный формат"},
+                    Mistake{{"--trace", "t.csv", "p.pas", "q.pas"}, "лишний аргумент «q.pas»"},
+                    Mistake{{"a.pas", "b.pas"}, "окно открывает одну программу"},
+                    Mistake{{"-platform"}, "после «-platform» нужно значение"},
+                    Mistake{{"-reverse=1"}, "неизвестный параметр"}));
+
+TEST(Usage, IsRussianAndNamesEveryMode) {
+    const std::string usage = cli::Usage();
+    for (const char* part : {"Использование:", "--run ФАЙЛ", "--trace [ВЫХОД] [ФАЙЛ]", "--help", "«--»", "Коды выхода"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+TEST(NeedsQt, OnlyTheWindowAndPdf) {
+    auto needs = [](std::vector<std::string> args) { return cli::NeedsQt(cli::ParseCommandLine(args).command); };
+    EXPECT_TRUE(needs({}));
+    EXPECT_TRUE(needs({"p.pas"}));
+    EXPECT_TRUE(needs({"--trace", "t.PDF"}));
+    EXPECT_FALSE(needs({"--trace", "t.csv", "p.pas"}));
+    EXPECT_FALSE(needs({"--trace"}));
+    EXPECT_FALSE(needs({"--run", "p.pas"}));
+    EXPECT_FALSE(needs({"--help"}));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The command line as a process: exact output, traces, errors on standard error, exit codes, refused mistakes,
+// outputs that cannot be written, and no Qt loaded where nothing is drawn.
+#include "process_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+class CommandLine : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("arraydemo-cli-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    ProcessResult Call(std::vector<std::string> args, const ProcessOptions& options = {}) {
+        args.insert(args.begin(), ARRAYDEMO_CLI);
+        return RunProcess(args, options);
+    }
+
+    fs::path dir_;
+};
+
+const std::string kCounting = "var i: integer;\nbegin\n  for i := 1 to 3 do write(i:2);\n  writeln;\n  write('Готово')\nend.\n";
+
+TEST_F(CommandLine, RunPrintsExactlyTheProgramsOutput) {
+    const auto r = Call({"--run", Write("p.pas", kCounting)});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, " 1 2 3\nГотово");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLine, CompileErrorsGoToStandardErrorWithFileLineColumn) {
+    const auto file = Write("bad.pas", "var i: integer;\nbegin\n  i := k;\n  j := 1\nend.\n");
+    const auto r = Call({"--run", file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, file + ":3:8: неизвестное имя «k»\n" + file + ":4:3: неизвестное имя «j»\n");
+}
+
+TEST_F(CommandLine, RuntimeErrorKeepsTheOutputAndExitsWithTwo) {
+    const auto file = Write("rt.pas", "var i: integer;\n  A: array[1..2] of integer;\nbegin\n  write('ok');\n  i := 3;\n  A[i] := 1\nend.\n");
+    const auto r = Call({"--run", file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "ok");
+    EXPECT_EQ(r.err, file + ":6:5: индекс 3 вне границ массива A[1..2]\n");
+}
+
+TEST_F(CommandLine, UnreadableProgramIsOneLineAndExitOne) {
+    for (const std::string& path : {(dir_ / "none.pas").string(), dir_.string()}) {
+        const auto r = Call({"--run", path});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CommandLine, TraceWritesOneCsvRowPerStepToAFileOrStandardOutput) {
+    const auto file = Write("t.pas", "var k: integer;\n  B: array[-1..0] of integer;\nbegin\n  k := 5;\n  B[0] := k; write(k)\nend.\n");
+    const auto csv = (dir_ / "t.csv").string();
+    EXPECT_EQ(Call({"--trace", csv, file}).code, 0);
+    const std::string expected =
+        "\xEF\xBB\xBF"
+        "Шаг;Строка;Оператор;k;B[-1];B[0];Вывод\r\n"
+        "1;4;\"k := 5;\";5;?!;?!;\r\n"
+        "2;5;\"B[0] := k; write(k)\";5;?!;5;\r\n"
+        "3;5;\"B[0] := k; write(k)\";5;?!;5;5\r\n"
+        "4;;;?!;?!;?!;Программа закончена...\r\n";
+    EXPECT_EQ(ReadAll(csv), expected);
+    const auto r = Call({"--trace", file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(CommandLine, HelpPrintsTheRussianUsage) {
+    const auto r = Call({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("Использование:")) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+struct Wrong {
+    std::vector<std::string> args;
+    std::string says;
+};
+
+TEST_F(CommandLine, AWrongCommandLineIsAnErrorWithTheUsage) {
+    for (const Wrong& w : {Wrong{{"--no-such-option"}, "неизвестный параметр «--no-such-option»"},
+                           Wrong{{"-dash.pas"}, "поставьте перед ним «--»"},
+                           Wrong{{"--run"}, "после --run нужно имя файла программы"},
+                           Wrong{{"--trace", "t.txt"}, "неизвестный формат"}}) {
+        const auto r = Call(w.args);
+        EXPECT_EQ(r.code, 2) << w.says;
+        EXPECT_TRUE(r.err.starts_with("array-demo: ")) << r.err;
+        EXPECT_NE(r.err.find(w.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Использование:"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CommandLine, DoubleDashOpensAFileNamedLikeAnOption) {
+    Write("-1.pas", kCounting);
+    ProcessOptions options;
+    const auto r = RunProcess({"/bin/sh", "-c", "cd \"$0\" && \"$1\" --run -- -1.pas", dir_.string(), ARRAYDEMO_CLI});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, " 1 2 3\nГотово");
+}
+
+TEST_F(CommandLine, AWindows1251SourceRunsAndSaysWhichEncodingWasAssumed) {
+    const auto file = Write("cp.pas", "begin\r\n  write('\xcf\xf0\xe8\xe2\xe5\xf2')\r\nend.\r\n");  // "Привет"
+    const auto r = Call({"--run", file});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Привет");
+    EXPECT_EQ(r.err, "array-demo: файл «" + file + "» прочитан в кодировке Windows-1251\n");
+}
+
+// Standard input is what the program reads, in any language: here Python's input(), run and traced alike.
+TEST_F(CommandLine, StandardInputIsTheProgramsInput) {
+    const auto program = Write("twice.py", "n = int(input())\nprint(n * 2)\n");
+    ProcessOptions options;
+    options.input = "21\n";
+    const auto run = Call({"--run", program}, options);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "42\n");
+    const auto trace = Call({"--trace", program}, options);
+    EXPECT_EQ(trace.code, 0) << trace.err;
+    EXPECT_NE(trace.out.find("1;1;n = int(input());21;\"21\n\";\r\n2;2;print(n * 2);21;;\"42\n\"\r\n"), std::string::npos) << trace.out;
+}
+
+TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
+    ProcessOptions options;
+    options.input = std::string((16 << 20) + 1, '1');
+    const auto r = Call({"--run", Write("p.pas", kCounting)}, options);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("длиннее 16 МБ"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// Everything that draws nothing runs without Qt: the dynamic loader lists every library it loads.
+TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
+    const auto program = Write("p.pas", kCounting);
+    ProcessOptions options;
+    options.environment = {"LD_DEBUG=files"};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--run", program}, {"--trace", (dir_ / "t.csv").string(), program},
+          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--help"}, {"--bad"}}) {
+        const auto r = Call(args, options);
+        EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
+        EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";
+    }
+#ifdef ARRAYDEMO_WINDOW_BUILT
+    // The same check sees Qt where it is loaded: a PDF.
+    const auto pdf = Call({"--trace", (dir_ / "t.pdf").string(), program}, options);
+    EXPECT_EQ(pdf.code, 0);
+    EXPECT_NE(pdf.err.find("libQt6Gui"), std::string::npos);
+#endif
+}
+
+// Output that cannot be written is an error: exit 1 and one line naming the cause; an old file stays as it was.
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenIsAnError) {
+    const auto program = Write("p.pas", kCounting);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--run", program}, {"--trace", program}, {"--help"}}) {
+        ProcessOptions full;
+        full.outputFile = "/dev/full";
+        auto r = Call(args, full);
+        EXPECT_EQ(r.code, 1) << args.front();
+        EXPECT_EQ(r.err, "array-demo: не удалось записать стандартный вывод: Недостаточно места на диске\n");
+        ProcessOptions closed;
+        closed.closedOutput = true;
+        r = Call(args, closed);
+        EXPECT_EQ(r.code, 1) << args.front();
+        EXPECT_EQ(r.err, "array-demo: стандартный вывод закрыт, вывод потерян\n");
+    }
+}
+
+// A FIFO or a device named like a table is refused and left as it is; so is a folder given as standard input.
+TEST_F(CommandLine, ATableIsWrittenOnlyToARegularFileOrANewPath) {
+    const auto program = Write("p.pas", kCounting);
+    const auto fifo = dir_ / "o.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto r = Call({"--trace", fifo.string(), program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "array-demo: не удалось записать «" + fifo.string() + "»: это именованный канал (FIFO), а не файл\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    fs::create_symlink("/dev/null", dir_ / "device.html");
+    r = Call({"--trace", (dir_ / "device.html").string(), program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("это устройство, а не файл"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    r = RunProcess({"/bin/sh", "-c", "\"$0\" --run \"$1\" < /", ARRAYDEMO_CLI, program});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "array-demo: не удалось прочитать стандартный ввод: Это папка, а не файл\n");
+}
+
+// A small tmpfs filled up: the run's output and the trace file both fail with the cause, nothing is left behind.
+TEST_F(CommandLine, AFullDiskIsAnErrorAndKeepsTheOldFile) {
+    const fs::path mount = dir_ / "small";
+    fs::create_directories(mount);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + mount.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { std::system(("umount '" + path + "'").c_str()); }
+    } unmount{mount.string()};
+    const std::string old = "old table\n";
+    std::ofstream(mount / "t.csv") << old;
+    std::system(("dd if=/dev/zero of='" + (mount / "filler").string() + "' bs=4k 2>/dev/null").c_str());
+    const auto program = Write("p.pas", "var i: integer;\nbegin\n  for i := 1 to 2000 do writeln(i)\nend.\n");
+
+    const auto table = Call({"--trace", (mount / "t.csv").string(), program});
+    EXPECT_EQ(table.code, 1);
+    EXPECT_EQ(table.err, "array-demo: не удалось записать «" + (mount / "t.csv").string() + "»: Недостаточно места на диске\n");
+    EXPECT_EQ(ReadAll(mount / "t.csv"), old);
+
+    ProcessOptions onto;
+    onto.outputFile = (mount / "out.txt").string();
+    const auto run = Call({"--run", program}, onto);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "array-demo: не удалось записать стандартный вывод: Недостаточно места на диске\n");
+    fs::remove(mount / "out.txt");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(mount)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "t.csv"}));
+}
+
+}  // namespace
