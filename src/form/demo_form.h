@@ -41,6 +41,7 @@ public:
     TTabSheet* CopySheet = nullptr;
     TTabSheet* TraceSheet = nullptr;  // built by the window
     TTabSheet* CheckSheet = nullptr;  // built by the window
+    TTabSheet* ExamSheet = nullptr;   // built by the window: the program in every exam language
     TPanel* TaskPanel = nullptr;      // the bar above the listing
     TLabel* QuestionLabel = nullptr;  // the program's question on it
     TPanel* NPanel = nullptr;         // line numbers

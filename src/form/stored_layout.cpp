@@ -182,9 +182,11 @@ TaskBarPlaces TaskBarPlacesOf(const TControl& bar) {
     const int inset = bar.ClientInset();
     const int width = bar.Bounds().Width - 2 * inset;
     const int height = bar.Bounds().Height - 2 * inset;
-    return {{inset + 2, inset, kSide - 4, height},
+    constexpr int kLanguage = 128;  // the language chooser, at the left end above the listing
+    return {{inset + kLanguage + 4, inset, kSide - kLanguage - 6, height},
             {inset + kSide, inset, width - 2 * kSide, height},
-            {inset + width - kSide + 2, inset, kSide - 4, height}};
+            {inset + width - kSide + 2, inset, kSide - 4, height},
+            {inset + 2, inset + 1, kLanguage, height - 2}};
 }
 
 StoredProgram TheStoredProgram() { return {RecordBuiltinTrace(), BuiltinProgram()}; }
@@ -203,6 +205,7 @@ StoredCells LoadStoredLayout(DemonstrationForm& form) {
     CopyTab(form, &pages);
     form.TraceSheet = WindowBuiltPage(form, &pages, "TabSheet3", "Трассировка");
     form.CheckSheet = WindowBuiltPage(form, &pages, "tsCheck", "Проверь себя");
+    form.ExamSheet = WindowBuiltPage(form, &pages, "tsExam", "Как в экзамене");
     form.Timer1 = &form.Create<TTimer>("Timer1");
     return cells;
 }

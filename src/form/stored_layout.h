@@ -27,6 +27,7 @@ struct TaskBarPlaces {
     TRect status;
     TRect question;
     TRect commands;
+    TRect language;  // the chooser of the language the listing is shown in
 };
 TaskBarPlaces TaskBarPlacesOf(const TControl& bar);
 

@@ -121,8 +121,8 @@ ExportEnd Finish(OutputSink& out, const ExportProgress& progress, int total) {
 
 }  // namespace
 
-TraceRows::TraceRows(const Trace& trace)
-    : table_(Borrowed(trace)), trace_(trace), values_(trace.Initial().values), cells_(trace.Layout().CellCount()) {
+TraceRows::TraceRows(const Trace& trace, const CellNames& names)
+    : table_(Borrowed(trace), names), trace_(trace), values_(trace.Initial().values), cells_(trace.Layout().CellCount()) {
     for (const std::string& line : trace.Listing()) statements_.push_back(Trimmed(line));
     values_.resize(static_cast<std::size_t>(cells_));
     for (const CellValue& v : values_) cellTexts_.push_back(trace_.Layout().Text(v));
@@ -210,8 +210,8 @@ std::string HtmlEscaped(std::string_view text) {
     return escaped;
 }
 
-ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgress& progress) {
-    TraceRows rows(trace);
+ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgress& progress, const CellNames& names) {
+    TraceRows rows(trace, names);
     const int columns = rows.ColumnCount();
     const int cells = trace.Layout().CellCount();
     out.Write("\xEF\xBB\xBF");
@@ -245,8 +245,8 @@ ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgres
     return Finish(out, progress, rows.RowCount());
 }
 
-ExportEnd WriteTraceHtml(const Trace& trace, OutputSink& out, const ExportProgress& progress) {
-    TraceRows rows(trace);
+ExportEnd WriteTraceHtml(const Trace& trace, OutputSink& out, const ExportProgress& progress, const CellNames& names) {
+    TraceRows rows(trace, names);
     const TraceTable& table = rows.Table();
     out.Write("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     out.Write(kTraceTitle);
@@ -338,12 +338,12 @@ std::optional<TraceFormat> TraceFormatOf(std::string_view path) {
 }
 
 std::optional<std::string> WriteTraceTextFile(const Trace& trace, const std::string& path, TraceFormat format,
-                                              const ExportProgress& progress) {
+                                              const ExportProgress& progress, const CellNames& names) {
     std::string why;
     const auto file = SafeFile::Open(path, why);
     if (!file) return why;
-    const ExportEnd end = format == TraceFormat::Html ? WriteTraceHtml(trace, file->Sink(), progress)
-                                                      : WriteTraceCsv(trace, file->Sink(), progress);
+    const ExportEnd end = format == TraceFormat::Html ? WriteTraceHtml(trace, file->Sink(), progress, names)
+                                                      : WriteTraceCsv(trace, file->Sink(), progress, names);
     if (end == ExportEnd::Cancelled) return std::string(kExportCancelled);
     if (end == ExportEnd::Failed) return FileErrorText(file->Sink().Error());
     return file->Commit();

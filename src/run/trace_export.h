@@ -32,21 +32,22 @@ using ExportProgress = std::function<bool(int done, int total)>;
 enum class ExportEnd { Done, Failed, Cancelled };
 
 // The same writers onto any sink, asking progress every few hundred rows. Failed when the sink failed.
-ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgress& progress = {});
-ExportEnd WriteTraceHtml(const Trace& trace, OutputSink& out, const ExportProgress& progress = {});
+// names: the cells as a language names them (empty: the layout's names).
+ExportEnd WriteTraceCsv(const Trace& trace, OutputSink& out, const ExportProgress& progress = {}, const CellNames& names = {});
+ExportEnd WriteTraceHtml(const Trace& trace, OutputSink& out, const ExportProgress& progress = {}, const CellNames& names = {});
 
 // Writes CSV or HTML to path, all or nothing (see SafeFile): a FIFO, device or folder at path is refused, the
 // old file stays on any failure or cancel. Returns why it was not written ("Недостаточно места на диске", ...);
 // "отменено" when cancelled.
 std::optional<std::string> WriteTraceTextFile(const Trace& trace, const std::string& path, TraceFormat format,
-                                              const ExportProgress& progress = {});
+                                              const ExportProgress& progress = {}, const CellNames& names = {});
 inline constexpr std::string_view kExportCancelled = "отменено";
 
 // The table's rows one after another, as TraceTable gives their texts, without rebuilding any frame: each row
 // costs the cells its step changed plus the row's own texts. For exports that walk the whole run once.
 class TraceRows {
 public:
-    explicit TraceRows(const Trace& trace);
+    explicit TraceRows(const Trace& trace, const CellNames& names = {});
 
     const TraceTable& Table() const { return table_; }
     int RowCount() const { return table_.RowCount(); }

@@ -17,10 +17,12 @@ void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
 
 }  // namespace
 
-TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(trace)) {
+TraceTable::TraceTable(std::shared_ptr<const Trace> trace, const CellNames& names) : trace_(std::move(trace)) {
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
-    for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
+    const int cells = trace_->Layout().CellCount();
+    for (int cell = 0; cell < cells; ++cell)
+        headers_.push_back(names.size() == static_cast<std::size_t>(cells) ? names[static_cast<std::size_t>(cell)] : trace_->Layout().CellName(cell));
     input_ = trace_->ConsumedInput();
     if (input_) headers_.emplace_back("Ввод");
     outputColumn_ = static_cast<int>(headers_.size());

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+// A language's names for the cells, in cell order (A[3], A(3), a[3]); empty for the layout's own.
+using CellNames = std::vector<std::string>;
+
 // What a column of the table holds.
 enum class TraceColumn { Step, Line, Statement, Cell, Input, Output, Fault };
 
@@ -20,12 +23,12 @@ enum class TraceColumn { Step, Line, Statement, Cell, Input, Output, Fault };
 // at a time, so a run of a million steps costs nothing until its rows are looked at.
 class TraceTable {
 public:
-    explicit TraceTable(std::shared_ptr<const Trace> trace);
+    explicit TraceTable(std::shared_ptr<const Trace> trace, const CellNames& names = {});
 
     const Trace& GetTrace() const { return *trace_; }
     int RowCount() const { return trace_->StepCount(); }
     int ColumnCount() const { return static_cast<int>(headers_.size()); }
-    // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it, "Ввод" when the program
+    // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it (or as names does), "Ввод" when the program
     // reads anything, "Вывод", and "Ошибка" when the run fails.
     const std::vector<std::string>& Headers() const { return headers_; }
     // The row of the step that failed, -1 when the run did not fail.

@@ -106,8 +106,8 @@ private:
 // Paints a run's table page after page; one painter, top-down, starting a new page when the next thing does not fit.
 class PagePainter {
 public:
-    PagePainter(const Trace& trace, QPagedPaintDevice& device, const ExportProgress& progress)
-        : rows_(trace), device_(device), progress_(progress) {
+    PagePainter(const Trace& trace, QPagedPaintDevice& device, const ExportProgress& progress, const CellNames& names)
+        : rows_(trace, names), device_(device), progress_(progress) {
         const QRectF paper = device.pageLayout().paintRect(QPageLayout::Point);
         page_ = QSizeF(paper.width(), paper.height());
     }
@@ -254,7 +254,7 @@ private:
     OutputSink& sink_;
 };
 
-std::optional<std::string> WritePdf(const Trace& trace, SafeFile& file, const ExportProgress& progress) {
+std::optional<std::string> WritePdf(const Trace& trace, SafeFile& file, const ExportProgress& progress, const CellNames& names) {
     bool cancelled = false;
     const ExportProgress watched = [&](int done, int total) {
         cancelled = progress && !progress(done, total);
@@ -267,7 +267,7 @@ std::optional<std::string> WritePdf(const Trace& trace, SafeFile& file, const Ex
         pdf.setTitle(Text(std::string(kTraceTitle)));
         pdf.setCreator(QStringLiteral("array-demo"));
         UseTracePageLayout(pdf);
-        pages = PaintTraceTable(trace, pdf, watched);
+        pages = PaintTraceTable(trace, pdf, watched, names);
     }
     if (cancelled) return std::string(kExportCancelled);
     if (file.Sink().Failed()) return FileErrorText(file.Sink().Error());
@@ -282,13 +282,14 @@ void UseTracePageLayout(QPagedPaintDevice& device) {
                                      QPageLayout::Millimeter));
 }
 
-int PaintTraceTable(const Trace& trace, QPagedPaintDevice& device, const ExportProgress& progress) {
-    return PagePainter(trace, device, progress).Paint();
+int PaintTraceTable(const Trace& trace, QPagedPaintDevice& device, const ExportProgress& progress, const CellNames& names) {
+    return PagePainter(trace, device, progress, names).Paint();
 }
 
 std::optional<TraceFormat> TraceFormatOf(const QString& path) { return TraceFormatOf(path.toStdString()); }
 
-std::optional<QString> WriteTraceFile(const Trace& trace, const QString& path, const ExportProgress& progress) {
+std::optional<QString> WriteTraceFile(const Trace& trace, const QString& path, const ExportProgress& progress,
+                                      const CellNames& names) {
     const std::string name = QFile::encodeName(path).toStdString();
     const auto format = TraceFormatOf(name);
     if (!format) return QStringLiteral("неизвестный формат: имя файла должно кончаться на .csv, .html или .pdf");
@@ -297,10 +298,10 @@ std::optional<QString> WriteTraceFile(const Trace& trace, const QString& path, c
         std::string refused;
         const auto file = SafeFile::Open(name, refused);
         if (!file) return QString::fromStdString(refused);
-        why = WritePdf(trace, *file, progress);
+        why = WritePdf(trace, *file, progress, names);
         if (!why) why = file->Commit();
     } else {
-        why = WriteTraceTextFile(trace, name, *format, progress);
+        why = WriteTraceTextFile(trace, name, *format, progress, names);
     }
     if (why) return QString::fromStdString(*why);
     return std::nullopt;

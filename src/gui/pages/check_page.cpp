@@ -95,6 +95,7 @@ CheckPage::CheckPage(DemonstrationForm& form, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     form_.AddProgramListener(this);
+    if (ProgramLanguages* languages = LanguagesOf(form_)) languages->AddListener(this);
 }
 
 // Built when first shown, so the tab costs nothing at start-up.
@@ -102,7 +103,14 @@ void CheckPage::showEvent(QShowEvent*) {
     if (content_ == nullptr) Build();
 }
 
-CheckPage::~CheckPage() { form_.RemoveProgramListener(this); }
+CheckPage::~CheckPage() {
+    form_.RemoveProgramListener(this);
+    if (ProgramLanguages* languages = LanguagesOf(form_)) languages->RemoveListener(this);
+}
+
+void CheckPage::LanguageChanged(ProgramLanguages&) {
+    if (content_ != nullptr) Build();
+}
 
 // Another program to predict; a page not built yet builds it when first shown.
 void CheckPage::ProgramChanged(DemonstrationForm& form) {
@@ -245,7 +253,8 @@ QWidget* CheckPage::BuildCells(QWidget* parent) {
 void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, int cell) {
     QWidget* box = grid.parentWidget();
     const std::size_t i = cells_.size();
-    const QString name = Text(trace_->Layout().CellName(cell));
+    const ProgramLanguages* languages = LanguagesOf(form_);
+    const QString name = Text(languages != nullptr ? languages->CellName(cell) : trace_->Layout().CellName(cell));
     auto* label = new QLabel(name, box);
     label->setAlignment(Qt::AlignCenter);
     SetStoredFont(*label, Scaled(font(), 14, true));

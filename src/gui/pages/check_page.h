@@ -3,6 +3,7 @@
 
 #include "check_answer.h"
 #include "demo_form.h"
+#include "program_languages.h"
 
 #include <QWidget>
 #include <memory>
@@ -19,7 +20,7 @@ class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
 
-class CheckPage : public QWidget, private ProgramListener {
+class CheckPage : public QWidget, private ProgramListener, private LanguageListener {
     Q_OBJECT
 
 public:
@@ -70,6 +71,8 @@ private:
     };
 
     void ProgramChanged(DemonstrationForm& form) override;
+    // The answer fields are named as the chosen language names the cells.
+    void LanguageChanged(ProgramLanguages& languages) override;
     void Build();
     QWidget* BuildListing();
     QWidget* BuildAnswers();

@@ -4,6 +4,7 @@
 #include "control_views.h"
 #include "demo_form.h"
 #include "file_dialogs.h"
+#include "program_languages.h"
 #include "view_factory.h"
 #include "zoomed_widgets.h"
 #include "build.h"
@@ -190,6 +191,8 @@ void ProgramEditor::ShowEditing(bool editing) {
 
 void ProgramEditor::Edit() {
     EnsureBuilt();
+    // the program is edited in its own language: a translation shown here gives way to it
+    if (ProgramLanguages* languages = LanguagesOf(form_)) languages->Choose(languages->Own());
     // Text already being edited is kept; otherwise editing starts from the program shown.
     if (!HasUnsavedEdits())
         editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));

@@ -100,9 +100,26 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
     FollowRun(model_->CurrentRow());
     form_.AddProgramListener(this);
+    if (ProgramLanguages* languages = LanguagesOf(form_)) {
+        languages->AddListener(this);
+        LanguageChanged(*languages);
+    }
 }
 
-TraceTab::~TraceTab() { form_.RemoveProgramListener(this); }
+TraceTab::~TraceTab() {
+    form_.RemoveProgramListener(this);
+    if (ProgramLanguages* languages = LanguagesOf(form_)) languages->RemoveListener(this);
+}
+
+CellNames TraceTab::Names() const {
+    const ProgramLanguages* languages = LanguagesOf(form_);
+    return languages != nullptr && languages->Chosen() != languages->Own() ? languages->CellNames() : CellNames{};
+}
+
+void TraceTab::LanguageChanged(ProgramLanguages&) {
+    model_->SetCellNames(Names());
+    SizeColumns();
+}
 
 void TraceTab::ProgramChanged(DemonstrationForm&) { model_->Reload(); }
 
@@ -190,7 +207,7 @@ bool TraceTab::SaveTo(const QString& path) {
     const auto why = WriteTraceFile(*trace, path, [&progress](int done, int total) {
         progress.setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);  // also handles events
         return !progress.wasCanceled();
-    });
+    }, Names());
     if (why && *why != QString::fromUtf8(kExportCancelled.data(), static_cast<qsizetype>(kExportCancelled.size())))
         QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
     return !why;
@@ -201,7 +218,7 @@ void TraceTab::Print() {
     UseTracePageLayout(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    PaintTraceTable(model_->Table().GetTrace(), printer);
+    PaintTraceTable(model_->Table().GetTrace(), printer, {}, Names());
 }
 
 TraceTab* TraceTabOf(DemonstrationForm& form) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "demo_form.h"
+#include "program_languages.h"
+#include "trace_table.h"
 
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class QTableView;
 class RunButtons;
 class TraceTableModel;
 
-class TraceTab : public QWidget, private ProgramListener {
+class TraceTab : public QWidget, private ProgramListener, private LanguageListener {
     Q_OBJECT
 
 public:
@@ -35,6 +37,9 @@ protected:
 
 private:
     void ProgramChanged(DemonstrationForm& form) override;
+    // The cells' headers, saved and printed tables name the cells as the chosen language does.
+    void LanguageChanged(ProgramLanguages& languages) override;
+    CellNames Names() const;
     void SizeRows();
     void SizeColumns();
     void FollowRun(int row);

@@ -62,9 +62,16 @@ void TraceTableModel::ResizeTo(int rows) {
     }
 }
 
+void TraceTableModel::SetCellNames(CellNames names) {
+    if (names == names_) return;
+    names_ = std::move(names);
+    table_ = std::make_unique<TraceTable>(player_.SharedTrace(), names_);
+    emit headerDataChanged(Qt::Horizontal, 0, table_->ColumnCount() - 1);
+}
+
 void TraceTableModel::Reload() {
     beginResetModel();
-    table_ = std::make_unique<TraceTable>(player_.SharedTrace());
+    table_ = std::make_unique<TraceTable>(player_.SharedTrace(), names_);
     rows_ = RowsWanted();
     currentRow_ = CurrentRow();
     endResetModel();

@@ -20,6 +20,8 @@ public:
     ~TraceTableModel() override;
 
     // Takes the player's run afresh: another program was loaded.
+    // The cells' headers as a language names them (empty: the layout's names).
+    void SetCellNames(CellNames names);
     void Reload();
     // By default only the steps performed so far are rows, so the table never gives the answer away.
     void SetShowAll(bool all);
@@ -47,6 +49,7 @@ private:
 
     Player& player_;
     std::unique_ptr<TraceTable> table_;
+    CellNames names_;
     bool showAll_ = false;
     int rows_ = 0;
     int currentRow_ = -1;

@@ -5,6 +5,7 @@
 #include "check_page.h"
 #include "faces.h"
 #include "guess_view.h"
+#include "language_chooser.h"
 #include "next_line_marker.h"
 #include "projector.h"
 #include "program_views.h"
@@ -34,6 +35,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallShortcuts(form, *page);
         InstallNextLineMarker(form);
         InstallGuessMode(form);
+        InstallLanguages(form, *this);  // before the pages that name cells in the chosen language
     }
     InstallTraceTab(form);
     if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());

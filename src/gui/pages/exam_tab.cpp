@@ -1,0 +1,159 @@
+// Five listings in a row that scrolls sideways, each following the run through its own line map.
+#include "exam_tab.h"
+
+#include "control_views.h"
+#include "language_chooser.h"
+#include "languages.h"
+#include "listing_view.h"
+#include "run_buttons.h"
+#include "step_link.h"
+#include "zoomed_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kColumnWidth = 330;  // component pixels: a listing of the exam's width in 14-pixel type
+
+QFont CodeFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(14);
+    font.setBold(true);
+    return font;
+}
+
+ControlView* SheetOf(const DemonstrationForm& form) { return form.ExamSheet != nullptr ? ViewOf(*form.ExamSheet) : nullptr; }
+
+}  // namespace
+
+ExamTab::ExamTab(ProgramLanguages& languages, QWidget* parent)
+    : QWidget(parent), languages_(languages), buttons_(new RunButtons(languages.Form(), this)), scroller_(new QScrollArea(this)) {
+    setObjectName(QStringLiteral("ExamTab"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(buttons_);
+    bar->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(bar);
+    column->addWidget(scroller_, 1);
+    scroller_->setObjectName(QStringLiteral("examScroller"));
+    scroller_->setWidgetResizable(true);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    Build();
+    languages_.AddListener(this);
+    languages_.Form().GetPlayer().AddObserver(this);
+}
+
+ExamTab::~ExamTab() {
+    languages_.RemoveListener(this);
+    languages_.Form().GetPlayer().RemoveObserver(this);
+}
+
+// A column for every language, the program's own first; each listing as tall as the page and scrolled by itself.
+void ExamTab::Build() {
+    delete strip_;
+    columns_.clear();
+    strip_ = new QWidget;
+    strip_->setObjectName(QStringLiteral("examStrip"));
+    auto* row = new QHBoxLayout(strip_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (tree::Language l : languages_.Order()) {
+        auto* box = new QWidget(strip_);
+        auto* stack = new QVBoxLayout(box);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(2);
+        Column c{l, new QLabel(box), new ListingView(box), new QLabel(box)};
+        const QString name = Q(translate::LanguageTitle(l));
+        c.title->setText(l == languages_.Own() ? QStringLiteral("%1 — язык программы").arg(name) : name);
+        c.title->setObjectName(QStringLiteral("examTitle%1").arg(static_cast<int>(l)));
+        QFont bold = font();
+        bold.setBold(true);
+        bold.setPixelSize(15);
+        SetStoredFont(*c.title, bold);
+        c.listing->setObjectName(QStringLiteral("examListing%1").arg(static_cast<int>(l)));
+        SetStoredFont(*c.listing, CodeFont());
+        const translate::Comparison& comparison = languages_.In(l);
+        c.listing->SetLines(comparison.translation.Ok() ? comparison.translation.lines : std::vector<std::string>{}, name);
+        c.listing->SetNotes(DifferenceNotes(comparison));
+        c.note->setObjectName(QStringLiteral("examNote%1").arg(static_cast<int>(l)));
+        c.note->setWordWrap(true);
+        c.note->setTextFormat(Qt::RichText);
+        c.note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont small = font();
+        small.setPixelSize(12);
+        SetStoredFont(*c.note, small);
+        c.note->setText(l == languages_.Own() ? QStringLiteral("Программа, как её написали.") : DifferenceSentence(comparison, name));
+        connect(c.note, &QLabel::linkActivated, this, [this](const QString& link) {
+            if (const auto step = StepOfLink(link.toStdString())) languages_.Form().tbTimeline->MoveTo(*step);
+        });
+        stack->addWidget(c.title);
+        stack->addWidget(c.listing, 1);
+        stack->addWidget(c.note);
+        SetStoredFixedSize(*box, kColumnWidth, 0);
+        row->addWidget(box);
+        columns_.push_back(c);
+    }
+    row->addStretch();
+    scroller_->setWidget(strip_);
+    builtFor_ = languages_.Own();
+    builtTrace_ = &languages_.Form().GetPlayer().GetTrace();
+    PlayerChanged(languages_.Form().GetPlayer());
+}
+
+// Another program brings its own translations; choosing a language changes nothing here.
+void ExamTab::LanguageChanged(ProgramLanguages& languages) {
+    if (builtTrace_ != &languages.Form().GetPlayer().GetTrace() || builtFor_ != languages.Own()) Build();
+}
+
+void ExamTab::PlayerChanged(const Player& player) {
+    const Frame& frame = player.Shown();
+    const bool lit = frame.step > 0 && frame.kind != FrameKind::Ended;
+    for (const Column& c : columns_) {
+        c.listing->SetStep(lit ? languages_.LineIn(c.language, frame.line) : 0, languages_.BlockIn(c.language, frame.block),
+                           languages_.LineIn(c.language, player.NextLine()), frame.kind == FrameKind::Fault);
+    }
+}
+
+ExamTab* ExamTabOf(DemonstrationForm& form) {
+    ControlView* sheet = SheetOf(form);
+    ProgramLanguages* languages = LanguagesOf(form);
+    if (sheet == nullptr || languages == nullptr) return nullptr;
+    QWidget& page = sheet->Widget();
+    if (auto* tab = dynamic_cast<ExamTab*>(page.findChild<QWidget*>(QStringLiteral("ExamTab"), Qt::FindDirectChildrenOnly)))
+        return tab;
+    auto* tab = new ExamTab(*languages, &page);
+    auto* fill = new QVBoxLayout(&page);
+    fill->setContentsMargins(4, 4, 4, 4);
+    fill->addWidget(tab);
+    tab->show();
+    return tab;
+}
+
+void InstallExamTab(DemonstrationForm& form, ProgramLanguages&) {
+    ControlView* sheet = SheetOf(form);
+    if (sheet == nullptr) return;
+    // Built when first shown: the five translations are made then.
+    class FirstShow : public QObject {
+    public:
+        FirstShow(DemonstrationForm& form, QObject* parent) : QObject(parent), form_(form) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                ExamTabOf(form_);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        DemonstrationForm& form_;
+    };
+    sheet->Widget().installEventFilter(new FirstShow(form, &sheet->Widget()));
+}

@@ -1,0 +1,217 @@
+// The program in the exam's five languages on the window: the chooser (the program's own language first and
+// marked) switches the listing on the demonstration and the copy tab's text; the lit line, block and arrow follow
+// the run in the chosen language; the trace table names the cells as that language writes them; "Как в экзамене"
+// shows all five side by side, each lighting its own line with a spoken name; a difference is told at its line
+// with its step as a link. Screenshots of each go to the artifacts folder.
+#include "exam_tab.h"
+#include "language_chooser.h"
+#include "languages.h"
+#include "listing_view.h"
+#include "program_commands.h"
+#include "run_buttons.h"
+#include "trace_tab.h"
+#include "trace_table_model.h"
+#include "window_support.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTableView>
+
+namespace {
+
+using tree::Language;
+
+// a[-2..2] and a 2-D grid; -7 div 2 differs in Python; the loop variable after the loop differs in C++ and Basic.
+const char* const kProgram = R"(program langs;
+var
+  i, s: integer;
+  a: array[-2..2] of integer;
+begin
+  s := -7;
+  for i := -2 to 2 do
+    a[i] := i * 3;
+  s := s div 2;
+  writeln(s);
+end.
+)";
+
+QString Artifacts() {
+    const QString dir = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS", QDir::tempPath() + QStringLiteral("/array-demo-artifacts"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+struct Window {
+    ShownWindow shown;
+    ProgramCommands* commands = nullptr;
+    DemonstrationForm& Form() { return *shown.form; }
+    ProgramLanguages& Languages() { return *LanguagesOf(*shown.form); }
+    void Load() {
+        commands = new ProgramCommands(*shown.window);
+        commands->ShowError = [](const QString& message) { QFAIL(qPrintable(message)); };
+        QVERIFY(commands->Load(FileProgram(kProgram, Language::Pascal, "Языки", "langs.pas")));
+    }
+    void Choose(Language l) {
+        LanguageChooser* chooser = LanguageChooserOf(*shown.window);
+        for (int i = 0; i < chooser->count(); ++i)
+            if (chooser->LanguageAt(i) == l) {
+                chooser->setCurrentIndex(i);
+                emit chooser->activated(i);
+            }
+    }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(tree::Language)
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qRegisterMetaType<tree::Language>(); }
+
+    // Own language first, in bold; the other four in the exam's order.
+    void chooserPutsTheProgramsLanguageFirst() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        LanguageChooser* chooser = LanguageChooserOf(*w.shown.window);
+        QVERIFY(chooser != nullptr);
+        QCOMPARE(chooser->count(), 5);
+        QCOMPARE(chooser->LanguageAt(0), Language::Pascal);
+        QVERIFY(chooser->itemData(0, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(chooser->itemText(0).contains(QStringLiteral("язык программы")));
+        QCOMPARE(chooser->LanguageAt(1), Language::Kumir);
+        QVERIFY(!chooser->itemData(1, Qt::FontRole).isValid());
+        // a Python program puts Python first
+        ShownWindow python;
+        auto* commands = new ProgramCommands(*python.window);
+        QVERIFY(commands->Load(FileProgram("A = [0] * 3\nfor i in range(3):\n    A[i] = i\n", Language::Python, "p", "p.py")));
+        QCOMPARE(LanguageChooserOf(*python.window)->LanguageAt(0), Language::Python);
+    }
+
+    // The demonstration's listing, its lit line and arrow, and the copy tab follow the chosen language.
+    void chosenLanguageShowsOnTheDemonstrationAndTheCopyTab_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("loopLine");  // the statement lit on the loop's body
+        QTest::newRow("python") << Language::Python << QStringLiteral("a[i + 2] = i * 3");
+        QTest::newRow("c++") << Language::Cpp << QStringLiteral("a[i + 2] = i * 3;");
+        QTest::newRow("kumir") << Language::Kumir << QStringLiteral("a[i] := i * 3");
+        QTest::newRow("basic") << Language::Basic << QStringLiteral("A(I) = I * 3");
+    }
+    void chosenLanguageShowsOnTheDemonstrationAndTheCopyTab() {
+        QFETCH(Language, language);
+        QFETCH(QString, loopLine);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.Load();
+        ListingView* listing = TranslatedListingOf(*w.shown.window);
+        QVERIFY(listing != nullptr);
+        QVERIFY(!listing->isVisible());
+        w.Choose(language);
+        QVERIFY(listing->isVisible());
+        const translate::Comparison& c = w.Languages().In(language);
+        QCOMPARE(listing->LineCount(), static_cast<int>(c.translation.lines.size()));
+        QCOMPARE(QString::fromStdString(w.Form().Memo1->Lines.Text()), QString::fromStdString(c.translation.Text()).chopped(1));
+        // start, then the loop's header, then its body: the body's statement is lit, the header has the arrow
+        PlaySteps(w.Form(), 2);
+        QCOMPARE(listing->LineText(listing->Current()).trimmed(), loopLine);
+        QCOMPARE(w.Form().Shown().line, 8);
+        QVERIFY(listing->Next() > 0 && listing->Next() != listing->Current());
+        QVERIFY(listing->accessibleName().startsWith(QString::fromStdString(translate::LanguageTitle(language)) +
+                                                     QStringLiteral(", строка %1: ").arg(listing->Current())));
+        const QString tag = QTest::currentDataTag();
+        QTest::qWait(30);
+        w.shown.window->grab().save(Artifacts() + QStringLiteral("/languages-demonstration-%1.png").arg(tag));
+        w.Form().PageControl1->SetActivePageIndex(1);
+        QTest::qWait(20);
+        w.shown.window->grab().save(Artifacts() + QStringLiteral("/languages-copy-%1.png").arg(tag));
+        // back to the program's own language: its listing again
+        w.Choose(Language::Pascal);
+        QVERIFY(!listing->isVisible());
+        QCOMPARE(QString::fromStdString(w.Form().Memo1->Lines.Text()).trimmed(), QString::fromUtf8(kProgram).trimmed());
+    }
+
+    // Where the translation computes otherwise, the line is marked and a sentence names the step, which the link opens.
+    void differenceIsToldAtItsLineWithItsStep() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.Load();
+        w.Choose(Language::Python);
+        ListingView* listing = TranslatedListingOf(*w.shown.window);
+        QLabel* note = TranslationNoteOf(*w.shown.window);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(QStringLiteral("−7 // 2 = −4")), qPrintable(note->text()));
+        const QString python = QStringLiteral("s = s // 2");
+        int divided = 0;
+        for (int l = 1; l <= listing->LineCount(); ++l)
+            if (listing->LineText(l).trimmed() == python) divided = l;
+        QVERIFY(divided > 0);
+        QVERIFY(listing->Notes().count(divided));
+        const int step = w.Languages().In(Language::Python).differences.front().step;
+        QVERIFY(step > 0);
+        emit note->linkActivated(QStringLiteral("step:%1").arg(step));
+        QCOMPARE(w.Form().GetPlayer().Step(), step);
+        QCOMPARE(listing->Current(), divided);
+    }
+
+    // The trace table's columns name the cells as the chosen language writes them.
+    void traceTableNamesTheCellsInTheChosenLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("first");  // a[-2]
+        QTest::newRow("pascal") << Language::Pascal << QStringLiteral("a[-2]");
+        QTest::newRow("python") << Language::Python << QStringLiteral("a[0]");
+        QTest::newRow("c++") << Language::Cpp << QStringLiteral("a[0]");
+        QTest::newRow("kumir") << Language::Kumir << QStringLiteral("a[-2]");
+        QTest::newRow("basic") << Language::Basic << QStringLiteral("A(-2)");
+    }
+    void traceTableNamesTheCellsInTheChosenLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QString, first);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.Load();
+        w.Form().PageControl1->SetActivePageIndex(2);
+        TraceTab* tab = TraceTabOf(w.Form());
+        QVERIFY(tab != nullptr);
+        w.Choose(language);
+        const TraceTable& table = tab->Model().Table();
+        const int column = table.ColumnOf(2);  // scalars i, s first
+        QCOMPARE(tab->Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), first);
+        QCOMPARE(QString::fromStdString(w.Languages().CellName(2)), first);
+    }
+
+    // All five side by side, each lighting the statement its language runs at this step, the own one first.
+    void examTabShowsEveryLanguageFollowingTheRun() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.Load();
+        w.Form().PageControl1->SetActivePageIndex(4);
+        ExamTab* tab = ExamTabOf(w.Form());
+        QVERIFY(tab != nullptr);
+        QCOMPARE(static_cast<int>(tab->Columns().size()), 5);
+        QCOMPARE(tab->Columns().front().language, Language::Pascal);
+        QVERIFY(tab->Columns().front().title->text().contains(QStringLiteral("язык программы")));
+        PlaySteps(w.Form(), 4);
+        const Frame& frame = w.Form().Shown();
+        for (const auto& c : tab->Columns()) {
+            const int expected = w.Languages().LineIn(c.language, frame.line);
+            QCOMPARE(c.listing->Current(), expected);
+            QVERIFY(expected > 0);
+            QVERIFY(c.listing->accessibleName().contains(QStringLiteral(", строка %1: ").arg(expected)));
+            QVERIFY(c.listing->Next() > 0);
+        }
+        // the Python column says where it differs
+        const auto python = std::find_if(tab->Columns().begin(), tab->Columns().end(), [](const auto& c) { return c.language == Language::Python; });
+        QVERIFY(python->note->text().contains(QStringLiteral("step:")));
+        QTest::qWait(30);  // layouts settle
+        w.shown.window->grab().save(Artifacts() + QStringLiteral("/languages-exam.png"));
+        // the run buttons there step the run
+        const int before = w.Form().GetPlayer().Step();
+        tab->Buttons().ButtonFor(*w.Form().bbNext).click();
+        QCOMPARE(w.Form().GetPlayer().Step(), before + 1);
+    }
+};
+
+QTEST_MAIN(LanguagesTest)
+#include "languages_test.moc"
