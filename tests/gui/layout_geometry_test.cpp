@@ -4,6 +4,9 @@
 // guessing with a question standing. Saves a screenshot of each for a human look.
 #include "caption_fit.h"
 #include "check_page.h"
+#include "exam_tab.h"
+#include "language_chooser.h"
+#include "listing_view.h"
 #include "guess_view.h"
 #include "faces.h"
 #include "layout_probe.h"
@@ -84,7 +87,7 @@ print('total =', total)
 )";
 
 enum class Program { Builtin, LongPascal, Python };
-enum class Shown { Demonstration, Copy, Trace, Check, Guess };
+enum class Shown { Demonstration, Copy, Trace, Check, Guess, Translated, Exam };
 
 ProgramDescription Described(Program program) {
     if (program == Program::Python) {
@@ -151,6 +154,21 @@ class LayoutGeometryTest : public QObject {
             QTRY_VERIFY(page->CellCount() > 0 || page->LineCount() > 0);
             page->ShowAnswer();  // every note filled: the page at its fullest
             if (page->CellCount() > 0) page->Explain(0);
+            break;
+        }
+        case Shown::Translated: {
+            // the listing in another language, its sentence about the difference under it, the copy tab's text too
+            play();
+            ProgramLanguages* languages = LanguagesOf(form);
+            QVERIFY(languages != nullptr);
+            languages->Choose(languages->Own() == tree::Language::Python ? tree::Language::Basic : tree::Language::Python);
+            QVERIFY(TranslatedListingOf(*shown.window)->isVisible());
+            break;
+        }
+        case Shown::Exam: {
+            play();
+            form.PageControl1->SetActivePageIndex(4);
+            QVERIFY(ExamTabOf(form) != nullptr);
             break;
         }
         case Shown::Guess: {
@@ -233,7 +251,9 @@ private slots:
                                                       {Shown::Copy, "copy"},
                                                       {Shown::Trace, "trace"},
                                                       {Shown::Check, "check"},
-                                                      {Shown::Guess, "guessing"}};
+                                                      {Shown::Guess, "guessing"},
+                                                      {Shown::Translated, "translated"},
+                                                      {Shown::Exam, "as in the exam"}};
         for (const auto& [program, p] : programs)
             for (const auto& [view, v] : views)
                 for (bool full : {false, true})
@@ -270,6 +290,8 @@ private slots:
         QTest::newRow("trace") << Shown::Trace;
         QTest::newRow("check") << Shown::Check;
         QTest::newRow("guessing") << Shown::Guess;
+        QTest::newRow("translated") << Shown::Translated;
+        QTest::newRow("as in the exam") << Shown::Exam;
     }
     void everyTabZoomsAsAWhole() {
         QFETCH(Shown, view);

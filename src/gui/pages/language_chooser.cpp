@@ -12,6 +12,7 @@
 #include "zoomed_widgets.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -174,9 +175,23 @@ private:
         SetStoredFont(*note_, ToQFont(small));
     }
 
+    // The stored listing's own views under this one are hidden while it shows, so nothing reads them through it.
+    void CoverListing(bool cover) {
+        for (const QPointer<QWidget>& w : covered_)
+            if (w) w->setVisible(true);
+        covered_.clear();
+        if (!cover || parentWidget() == nullptr) return;
+        for (QWidget* w : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == this || !w->isVisibleTo(parentWidget()) || !geometry().intersects(w->geometry())) continue;
+            w->setVisible(false);
+            covered_.push_back(w);
+        }
+    }
+
     void LanguageChanged(ProgramLanguages& languages) override {
         const tree::Language chosen = languages.Chosen();
         setVisible(chosen != languages.Own());
+        CoverListing(chosen != languages.Own());
         if (chosen == languages.Own()) return;
         const translate::Comparison& c = languages.In(chosen);
         const QString title = Q(translate::LanguageTitle(chosen));
@@ -201,6 +216,7 @@ private:
     ProgramLanguages& languages_;
     ListingView* listing_;
     QLabel* note_;
+    std::vector<QPointer<QWidget>> covered_;
 };
 
 // The copy tab holds the chosen language's text: copying or saving it gives that language.

@@ -185,12 +185,14 @@ void ListingView::paintEvent(QPaintEvent*) {
 void ListingView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScroll();
+    KeepInView(current_ > 0 ? current_ : next_);
 }
 
 void ListingView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         UpdateScroll();
+        KeepInView(current_ > 0 ? current_ : next_);
         updateGeometry();
     }
 }
