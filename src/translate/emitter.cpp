@@ -232,8 +232,9 @@ std::string Translation::CellName(const MemoryLayout& layout, int cell) const {
         const std::int32_t column = layout.ColumnOf(cell);
         if (language == Language::Cpp) return name + "[" + shift(row, v.low) + "][" + shift(column, v.low2) + "]";
         if (language == Language::Python) return name + "[" + std::to_string((row - v.low) * v.Columns() + (column - v.low2)) + "]";
-        if (language == Language::Basic) return name + "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
-        return name + "[" + std::to_string(row) + ", " + std::to_string(column) + "]";
+        // as the layout writes a grid's cell: no blank after the comma
+        if (language == Language::Basic) return name + "(" + std::to_string(row) + "," + std::to_string(column) + ")";
+        return name + "[" + std::to_string(row) + "," + std::to_string(column) + "]";
     }
     if (language == Language::Basic) return name + "(" + std::to_string(row) + ")";
     return name + "[" + shift(row, v.low) + "]";

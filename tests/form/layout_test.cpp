@@ -118,7 +118,7 @@ TEST_P(Alignment, ChildTakesStoredBounds) {
 INSTANTIATE_TEST_SUITE_P(StoredLayout, Alignment, testing::ValuesIn(kPlaced));
 
 // The question keeps its stored centre on the bar, between the places for the verdicts and the commands, which
-// stay inside the bar's frame and never reach into it.
+// stay inside the bar's frame and never reach into it; the language chooser stands before the verdicts.
 TEST(TaskBar, QuestionLiesBetweenTheVerdictsAndTheCommands) {
     DemonstrationForm form;
     const TaskBarPlaces places = TaskBarPlacesOf(*form.TaskPanel);
@@ -129,6 +129,9 @@ TEST(TaskBar, QuestionLiesBetweenTheVerdictsAndTheCommands) {
     EXPECT_LE(places.status.Left + places.status.Width, question.Left);
     EXPECT_LE(question.Left + question.Width, places.commands.Left);
     EXPECT_GE(places.status.Left, form.TaskPanel->ClientInset());
+    // the language chooser at the left end, before the verdicts
+    EXPECT_GE(places.language.Left, form.TaskPanel->ClientInset());
+    EXPECT_LE(places.language.Left + places.language.Width, places.status.Left);
     EXPECT_LE(places.commands.Left + places.commands.Width, bar.Width - form.TaskPanel->ClientInset());
     EXPECT_TRUE(form.QuestionLabel->EndEllipsis);
 }

@@ -69,12 +69,13 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
-        QCOMPARE(pages.count(), 4);
+        QCOMPARE(pages.count(), 5);
         QCOMPARE(pages.currentIndex(), 0);
         QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
         QCOMPARE(pages.tabText(2), QStringLiteral("Трассировка"));
         QCOMPARE(pages.tabText(3), QStringLiteral("Проверь себя"));
+        QCOMPARE(pages.tabText(4), QStringLiteral("Как в экзамене"));
     }
 
     void startButtonHasInitialFocus() {

@@ -3,7 +3,6 @@
 #include "language_chooser.h"
 
 #include "control_views.h"
-#include "exam_tab.h"
 #include "faces.h"
 #include "languages.h"
 #include "listing_view.h"
@@ -11,6 +10,7 @@
 #include "stored_layout.h"
 #include "zoomed_widgets.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPointer>
 #include <QStyleOptionComboBox>
@@ -69,7 +69,7 @@ LanguageChooser::LanguageChooser(ProgramLanguages& languages, QWidget* parent) :
     setAccessibleName(QStringLiteral("Язык, на котором показана программа"));
     setToolTip(QStringLiteral("На каком языке показать программу: первым — язык самой программы"));
     setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard, as the program commands do
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);  // the stored place decides its width
     Fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!filling_) languages_.Choose(LanguageAt(index));
@@ -97,6 +97,12 @@ void LanguageChooser::Fill() {
 }
 
 void LanguageChooser::LanguageChanged(ProgramLanguages&) { Fill(); }
+
+// The list is as wide as its longest entry, whatever the chooser's own width.
+void LanguageChooser::showPopup() {
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 8);
+    QComboBox::showPopup();
+}
 
 void LanguageChooser::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
@@ -269,7 +275,6 @@ void InstallLanguages(DemonstrationForm& form, QWidget& window) {
         translated->setVisible(false);
     }
     new CopiedText(languages, &window);
-    InstallExamTab(form, languages);
 }
 
 LanguageChooser* LanguageChooserOf(const QWidget& window) {

@@ -23,6 +23,7 @@ public:
     LanguageChooser& operator=(const LanguageChooser&) = delete;
 
     tree::Language LanguageAt(int index) const;
+    void showPopup() override;
 
 protected:
     // The closed chooser shows the language's name alone; the list says which one is the program's.

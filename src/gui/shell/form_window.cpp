@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "check_page.h"
+#include "exam_tab.h"
 #include "faces.h"
 #include "guess_view.h"
 #include "language_chooser.h"
@@ -36,6 +37,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallNextLineMarker(form);
         InstallGuessMode(form);
         InstallLanguages(form, *this);  // before the pages that name cells in the chosen language
+        if (ProgramLanguages* languages = LanguagesOf(form)) InstallExamTab(form, *languages);
     }
     InstallTraceTab(form);
     if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
