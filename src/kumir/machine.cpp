@@ -156,13 +156,14 @@ private:
         ++steps_;
         pending_ = false;
     }
-    // A note is a sentence: its first word capitalised.
-    void AddNote(std::string text) {
+    // A note is a sentence: its first word capitalised. It belongs to the step's line, or to the statement given.
+    void AddNote(std::string text, int line = 0) {
         if (!ref_) return;
+        if (line == 0) line = step_.line;
         if (text.starts_with("в ")) text.replace(0, std::string("в ").size(), "В ");
         for (const auto& n : notes_)
-            if (n.line == step_.line && n.text == text) return;
-        notes_.push_back({steps_ + 1, step_.line, std::move(text)});
+            if (n.line == line && n.text == text) return;
+        notes_.push_back({steps_ + 1, line, std::move(text)});
     }
     void MarkRead(int cell) {
         for (const auto& m : step_.marks)
@@ -308,9 +309,11 @@ private:
     std::int64_t Truth(bool b) const { return b ? (s_.basicTruth ? -1 : 1) : 0; }
 
     // Pascal folds constant expressions as Free Pascal does (even "x or true" without computing x); the other
-    // languages compute them by their own rules, so only a constant's leaves are taken as they are.
-    static bool Leaf(const Expr& e) {
-        return e.kind == ExprKind::Number || e.kind == ExprKind::Boolean || e.kind == ExprKind::String || e.kind == ExprKind::Name;
+    // languages compute them by their own rules, so only a constant's leaves are taken as they are: a literal or a
+    // named constant, not a variable Free Pascal leaves uncomputed (a case over a truth with one arm for both).
+    bool Leaf(const Expr& e) const {
+        if (e.kind == ExprKind::Name) return e.symbol >= 0 && SymbolOf(e).kind == tree::SymbolKind::Constant;
+        return e.kind == ExprKind::Number || e.kind == ExprKind::Boolean || e.kind == ExprKind::String;
     }
 
     std::int64_t Eval(const Expr& e, bool forIndex) {
@@ -345,7 +348,66 @@ private:
         return static_cast<std::int64_t>(Arith(exact, WidthOf(e), e.pos, e.text + "(" + Text(v) + ")"));
     }
 
+    // Free Pascal folds x mod 1, x * 0, x and 0, x and false and x or true to a constant without computing x (unless
+    // x calls a routine); a Pascal source's checker has marked these already, a translation's tree is looked at here.
+    std::optional<std::int64_t> DroppedByPascal(const Expr& e) const {
+        const auto is = [this](const Expr& x, std::int64_t v) { return Literal(x) == v; };
+        const Expr& l = *e.left;
+        const Expr& r = *e.right;
+        if ((e.op == Op::Mod || e.op == Op::FloorMod) && is(r, 1)) return 0;
+        if (l.type == Type::Boolean) {
+            const bool isAnd = e.op == Op::And || e.op == Op::AndThen;
+            const bool isOr = e.op == Op::Or || e.op == Op::OrElse;
+            if (isAnd && ((is(r, 0) && !HasCall(l)) || (is(l, 0) && !HasCall(r)))) return 0;
+            if (isOr && ((is(r, 1) && !HasCall(l)) || (is(l, 1) && !HasCall(r)))) return 1;
+            return std::nullopt;
+        }
+        if (e.op != Op::Mul && e.op != Op::And) return std::nullopt;
+        if ((is(r, 0) && !HasCall(l)) || (is(l, 0) && !HasCall(r))) return 0;
+        return std::nullopt;
+    }
+    // The value of an expression of literals and named constants alone, which Free Pascal folds before the rest:
+    // sums, products, comparisons and logic (nothing that can fail).
+    std::optional<std::int64_t> Literal(const Expr& e) const {
+        if (e.constant && (e.kind != ExprKind::Name || Leaf(e))) return e.value;
+        if (e.kind == ExprKind::Name && e.symbol >= 0 && SymbolOf(e).kind == tree::SymbolKind::Constant) return SymbolOf(e).value;
+        if (e.kind == ExprKind::Unary) {
+            const auto v = Literal(*e.left);
+            if (!v) return std::nullopt;
+            if (e.op == Op::Neg) return *v == std::numeric_limits<std::int64_t>::min() ? std::nullopt : std::optional(-*v);
+            if (e.op == Op::Plus) return v;
+            if (e.op == Op::Not && e.type == Type::Boolean) return *v == 0 ? 1 : 0;
+            return std::nullopt;
+        }
+        if (e.kind != ExprKind::Binary) return std::nullopt;
+        const auto a = Literal(*e.left);
+        const auto b = a ? Literal(*e.right) : std::nullopt;
+        if (!a || !b) return std::nullopt;
+        Wide exact = 0;
+        switch (e.op) {
+        case Op::Add: exact = static_cast<Wide>(*a) + *b; break;
+        case Op::Sub: exact = static_cast<Wide>(*a) - *b; break;
+        case Op::Mul: exact = static_cast<Wide>(*a) * *b; break;
+        case Op::AndThen: case Op::OrElse:
+            return e.op == Op::AndThen ? (*a != 0 && *b != 0) : (*a != 0 || *b != 0);
+        case Op::And: case Op::Or:
+            if (e.type == Type::Boolean) return e.op == Op::And ? (*a != 0 && *b != 0) : (*a != 0 || *b != 0);
+            return CompareOrCombine(e.op, *a, *b);
+        case Op::Eq: case Op::Ne: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge: return CompareOrCombine(e.op, *a, *b);
+        default: return std::nullopt;
+        }
+        if (exact < std::numeric_limits<std::int64_t>::min() || exact > std::numeric_limits<std::int64_t>::max()) return std::nullopt;
+        return static_cast<std::int64_t>(exact);
+    }
+    static bool HasCall(const Expr& e) {
+        if (e.kind == ExprKind::Call && e.text != "abs") return true;
+        if ((e.left && HasCall(*e.left)) || (e.right && HasCall(*e.right))) return true;
+        return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return HasCall(*a); });
+    }
+
     std::int64_t Binary(const Expr& e, bool forIndex) {
+        if (s_.language == Language::Pascal)
+            if (const auto folded = DroppedByPascal(e)) return e.type == Type::Boolean ? Truth(*folded != 0) : *folded;
         const bool logical = e.op == Op::And || e.op == Op::Or || e.op == Op::AndThen || e.op == Op::OrElse;
         if (e.type == Type::Boolean && logical && !s_.basicTruth) {
             const bool l = Eval(*e.left, forIndex) != 0;
@@ -590,7 +652,7 @@ private:
             const Flow f = Execute(*s.body);
             if (f == Flow::Break) return Flow::Next;
             if (f == Flow::Exit) return f;
-            BeginStep(s);
+            BeginStep(s, s.sameStep || (s.lastPassJoins && LastPass(s, value, by, to)));
             const std::int64_t bound = s_.boundEachPass ? BoundAgain(s, to) : to;
             const Wide next = static_cast<Wide>(value) + by;
             if (by > 0 ? next > bound : next < bound) {
@@ -609,6 +671,24 @@ private:
         }
     }
 
+    // Whether the pass just made was the last, looked at before the check's own step: the bound computed quietly
+    // (no reads marked, no notes kept; the check itself computes it again and says what it finds).
+    bool LastPass(const Stmt& s, std::int64_t value, std::int64_t by, std::int64_t to) {
+        std::int64_t bound = to;
+        if (s_.boundEachPass) {
+            const std::size_t notes = notes_.size();
+            try {
+                bound = Eval(*s.to, true);
+            } catch (const Fault&) {
+                notes_.resize(notes);
+                return false;  // the check's own step stops the run
+            }
+            notes_.resize(notes);
+        }
+        const Wide next = static_cast<Wide>(value) + by;
+        return by > 0 ? next > bound : next < bound;
+    }
+
     // The bound as C++ finds it after a pass, noted where it is no longer the one the loop started with.
     std::int64_t BoundAgain(const Stmt& s, std::int64_t first) {
         const std::int64_t bound = Fit(Eval(*s.to, false), s.variable->type, s.to->pos);
@@ -619,8 +699,10 @@ private:
     }
 
     void LoopEndNote(const Stmt& s, std::int64_t last, Wide next) {
+        // the loop's own line, also where its last check is part of the body's last step
         AddNote("После цикла " + InLanguage(s_.language) + " " + s.variable->text + " = " + Text(next) + ", а " +
-             InLanguage(ref_->language) + " " + s.variable->text + " = " + Text(last));
+                    InLanguage(ref_->language) + " " + s.variable->text + " = " + Text(last),
+                s.stepLine);
     }
 
     // нц N раз: the count is found once; a step on the header when it is, and after every pass.

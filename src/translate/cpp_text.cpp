@@ -110,7 +110,8 @@ private:
         return Text(a, 7) + " % 2 != 0";
     }
 
-    // One statement alone is indented under its header; several go in braces.
+    // One statement alone is indented under its header; several go in braces, and so does an if or a case alone
+    // (a case is written as a chain of ifs): an else after it would otherwise belong to its last if.
     void Block(const Stmt* body, const std::string& header, int at) {
         const auto list = BodyOf(body);
         if (list.empty()) {
@@ -118,7 +119,7 @@ private:
             Line("}");
             return;
         }
-        if (list.size() == 1 && list[0]->kind != StmtKind::If) {
+        if (list.size() == 1 && list[0]->kind != StmtKind::If && list[0]->kind != StmtKind::Case) {
             Line(header, at);
             Body(body);
             return;

@@ -322,8 +322,23 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
     const bool stopsElsewhere = bothStop && stopLine != source->run.error.pos.line;
     const bool endsDiffer = undefined || stopsElsewhere ||
                             (source->run.end == tree::RunEnd::Finished) != (run.run.end == tree::RunEnd::Finished);
+    // where the runs part at their ends: the earlier stop (the model's steps are the source's)
     int endStep = 0;
-    if (endsDiffer) endStep = modelled ? theirTrace.StepCount() : trace.StepCount();
+    if (endsDiffer) {
+        endStep = modelled ? theirTrace.StepCount() : trace.StepCount();
+        if (modelled && source->run.end == tree::RunEnd::RuntimeError) endStep = std::min(endStep, trace.StepCount());
+    }
+
+    // the same numbers with other blanks: a width the language has no word for, or Basic's own blanks
+    const auto addSpacing = [&] {
+        std::size_t at = 0;
+        while (at < mineOut.size() && at < theirOut.size() && mineOut[at] == theirOut[at]) ++at;
+        const std::size_t from = at > 8 ? at - 8 : 0;
+        result.differences.push_back(At(Difference::Kind::Spacing, printStep, trace, translation,
+                                        "Вывод отличается только пробелами: " + kumir::InLanguage(target) + " " +
+                                            Quote(theirOut.substr(from, 24)) + ", а " + kumir::InLanguage(sourceLanguage) + " " +
+                                            Quote(mineOut.substr(from, 24))));
+    };
 
     int first = 0;
     for (int s : {partStep, spacingOnly ? 0 : printStep, endStep})
@@ -343,7 +358,13 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
     }
     if (first > 0) {
         std::string fallback;
-        if (run.run.end != tree::RunEnd::Finished && (source->run.end == tree::RunEnd::Finished || stopsElsewhere))
+        // the source stops first (a modelled run goes on past it)
+        const bool sourceStopsFirst = modelled && source->run.end == tree::RunEnd::RuntimeError && first == trace.StepCount() &&
+                                      theirTrace.StepCount() > trace.StepCount();
+        if (sourceStopsFirst)
+            fallback = kumir::InLanguage(sourceLanguage) + " программа останавливается с ошибкой: " + source->run.error.message +
+                       ", а " + kumir::InLanguage(target) + " — нет";
+        if (fallback.empty() && run.run.end != tree::RunEnd::Finished && (source->run.end == tree::RunEnd::Finished || stopsElsewhere))
             fallback = undefined ? run.run.error.message : kumir::InLanguage(target) + " программа остановится: " + run.run.error.message;
         if (fallback.empty() && undefined) fallback = run.run.error.message;
         if (fallback.empty()) fallback = partText;
@@ -351,22 +372,15 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
             fallback = kumir::InLanguage(sourceLanguage) + " программа останавливается с ошибкой, а " + kumir::InLanguage(target) + " — нет";
         if (fallback.empty()) fallback = kumir::InLanguage(target) + " напечатано " + Quote(theirOut.substr(0, 40)) + ", а " + kumir::InLanguage(sourceLanguage) + " " + Quote(mineOut.substr(0, 40));
         // where the translation stops first, its own message says why; elsewhere the model's note before the place
-        const bool stopsThere = first == endStep && run.run.end != tree::RunEnd::Finished;
+        const bool stopsThere = first == endStep && (run.run.end != tree::RunEnd::Finished || sourceStopsFirst);
         std::string sentence = stopsThere ? fallback : Explain(notes, first, fallback);
         if (sentence.starts_with("в ")) sentence.replace(0, std::string("в ").size(), "В ");
         result.differences.push_back(At(Difference::Kind::Values, first, trace, translation, sentence));
+        // blanks that part the output before that step are told too
+        if (printStep > 0 && spacingOnly && printStep < first) addSpacing();
         return result;
     }
-    if (printStep > 0 && spacingOnly) {
-        // the same numbers with other blanks: a widths the language has no word for, or Basic's own blanks
-        std::size_t at = 0;
-        while (at < mineOut.size() && at < theirOut.size() && mineOut[at] == theirOut[at]) ++at;
-        const std::size_t from = at > 8 ? at - 8 : 0;
-        result.differences.push_back(At(Difference::Kind::Spacing, printStep, trace, translation,
-                                        "Вывод отличается только пробелами: " + kumir::InLanguage(target) + " " +
-                                            Quote(theirOut.substr(from, 24)) + ", а " + kumir::InLanguage(sourceLanguage) + " " +
-                                            Quote(mineOut.substr(from, 24))));
-    }
+    if (printStep > 0 && spacingOnly) addSpacing();
     // the loop variables' last values
     std::map<std::string, std::string> mineLast, theirLast;
     std::map<std::string, int> lastStep;
@@ -390,8 +404,12 @@ Comparison Compare(std::string_view text, Language sourceLanguage, Language targ
                        value.substr(value.find('=') + 1);
         // the step of the loop's last header: the write that ends the loop in the target
         Difference d = At(Difference::Kind::LoopVariable, step, trace, translation, sentence);
-        for (const auto& n : notes)
-            if (n.text == sentence) d = At(Difference::Kind::LoopVariable, n.step, trace, translation, sentence);
+        for (const auto& n : notes) {
+            if (n.text != sentence) continue;
+            d = At(Difference::Kind::LoopVariable, n.step, trace, translation, sentence);
+            d.sourceLine = n.line;  // the loop's line (a Python for's last check is part of its body's last step)
+            d.line = translation.LineFor(n.line);
+        }
         result.differences.push_back(std::move(d));
     }
     return result;

@@ -534,6 +534,7 @@ private:
         if (count->kind == ExprKind::Number) loop->to = Number(count->value - 1);
         else loop->to = Binary(Op::Sub, std::move(count), Number(1), Type::Integer);
         loop->body = Compound(std::move(body), from);
+        loop->lastPassJoins = true;  // as Python's for, which takes no step when the values run out
         return loop;
     }
 
@@ -875,6 +876,7 @@ private:
         --depth_;
         loopVariables_.pop_back();
         line_ = s.stepLine;
+        loop->lastPassJoins = true;
         return loop;
     }
 

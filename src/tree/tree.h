@@ -156,6 +156,8 @@ struct Stmt {
     // A translation's helper (a list's length moved by append): part of the step before it; on a counting loop
     // (a list filled), its passes are part of its own first step.
     bool sameStep = false;
+    // A translation's counting loop whose check after the last pass is no step of its own (Python's for has none).
+    bool lastPassJoins = false;
 };
 
 enum class SymbolKind : std::uint8_t { Constant, Scalar, Array, Grid, List };

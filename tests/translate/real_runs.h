@@ -117,6 +117,7 @@ struct RealRun {
     bool endless = false;
     bool dumped = false;
     int stopLine = 0;  // the translation's line where an error stopped it, when the implementation says
+    bool valuesAtStop = false;  // values also when it stopped with an error (CPython's globals)
     std::vector<std::string> values;
 };
 
@@ -161,7 +162,8 @@ inline Parting PartingOf(const SourceRun& s, const RealRun& r, const translate::
             p.what = "stops on source line " + std::to_string(line) + " instead of " + std::to_string(s.run.error.pos.line);
         }
     }
-    if (finished && r.finished && r.dumped && r.values != FinalWritten(s)) {
+    const bool comparable = (finished && r.finished) || (!finished && !r.finished && r.valuesAtStop);
+    if (comparable && r.dumped && r.values != FinalWritten(s)) {
         p.differs = true;
         p.what += std::string(p.what.empty() ? "" : "; ") + "final values differ";
     }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -112,9 +113,24 @@ std::string Shown(const Job& job, const RealRun& real) {
     return s;
 }
 
+// Whether every cell the step writes is written again by a later step (so a value differing there need not last).
+bool WrittenOverLater(const Trace& trace, int step) {
+    if (step < 1 || step > trace.StepCount() || trace.WritesAt(step).empty()) return false;
+    for (const auto& w : trace.WritesAt(step)) {
+        bool again = false;
+        for (int k = step + 1; k <= trace.StepCount() && !again; ++k)
+            for (const auto& later : trace.WritesAt(k)) again = again || later.cell == w.cell;
+        if (!again) return false;
+    }
+    return true;
+}
+
 // The real run parts from the source's exactly when a difference is reported, and not before the step it names.
 // A C++ read of a variable never assigned is undefined, whatever this run happens to print (the pattern the compiler
-// fills such variables with may give the same result): such a report stands even when the run agrees.
+// fills such variables with may give the same result): such a report stands even when the run agrees; so does one
+// before an error both runs stop at, where fpc and g++ leave no values to compare (CPython's globals are compared),
+// and one at a step whose every written cell the source writes again later: the real run shows only its output and
+// its last values (the values between are our own front ends', checked against fpc and CPython by their own tests).
 void Check(const Job& job, const RealRun& real, Tally& tally) {
     ++tally.run;
     const Parting parting = PartingOf(job.run, real, job.comparison.translation);
@@ -128,14 +144,44 @@ void Check(const Job& job, const RealRun& real, Tally& tally) {
     } else if (parting.differs && !first) {
         fault = "the real run differs (" + parting.what + "), nothing was reported";
     } else if (!parting.differs && first) {
-        const bool unassigned = first->text.find("нет начального значения") != std::string::npos;
-        if (!unassigned) fault = "a difference was reported, the real run is the same";
+        // C++ leaves a variable as it was where it reads past the end of the input: perhaps never assigned, perhaps
+        // holding the 0 the source reads there
+        const bool unassigned = first->text.find("нет начального значения") != std::string::npos ||
+                                (job.comparison.translation.language == Language::Cpp &&
+                                 first->text.find("ввод закончился") != std::string::npos);
+        // both stopped on the same line, and the implementation keeps no values at an error (fpc, g++): a value
+        // that differed before the stop cannot show
+        const bool hidden = job.run.run.end == tree::RunEnd::RuntimeError && !real.finished && !real.valuesAtStop;
+        const bool writtenOver = WrittenOverLater(*job.run.run.trace, first->step);
+        if (!unassigned && !hidden && !writtenOver) fault = "a difference was reported, the real run is the same";
     } else if (parting.differs && parting.outputAt != std::string::npos) {
         const int printing = StepPrintingAt(*job.run.run.trace, parting.outputAt);
         if (first->step > printing) fault = "reported at step " + std::to_string(first->step) + ", the output parts at step " + std::to_string(printing);
     }
     if (fault.empty()) return;
     if (++tally.failures <= 5) ADD_FAILURE() << fault << "\n" << Shown(job, real);
+}
+
+// A Python run that stopped with an error has no dump: its globals give the written cells' values instead.
+void ValuesFromGlobals(const Job& job, const CPythonOutcome& o, RealRun& real) {
+    const MemoryLayout& layout = job.run.run.trace->Layout();
+    real.values.clear();
+    for (int cell : job.run.written) {
+        const std::string name = job.comparison.translation.CellName(layout, cell);
+        const std::size_t open = name.find('[');
+        const auto found = o.globals.find(name.substr(0, open));
+        if (found == o.globals.end()) {
+            real.values.push_back("absent");
+            continue;
+        }
+        std::istringstream words(found->second);
+        std::string kind, word;
+        words >> kind;
+        std::size_t index = open == std::string::npos ? 0 : std::stoul(name.substr(open + 1));
+        for (std::size_t i = 0; i <= index && words >> word; ++i) {}
+        real.values.push_back(Normalised(word));
+    }
+    real.dumped = real.valuesAtStop = true;
 }
 
 void Report(Language target, const Tally& t) {
@@ -179,6 +225,7 @@ TEST(RealRuns, PythonTranslationsUnderCPython) {
         real.finished = o.end == CPythonOutcome::End::Finished;
         if (o.end == CPythonOutcome::End::RuntimeError) real.stopLine = o.errorLine;
         ReadDump(o.output, real);
+        if (o.end == CPythonOutcome::End::RuntimeError) ValuesFromGlobals(jobs[i], o, real);
         Check(jobs[i], real, tally);
     }
     Report(Language::Python, tally);

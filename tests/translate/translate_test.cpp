@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -287,8 +288,26 @@ TEST_P(ReadBack, PlaysTheSourcesStepsUnderTheLanguagesRules) {
             EXPECT_EQ(at < t.sourceOf.size() ? t.sourceOf[at] : 0, model.error.pos.line) << played.error.Text() << "\n" << shown;
         }
         if (model.end != tree::RunEnd::StepLimit) {
-            const auto mine = VisibleSteps(model, shaped->names, nullptr, words);
-            const auto theirs = VisibleSteps(played, shaped->names, &t, words);
+            auto mine = VisibleSteps(model, shaped->names, nullptr, words);
+            auto theirs = VisibleSteps(played, shaped->names, &t, words);
+            // a Python for takes no step when its values run out: where Basic then sets its variable past the bound,
+            // the runner's model of Python's steps puts that write on the step before (the body's line)
+            std::set<std::string> loose;
+            if (source.language == Language::Python && rules.loopEnd == kumir::LoopEnd::PastBound)
+                for (const tree::Stmt* loop : translate::Loops(*shaped->program, [](const tree::Stmt& s) { return s.kind == tree::StmtKind::For && s.variable; }))
+                    loose.insert(loop->variable->text + "=");
+            // those writes are compared apart, in their order, without their lines
+            const auto isLoose = [&](const Visible& v) {
+                return std::any_of(loose.begin(), loose.end(), [&](const std::string& l) { return v.what.starts_with(l); });
+            };
+            const auto apart = [&](std::vector<Visible>& events) {
+                std::vector<std::string> values;
+                for (const Visible& v : events)
+                    if (isLoose(v)) values.push_back(v.what);
+                std::erase_if(events, isLoose);
+                return values;
+            };
+            EXPECT_EQ(apart(mine), apart(theirs)) << shown;
             for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
                 if (i < mine.size() && i < theirs.size() && mine[i] == theirs[i]) continue;
                 ADD_FAILURE() << "event " << i << ": source line " << (i < mine.size() ? mine[i].line : 0) << " "
@@ -360,6 +379,56 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PythonWidthIsSpacing", Language::Python, "  a := 5;\n  write(a:3);\n", translate::Difference::Kind::Spacing,
              "только пробелами", 8}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The source stops with an error where the translation goes on: told at the source's stop, in its own words. Python
+// cannot make a number of "12 13", where C++'s cin reads 12 and goes on.
+TEST(SourceStopsFirst, TheStopIsToldWithTheSourcesMessage) {
+    const std::string source = "n = int(input())\nm = n + 1\nprint(m)\n";
+    const tree::RunOptions options{.stepLimit = 1000, .input = "12 13\n"};
+    const translate::Comparison result = translate::Compare(source, Language::Python, Language::Cpp, options);
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.differences.size(), 1u) << translate::DifferenceLines(result);
+    const auto& d = result.differences.front();
+    EXPECT_EQ(d.kind, translate::Difference::Kind::Values);
+    EXPECT_EQ(d.step, 1);
+    EXPECT_EQ(d.sourceLine, 1);
+    EXPECT_EQ(d.text.rfind("В Python программа останавливается с ошибкой: ValueError", 0), 0u) << d.text;
+    EXPECT_NE(d.text.find("а в C++ — нет"), std::string::npos) << d.text;
+}
+
+// A print that differs only in its blanks, before the runs part for good (Python stops where Pascal reads the
+// unassigned i as 0 and stops later): both are told, the blanks at their own step.
+TEST(Differences, BlanksBeforeTheRunsPartAreToldToo) {
+    const std::string source = "program p;\nvar\n  a, b, i: integer;\nbegin\n  a := 5;\n  write(a:3);\n  a := i;\n  b := 1 div a;\nend.\n";
+    const translate::Comparison result = translate::Compare(source, Language::Pascal, Language::Python);
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.differences.size(), 2u) << translate::DifferenceLines(result);
+    const auto spacing = std::find_if(result.differences.begin(), result.differences.end(),
+                                      [](const auto& d) { return d.kind == translate::Difference::Kind::Spacing; });
+    ASSERT_NE(spacing, result.differences.end()) << translate::DifferenceLines(result);
+    EXPECT_EQ(spacing->step, 2);
+    EXPECT_EQ(spacing->sourceLine, 6);
+    const auto values = std::find_if(result.differences.begin(), result.differences.end(),
+                                     [](const auto& d) { return d.kind == translate::Difference::Kind::Values; });
+    ASSERT_NE(values, result.differences.end());
+    EXPECT_EQ(values->step, 3) << translate::DifferenceLines(result);
+    EXPECT_NE(values->text.find("NameError"), std::string::npos) << values->text;
+}
+
+// A Python for takes no step when its values run out; the C++ model of it neither: C++'s last check, which leaves
+// i past the bound, is part of the body's last step (the source's step 7), told at the loop's line.
+TEST(PythonSource, LoopVariableAfterTheLoopAtTheSourcesStep) {
+    const std::string source = "s = 0\nfor i in range(3):\n    s = s + i\nx = s * 5\nprint(x)\n";
+    const translate::Comparison result = translate::Compare(source, Language::Python, Language::Cpp);
+    ASSERT_TRUE(result.Ok());
+    ASSERT_EQ(result.differences.size(), 1u) << translate::DifferenceLines(result);
+    const auto& d = result.differences.front();
+    EXPECT_EQ(d.kind, translate::Difference::Kind::LoopVariable);
+    EXPECT_EQ(d.step, 7) << translate::DifferenceLines(result);
+    EXPECT_EQ(d.sourceLine, 2) << translate::DifferenceLines(result);
+    EXPECT_EQ(d.line, 7) << translate::DifferenceLines(result) << result.translation.Text();
+    EXPECT_EQ(d.text, "После цикла в C++ i = 3, а в Python i = 2");
+}
 
 // What is the same is not reported: a program without negative division, overflow or a loop variable read after.
 TEST(Equivalent, NothingIsReportedWhereTheLanguagesAgree) {
