@@ -3,6 +3,7 @@
 
 #include "cell_history.h"
 #include "cell_name.h"
+#include "shown_screen.h"
 #include "stored_layout.h"
 
 #include <algorithm>
@@ -67,8 +68,7 @@ void DemonstrationForm::FormCreate() {
     for (const auto& [name, panel] : storedCells_) {
         const int cell = CellNamed(Layout(), name);
         if (cell < 0) throw std::logic_error("stored cell " + name + " is not in the stored program's memory");
-        cells_[static_cast<std::size_t>(cell)] = panel;
-        BindCellHint(*panel, cell);
+        BindCell(*panel, cell);
     }
     storedCells_.clear();
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
@@ -80,8 +80,11 @@ void DemonstrationForm::FormCreate() {
     PlayerChanged(player_);
 }
 
-void DemonstrationForm::BindCellHint(TPanel& cell, int number) {
-    cell.OnHint = [this, number] { return CellHistory(player_, number); };
+// A cell's history is told only when a tooltip or a screen reader asks for it.
+void DemonstrationForm::BindCell(TPanel& panel, int cell) {
+    cells_[static_cast<std::size_t>(cell)] = &panel;
+    cellNumbers_[&panel] = cell;
+    panel.OnHint = [this, cell] { return CellHistory(player_, cell); };
 }
 
 std::int32_t DemonstrationForm::NextStepLabel() const {
@@ -89,8 +92,8 @@ std::int32_t DemonstrationForm::NextStepLabel() const {
 }
 
 int DemonstrationForm::CellOf(const TControl& control) const {
-    const auto it = std::find(cells_.begin(), cells_.end(), &control);
-    return it == cells_.end() ? -1 : static_cast<int>(it - cells_.begin());
+    const auto found = cellNumbers_.find(&control);
+    return found == cellNumbers_.end() ? -1 : found->second;
 }
 
 TPanel* DemonstrationForm::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
@@ -122,7 +125,7 @@ void DemonstrationForm::ShowFrame(const Frame& frame) {
     for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
-    mOut->Lines.Assign(frame.screen);
+    mOut->Lines.Assign(ShownScreen(player_.GetTrace(), frame.step, frame.kind == FrameKind::Ended));
 }
 
 void DemonstrationForm::ShowRunControl() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class DemonstrationForm;
@@ -109,6 +110,7 @@ private:
     Player player_;
     std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;
+    std::unordered_map<const TControl*, int> cellNumbers_;  // the inverse of cells_
     std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
     std::vector<ProgramListener*> programListeners_;
@@ -125,7 +127,7 @@ private:
     void PlaceListing();
     void BuildMemory(const Trace& trace);
     void KeepLineInView(int line);
-    void BindCellHint(TPanel& cell, int number);
+    void BindCell(TPanel& panel, int cell);
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);

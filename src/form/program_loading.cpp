@@ -24,6 +24,13 @@ std::string ExpandTabs(const std::string& line) {
 }
 
 // The widest texts the cells will show: the extreme integers of every write, and the longest other text.
+// The lines the whole run prints (the closing message not counted).
+int OutputLines(const Trace& trace) {
+    int last = trace.StepCount();
+    if (trace.KindAt(last) == FrameKind::Ended) --last;
+    return trace.ScreenLineCount(last);
+}
+
 std::vector<std::string> ExtremeValues(const Trace& trace) {
     std::int64_t low = std::numeric_limits<std::int64_t>::max();
     std::int64_t high = std::numeric_limits<std::int64_t>::min();
@@ -70,6 +77,7 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     ACodeString.clear();
     LineNumbers.clear();
     cells_.clear();
+    cellNumbers_.clear();
     scrollsListing_ = true;
 
     program_ = std::move(program);
@@ -139,7 +147,7 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
     TPanel& memory = *MemoryPanel;
     // The screen keeps room for the program's output and the closing message; the memory takes the rest.
     TPanel& screen = *ScreenPanel;
-    const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
+    const int outputLines = OutputLines(trace) + 1;
     TRect screenBounds = screen.Bounds();
     screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
     screen.SetBounds(screenBounds);
@@ -165,8 +173,7 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
             cell.SetCaption(item.caption);
             cell.SetColor(clInfoBk);
             cell.SetFont(item.font);
-            BindCellHint(cell, item.cell);
-            cells_[static_cast<std::size_t>(item.cell)] = &cell;
+            BindCell(cell, item.cell);
         } else {
             TLabel& label = PlainLabel(*this, &box, item.font);
             label.SetBounds(item.bounds);

@@ -50,7 +50,8 @@ public:
           limit_(options.stepLimit),
           cells_(static_cast<std::size_t>(c.layout.CellCount()), 0),
           input_(options.input),
-          builder_(c.listing, c.layout, c.initialBlock) {}
+          builder_(c.listing, c.layout, c.initialBlock),
+          keepOutput_(options.keepOutput) {}
 
     RunResult Run() {
         RunResult result;
@@ -124,7 +125,8 @@ private:
     }
 
     void Print(std::string_view text) {
-        output_ += text;
+        if (keepOutput_) output_ += text;
+        if (!text.empty()) lineOpen_ = text.back() != '\n';
         step_.printed += text;
     }
 
@@ -132,7 +134,7 @@ private:
     void EndWithMessage(const std::string& message) {
         step_.fault = true;
         step_.writes.clear();
-        if (!output_.empty() && output_.back() != '\n') step_.printed += '\n';
+        if (lineOpen_) step_.printed += '\n';
         step_.printed += message;
         builder_.Add(step_);
     }
@@ -417,7 +419,9 @@ private:
     TraceBuilder builder_;
     StepRecord step_;
     std::vector<int> block_;
+    bool keepOutput_;
     std::string output_;
+    bool lineOpen_ = false;  // the last line printed has no line break yet
     int steps_ = 0;
 };
 

@@ -181,7 +181,7 @@ private slots:
         QTest::keyClick(&why, Qt::Key_Return);
         QCOMPARE(Pages().currentIndex(), 0);
         QCOMPARE(shown->form->GetPlayer().Step(), 62);
-        QCOMPARE(shown->form->Shown(), trace->FrameAt(62));
+        QCOMPARE(shown->form->Shown(), trace->FrameAt(62, WithScreen::No));
         emit why.anchorClicked(QUrl(QStringLiteral("step:14")));
         QCOMPARE(shown->form->GetPlayer().Step(), 14);
         QCOMPARE(View(*shown->form->lblStep).isVisible(), true);

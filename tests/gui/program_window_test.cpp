@@ -519,8 +519,8 @@ private slots:
         w.form->LoadProgram(TraceOf(DeclaringProgram("  s: integer;\n  A: array[-5..5] of integer;")), Described("t", "q"));
         Play(*w.form, std::string("E"));
         const MemoryLayout& layout = w.form->GetPlayer().GetTrace().Layout();
-        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("s"))).name, QString("s = -99"));
-        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("A", -5))).name, QString("A[-5] = -35"));
+        QCOMPARE(AccessibleText(*w.form, *w.form->CellControl(layout.CellOf("s")), QAccessible::Name), QString("s = -99"));
+        QCOMPARE(AccessibleText(*w.form, *w.form->CellControl(layout.CellOf("A", -5)), QAccessible::Name), QString("A[-5] = -35"));
     }
 
     // A failing step: its line turns red, the screen keeps the output and adds the message, the run is over.

@@ -28,16 +28,28 @@ QString MarkOf(const DemonstrationForm& form, const TControl& cell) {
     return QStringLiteral("не используется");
 }
 
-AccessibleTexts LineTexts(const DemonstrationForm& form, const TControl& line) {
+QString LineText(const DemonstrationForm& form, const TControl& line, QAccessible::Text text) {
+    const QString code = Trimmed(line.Caption());
+    if (text == QAccessible::Value) return code;
+    if (text != QAccessible::Name) return {};
     const auto& lines = form.CodeLines();
     const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
-    const QString code = Trimmed(line.Caption());
     QString name = QStringLiteral("Строка %1: %2").arg(number).arg(code);
     const Frame& shown = form.Shown();
     if (shown.line == number) {
         name += shown.kind == FrameKind::Fault ? QStringLiteral(" — ошибка") : QStringLiteral(" — выполняется");
     }
-    return {name, code, {}, {}};
+    return name;
+}
+
+QString CellText(const DemonstrationForm& form, const TControl& cell, QAccessible::Text text) {
+    switch (text) {
+    case QAccessible::Name: return CellNameOf(form, cell) + QStringLiteral(" = ") + QString::fromStdString(cell.Caption());
+    case QAccessible::Value: return QString::fromStdString(cell.Caption());
+    case QAccessible::Description: return MarkOf(form, cell);
+    case QAccessible::Help: return QString::fromStdString(cell.Hint());
+    default: return {};
+    }
 }
 
 const DemonstrationForm* FormOf(const QWidget& widget) { return FormShownBy(*widget.window()); }
@@ -62,12 +74,11 @@ public:
     QString text(QAccessible::Text t) const override {
         const AccessibleKind kind = Kind();
         if (kind == AccessibleKind::Other || kind == AccessibleKind::Window) return QAccessibleWidget::text(t);
-        const AccessibleTexts texts = TextsOf(*FormOf(*widget()), control_);
         switch (t) {
-        case QAccessible::Name: return texts.name;
-        case QAccessible::Value: return texts.value;
-        case QAccessible::Description: return texts.description;
-        case QAccessible::Help: return texts.help;
+        case QAccessible::Name:
+        case QAccessible::Value:
+        case QAccessible::Description:
+        case QAccessible::Help: return AccessibleText(*FormOf(*widget()), control_, t);
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -81,15 +92,12 @@ private:
     const TControl& control_;
 };
 
-// The control a widget shows, found through the components: each knows its view from the first line of the
-// view's constructor, so this works even while Qt asks for an interface in the middle of building the view.
+// The control a widget shows: its view is known from the first line of the view's constructor, so this works
+// even while Qt asks for an interface in the middle of building the view.
 const TControl* ControlShownBy(const DemonstrationForm& form, const QWidget& window, const QWidget& widget) {
     if (&widget == &window) return &form;
-    for (const auto& component : form.Components()) {
-        const ControlView* view = ViewOf(*component);
-        if (view != nullptr && &view->Widget() == &widget) return &view->Control();
-    }
-    return nullptr;
+    const ControlView* view = ViewShowing(widget);
+    return view != nullptr ? &view->Control() : nullptr;
 }
 
 QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
@@ -122,15 +130,11 @@ AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
     return AccessibleKind::Other;
 }
 
-AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control) {
+QString AccessibleText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text) {
     switch (KindOf(form, control)) {
-    case AccessibleKind::Cell: {
-        const QString value = QString::fromStdString(control.Caption());
-        return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(form, control),
-                QString::fromStdString(control.Hint())};
-    }
-    case AccessibleKind::Line: return LineTexts(form, control);
-    case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}, {}};
+    case AccessibleKind::Cell: return CellText(form, control, text);
+    case AccessibleKind::Line: return LineText(form, control, text);
+    case AccessibleKind::Label: return text == QAccessible::Name ? Trimmed(control.Caption()) : QString();
     case AccessibleKind::Window:
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
@@ -157,9 +161,9 @@ void Accessibility::ListenToControls() {
 
 void Accessibility::ProgramChanged(DemonstrationForm&) { ListenToControls(); }
 
-// Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
+// Nothing is made while no screen reader listens; a change tells what changed, and a reader asks for the rest.
 void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
-    if (prop != Prop::Caption && prop != Prop::Color) return;
+    if ((prop != Prop::Caption && prop != Prop::Color) || !QAccessible::isActive()) return;
     const auto& control = static_cast<const TControl&>(sender);
     ControlView* view = ViewOf(control);
     if (view == nullptr) return;
@@ -169,12 +173,12 @@ void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
     case AccessibleKind::Cell:
         // The caption is the value; the colour is the mark, told in the description.
         Send(widget, caption ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
-        if (caption) SendValue(widget, TextsOf(form_, control).value);
+        if (caption) SendValue(widget, AccessibleText(form_, control, QAccessible::Value));
         break;
     case AccessibleKind::Line:
         // The executing mark is part of the name.
         Send(widget, QAccessible::NameChanged);
-        if (caption) SendValue(widget, TextsOf(form_, control).value);
+        if (caption) SendValue(widget, AccessibleText(form_, control, QAccessible::Value));
         break;
     case AccessibleKind::Label:
         if (caption) Send(widget, QAccessible::NameChanged);

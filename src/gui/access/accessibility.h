@@ -3,6 +3,7 @@
 
 #include "demo_form.h"
 
+#include <QAccessible>
 #include <QObject>
 #include <QString>
 
@@ -10,17 +11,11 @@ class QWidget;
 
 enum class AccessibleKind { Other, Window, Cell, Line, Label, Container };
 
-// What a screen reader says about one control.
-struct AccessibleTexts {
-    QString name;
-    QString value;
-    QString description;
-    QString help;  // a cell's history: which step wrote it, which read it
-};
-
 AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control);
-// The texts of a control of form; empty for controls whose views keep Qt's own texts.
-AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control);
+// What a screen reader is told about a control of form: its name, value, description (a cell's mark) or help (a
+// cell's history: which step wrote it, which read it). Only the text asked for is made. Empty for controls whose
+// views keep Qt's own texts.
+QString AccessibleText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text);
 
 // Listens to the form's controls, those of every program it loads too, and tells screen readers when a change
 // alters what they say; gives the views their accessible interfaces. Lives as long as the window it is given.

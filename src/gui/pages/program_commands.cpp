@@ -87,6 +87,7 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
     BuildOptions options;
     options.language = program.language;
     options.run.input = program.input;
+    options.run.keepOutput = false;  // the trace has it: a program printing hundreds of megabytes is held once
     const BuiltProgram built = BuildProgram(program.source, options);
     if (!built.Ok()) {
         ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The current step's row is tinted instead of covered by the selection colour, so its marks stay visible.
@@ -108,9 +110,20 @@ void TraceTab::SizeColumns() {
     monoFont.setFamily(QStringLiteral("Liberation Mono"));
     const QFontMetrics mono(monoFont);
     const int padding = 2 * text.horizontalAdvance(u'0') + 8;
-    int statement = 0;
-    for (const std::string& line : table.GetTrace().Listing())
-        statement = std::max(statement, mono.horizontalAdvance(QString::fromStdString(Trimmed(line))));
+    // The statements are in a fixed-pitch font: the line of most characters is the widest (the first 128 will do).
+    std::string widest;
+    std::size_t most = 0;
+    for (const std::string& line : table.GetTrace().Listing()) {
+        bool cut = false;
+        std::string statement = Trimmed(CutText(line, 4 * 128, cut));
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            statement.begin(), statement.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (characters > most) {
+            most = characters;
+            widest = std::move(statement);
+        }
+    }
+    const int statement = mono.horizontalAdvance(QString::fromStdString(widest));
     for (int c = 0; c < table.ColumnCount() - 1; ++c) {
         int width = text.horizontalAdvance(QString::fromStdString(table.Headers()[static_cast<std::size_t>(c)]));
         switch (table.KindOf(c)) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
@@ -39,11 +40,18 @@ QRect PlacedRect(const QWidget& widget, const TRect& bounds, double zoom) {
     const QPoint origin = parent != nullptr && parent->isWindow() ? parent->contentsRect().topLeft() : QPoint();
     return ZoomedRect(bounds, zoom).translated(origin);
 }
+
+// Every view by its widget: a screen reader asks for each widget's interface, often while the widget is being built.
+std::unordered_map<const QWidget*, ControlView*>& ViewsByWidget() {
+    static std::unordered_map<const QWidget*, ControlView*> views;
+    return views;
+}
 }  // namespace
 
 // --- ControlView --------------------------------------------------------------------------------
 
 ControlView::ControlView(TControl& control, QWidget& widget) : control_(control), widget_(widget) {
+    ViewsByWidget()[&widget_] = this;
     control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
     widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom()));
@@ -52,7 +60,10 @@ ControlView::ControlView(TControl& control, QWidget& widget) : control_(control)
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
 }
 
-ControlView::~ControlView() { control_.RemoveListener(this); }
+ControlView::~ControlView() {
+    control_.RemoveListener(this);
+    ViewsByWidget().erase(&widget_);
+}
 
 ControlView* ViewOf(const TComponent& component) {
     for (ChangeListener* listener : component.Listeners()) {
@@ -61,8 +72,13 @@ ControlView* ViewOf(const TComponent& component) {
     return nullptr;
 }
 
+ControlView* ViewShowing(const QWidget& widget) {
+    const auto found = ViewsByWidget().find(&widget);
+    return found != ViewsByWidget().end() ? found->second : nullptr;
+}
+
 DemonstrationForm* FormShownBy(const QWidget& window) {
-    const auto* view = dynamic_cast<const ControlView*>(&window);
+    const ControlView* view = ViewShowing(window);
     return view != nullptr ? dynamic_cast<DemonstrationForm*>(&view->Control()) : nullptr;
 }
 
