@@ -6,6 +6,7 @@
 #include "trace_tab.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -31,6 +32,12 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// With ARRAYDEMO_SHOTS set, the window after each action is saved there as WHAT.png.
+void Shoot(QWidget& window, const char* what) {
+    const QString dir = qEnvironmentVariable("ARRAYDEMO_SHOTS");
+    if (!dir.isEmpty()) window.grab().save(dir + QStringLiteral("/%1.png").arg(QString::fromUtf8(what).replace(u' ', u'-')));
+}
+
 void Measure(const char* what, const std::function<void()>& action) {
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = CpuMs();
@@ -39,6 +46,8 @@ void Measure(const char* what, const std::function<void()>& action) {
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
     std::printf("%-10s %9.1f ms wall %9.1f ms CPU   peak %8ld KiB\n", what, wallMs, CpuMs() - cpu, PeakKiB());
     std::fflush(stdout);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) Shoot(*window, what);
 }
 
 }  // namespace

@@ -37,33 +37,11 @@ void DemonstrationForm::BindEvents() {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
-// The listing's labels from the copy tab's lines, and the stored cells bound to the run's memory by their names.
+// The listing from the copy tab's lines, and the stored cells bound to the run's memory by their names.
 void DemonstrationForm::FormCreate() {
-    const int n = Memo1->Lines.Count();
-    ACodeString.assign(static_cast<std::size_t>(n), nullptr);
-    LineNumbers.assign(static_cast<std::size_t>(n), nullptr);
-    for (int i = 0; i < n; ++i) {
-        auto& code = Create<TLabel>("", CodePanel);
-        TFont font = code.Font();
-        font.Height = HeightForPoints(18);
-        font.Bold = true;
-        code.SetFont(font);
-        code.Align = TAlign::Top;
-        code.Transparent = false;
-        code.SetColor(clWhite);
-        code.SetCaption(Memo1->Lines[i]);
-        ACodeString[static_cast<std::size_t>(i)] = &code;
-
-        auto& number = Create<TLabel>("", NPanel);
-        font.Color = LineNumberColor;
-        number.SetFont(font);
-        number.Align = TAlign::Top;
-        number.Alignment = TAlignment::Right;
-        number.Transparent = false;
-        number.SetColor(clWhite);
-        number.SetCaption(std::to_string(i + 1));
-        LineNumbers[static_cast<std::size_t>(i)] = &number;
-    }
+    MakeListings();
+    CodeListing->SetLines(Memo1->Lines.All());
+    NumberListing->SetLines(Memo1->Lines.All());
     cells_.assign(static_cast<std::size_t>(Layout().CellCount()), nullptr);
     for (const auto& [name, panel] : storedCells_) {
         const int cell = CellNamed(Layout(), name);
@@ -81,6 +59,24 @@ void DemonstrationForm::FormCreate() {
 }
 
 // A cell's history is told only when a tooltip or a screen reader asks for it.
+// The code and its numbers in the built-in listing's bold 18 points on white, a row as high as the font's line.
+void DemonstrationForm::MakeListings() {
+    TFont font{"Tahoma", HeightForPoints(18), true, clBlack};
+    const auto make = [&](const char* name, TPanel* panel) {
+        auto& listing = Create<TListing>(name, panel);
+        listing.Align = TAlign::Client;
+        listing.SetBounds({0, 0, panel->Bounds().Width, panel->Bounds().Height});
+        listing.SetColor(clWhite);
+        listing.SetFont(font);
+        return &listing;
+    };
+    CodeListing = make("CodeListing", CodePanel);
+    font.Color = LineNumberColor;
+    NumberListing = make("NumberListing", NPanel);
+    NumberListing->ShowsNumbers = true;
+    NumberListing->Alignment = TAlignment::Right;
+}
+
 void DemonstrationForm::BindCell(TPanel& panel, int cell) {
     cells_[static_cast<std::size_t>(cell)] = &panel;
     cellNumbers_[&panel] = cell;
@@ -142,18 +138,9 @@ void DemonstrationForm::ShowRunControl() {
 
 // --- display operations -------------------------------------------------------------------------
 
-void DemonstrationForm::HighlightLine(int line, TColor color) {
-    for (TLabel* label : ACodeString) label->SetColor(clWhite);
-    if (line >= 1 && line <= static_cast<int>(ACodeString.size()))
-        ACodeString[static_cast<std::size_t>(line - 1)]->SetColor(color);
-}
+void DemonstrationForm::HighlightLine(int line, TColor color) { CodeListing->Highlight(line, color); }
 
-void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) {
-    for (std::size_t k = 1; k <= ACodeString.size(); ++k) {
-        const bool inBlock = std::find(lines.begin(), lines.end(), static_cast<int>(k)) != lines.end();
-        ACodeString[k - 1]->SetFontColor(inBlock ? clBlue : clBlack);
-    }
-}
+void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) { CodeListing->SetBlock(lines); }
 
 void DemonstrationForm::ShowCell(int cell, const CellValue& value, Mark mark) {
     TPanel& panel = *CellControl(cell);

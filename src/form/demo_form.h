@@ -1,6 +1,7 @@
 // The demonstration window's form: its controls, and the presenter that shows the player's frames on them.
 #pragma once
 
+#include "code_listing.h"
 #include "form.h"
 #include "memory_plan.h"
 #include "player.h"
@@ -78,8 +79,9 @@ public:
     const MemoryLayout& Layout() const { return player_.GetTrace().Layout(); }
     bool IsAuto() const { return player_.State() == RunState::Automatic; }
     std::int32_t NextStepLabel() const;
-    const std::vector<TLabel*>& CodeLines() const { return ACodeString; }
-    std::vector<TLabel*> LineNumbers;
+    // The listing and its line numbers, made at start-up on the stored code and number panels.
+    TListing* CodeListing = nullptr;
+    TListing* NumberListing = nullptr;
     // The memory cell a panel shows (the trace's cell numbers), -1 for other controls.
     int CellOf(const TControl& control) const;
     TPanel* CellControl(int cell) const;
@@ -92,7 +94,7 @@ public:
     void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
     // The program shown, as data: its source, title, question and where it came from.
     const ProgramDescription& Program() const { return program_; }
-    // The controls that belong to the shown program (listing lines, memory), each on a stored container.
+    // The controls that belong to the shown program (its memory), each on a stored container.
     const std::vector<TControl*>& ProgramControls() const { return programControls_; }
     // Text widths as the window draws them.
     TextMeasure MeasureText = EstimatedTextWidth;
@@ -108,7 +110,6 @@ private:
 
     ProgramDescription program_;
     Player player_;
-    std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;
     std::unordered_map<const TControl*, int> cellNumbers_;  // the inverse of cells_
     std::vector<CellValue> memory_;
@@ -117,14 +118,11 @@ private:
     // The stored panels of the program the form opens with, by cell name, until FormCreate binds them.
     std::vector<std::pair<std::string, TPanel*>> storedCells_;
     bool scrollsListing_ = false;  // a loaded listing may be taller than its panel
-    // A listing taller than its panel scrolls: the first line shown, how many fit, each one's height.
-    int firstListed_ = 1;
-    int listedLines_ = 0;
-    int lineHeight_ = 0;
+    int listedLines_ = 0;          // the whole rows that fit
 
     void RememberStoredProgramControls();
+    void MakeListings();
     void BuildListing(const std::vector<std::string>& lines);
-    void PlaceListing();
     void BuildMemory(const Trace& trace);
     void KeepLineInView(int line);
     void BindCell(TPanel& panel, int cell);

@@ -17,10 +17,19 @@ constexpr int kMinScreen = 130;
 constexpr int kScreenCaption = 25;
 constexpr int kScreenLine = 32;     // a line of the screen's 27-pixel font
 
-std::string ExpandTabs(const std::string& line) {
-    std::string out;
-    for (char c : line) out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
-    return out;
+// A line as wide as it is drawn: tabs as eight blanks. Past a few thousand bytes no line fits at any size, so only
+// that much is measured.
+int Measured(const TextMeasure& measure, const TFont& font, const std::string& line) {
+    constexpr std::size_t kEnough = 2000;
+    std::string expanded;
+    for (std::size_t i = 0; i < line.size() && expanded.size() < kEnough; ++i) {
+        if (line[i] == '\t') {
+            expanded.append(8, ' ');
+        } else {
+            expanded += line[i];
+        }
+    }
+    return measure(font, expanded);
 }
 
 // The widest texts the cells will show: the extreme integers of every write, and the longest other text.
@@ -62,8 +71,7 @@ TLabel& PlainLabel(DemonstrationForm& form, TControl* parent, const TFont& font)
 
 // Everything on the memory panel but its caption and the screen shows the stored program's memory.
 void DemonstrationForm::RememberStoredProgramControls() {
-    programControls_.assign(ACodeString.begin(), ACodeString.end());
-    programControls_.insert(programControls_.end(), LineNumbers.begin(), LineNumbers.end());
+    programControls_.clear();
     for (TControl* c : MemoryPanel->Controls())
         if (c != MemoryCaption && c != ScreenPanel) programControls_.push_back(c);
 }
@@ -74,8 +82,6 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     // Their views go with them.
     for (TControl* c : programControls_) Destroy(*c);
     programControls_.clear();
-    ACodeString.clear();
-    LineNumbers.clear();
     cells_.clear();
     cellNumbers_.clear();
     scrollsListing_ = true;
@@ -92,55 +98,44 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     for (ProgramListener* listener : std::vector(programListeners_)) listener->ProgramChanged(*this);
 }
 
-// The largest font up to the built-in size in which the longest line fits the panel.
+// The largest font up to the built-in size in which the longest line fits the panel. Each line is measured once at
+// the largest size; at a smaller one only the lines that might still be too wide are measured again.
 void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
     const int codeWidth = CodePanel->Bounds().Width - 4;
     const int numberWidth = NPanel->Bounds().Width - 2;
     TFont font{"Tahoma", -kListingHeight, true, clBlack};
+    std::vector<std::pair<int, const std::string*>> widest;  // width at the largest size, widest first
+    widest.reserve(lines.size());
+    for (const std::string& line : lines) widest.emplace_back(Measured(MeasureText, font, line), &line);
+    std::sort(widest.begin(), widest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (int h = kListingHeight; h >= kMinListingHeight; --h) {
         font.Height = -h;
-        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return MeasureText(font, ExpandTabs(line)) <= codeWidth;
+        // Type a little smaller is never a quarter wider for its size than at the largest.
+        const bool fits = std::none_of(widest.begin(), widest.end(), [&](const auto& line) {
+            return 5 * line.first * h > 4 * codeWidth * kListingHeight && Measured(MeasureText, font, *line.second) > codeWidth;
         });
         if (fits && MeasureText(font, std::to_string(lines.size())) <= numberWidth) break;
     }
-    lineHeight_ = (-font.Height * 5 + 3) / 4;
-    listedLines_ = std::max(1, CodePanel->Bounds().Height / lineHeight_);
-    firstListed_ = 1;
-    TFont numberFont = font;
-    numberFont.Color = LineNumberColor;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        TLabel& code = PlainLabel(*this, CodePanel, font);
-        code.Transparent = false;
-        code.SetColor(clWhite);
-        code.SetCaption(lines[i]);
-        ACodeString.push_back(&code);
-        TLabel& number = PlainLabel(*this, NPanel, numberFont);
-        number.Alignment = TAlignment::Right;
-        number.Transparent = false;
-        number.SetColor(clWhite);
-        number.SetCaption(std::to_string(i + 1));
-        LineNumbers.push_back(&number);
-    }
-    programControls_.insert(programControls_.end(), ACodeString.begin(), ACodeString.end());
-    programControls_.insert(programControls_.end(), LineNumbers.begin(), LineNumbers.end());
-    PlaceListing();
-}
-
-void DemonstrationForm::PlaceListing() {
-    for (std::size_t i = 0; i < ACodeString.size(); ++i) {
-        const int top = (static_cast<int>(i) + 1 - firstListed_) * lineHeight_;
-        ACodeString[i]->SetBounds({0, top, CodePanel->Bounds().Width, lineHeight_});
-        LineNumbers[i]->SetBounds({0, top, NPanel->Bounds().Width, lineHeight_});
+    const int rowHeight = (-font.Height * 5 + 3) / 4;
+    listedLines_ = std::max(1, CodePanel->Bounds().Height / rowHeight);
+    for (TListing* listing : {CodeListing, NumberListing}) {
+        TFont shown = font;
+        shown.Color = listing->Font().Color;
+        listing->SetFont(shown);
+        listing->SetRowHeight(rowHeight);
+        listing->SetFirstShown(1);
+        listing->SetLines(lines);
     }
 }
 
 // A line out of view brings the listing round so that it sits a third of the way down.
 void DemonstrationForm::KeepLineInView(int line) {
-    if (line < 1 || (line >= firstListed_ && line < firstListed_ + listedLines_)) return;
-    const int lastFirst = std::max(1, static_cast<int>(ACodeString.size()) - listedLines_ + 1);
-    firstListed_ = std::clamp(line - listedLines_ / 3, 1, lastFirst);
-    PlaceListing();
+    const int first = CodeListing->FirstShown();
+    if (line < 1 || (line >= first && line < first + listedLines_)) return;
+    const int lastFirst = std::max(1, CodeListing->Count() - listedLines_ + 1);
+    const int shown = std::clamp(line - listedLines_ / 3, 1, lastFirst);
+    CodeListing->SetFirstShown(shown);
+    NumberListing->SetFirstShown(shown);
 }
 
 void DemonstrationForm::BuildMemory(const Trace& trace) {

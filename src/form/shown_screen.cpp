@@ -35,7 +35,7 @@ std::vector<std::string> ShownScreen(const Trace& trace, int k, bool closed, con
     shown.reserve(static_cast<std::size_t>(total - first + (first > 0 ? 1 : 0)));
     if (first > 0) shown.push_back(LinesAboveNote(first));
     for (ScreenLinePart& line : trace.ScreenLinesCut(k, first, total - first, limits.lineBytes, closed)) {
-        if (line.cut) line.text += kCutMark;
+        if (line.cut) line.text += kLineCutMark;
         shown.push_back(std::move(line.text));
     }
     return shown;

@@ -17,8 +17,8 @@ struct ScreenLimits {
     std::size_t lineBytes = 500;  // a longer line is cut before the character that would pass this
 };
 
-// Ends a cut line.
-inline constexpr std::string_view kCutMark = " …";
+// Ends a cut line; the trace table's exports keep the whole line.
+inline constexpr std::string_view kLineCutMark = " … (строка обрезана)";
 
 // The panel's lines for the screen of frame k (closed: as Stop shows it, with the closing message).
 std::vector<std::string> ShownScreen(const Trace& trace, int k, bool closed, const ScreenLimits& limits = {});

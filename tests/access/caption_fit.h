@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "listing_view.h"
 #include "zoom.h"
 
 #include <QPushButton>
@@ -57,6 +58,24 @@ inline Fit ButtonFit(const QPushButton& button) {
 // followed by QTest::currentTestFailed().
 inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
     using namespace caption_fit;
+    const auto check = [&checked](const Fit& fit, const std::string& name, const QString& text) {
+        const QByteArray what = QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+                                    .arg(QString::fromStdString(name), text)
+                                    .arg(fit.needed.width()).arg(fit.needed.height())
+                                    .arg(fit.room.width()).arg(fit.room.height()).toUtf8();
+        QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), what);
+        ++checked;
+    };
+    // Each row of a listing: its line, or its number.
+    for (const TListing* listing : {form.CodeListing, form.NumberListing}) {
+        const auto* view = dynamic_cast<const ListingView*>(ViewOf(*listing));
+        if (view == nullptr) continue;
+        for (int k = 1; k <= listing->Count(); ++k) {
+            const QString text = QString::fromStdString(listing->RowText(k));
+            check({Needed(view->fontMetrics(), text), view->RowRect(k).size()}, listing->Name(), text);
+            if (QTest::currentTestFailed()) return;
+        }
+    }
     for (const auto& component : form.Components()) {
         ControlView* view = ViewOf(*component);
         const auto* control = dynamic_cast<const TControl*>(component.get());
@@ -72,11 +91,7 @@ inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
         } else {
             continue;
         }
-        const QByteArray what = QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
-                                    .arg(QString::fromStdString(control->Name()), text)
-                                    .arg(fit.needed.width()).arg(fit.needed.height())
-                                    .arg(fit.room.width()).arg(fit.room.height()).toUtf8();
-        QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), what);
-        ++checked;
+        check(fit, control->Name(), text);
+        if (QTest::currentTestFailed()) return;
     }
 }

@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
         if (built.end != tree::RunEnd::Finished) {
             QCOMPARE(form.Shown().kind, FrameKind::Fault);
-            QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), TColor(0x000000FF));
+            QCOMPARE(form.CodeListing->LineColor(form.Shown().line), TColor(0x000000FF));
             // The output so far, then the message on a line of its own.
             const std::vector<std::string> message = ScreenLines(trace.PrintedAt(trace.StepCount()));
             QCOMPARE(form.mOut->Lines.All().back(), message.back());
@@ -538,7 +538,7 @@ private slots:
         QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
         QCOMPARE(w.form->Shown().kind, FrameKind::Fault);
         QCOMPARE(w.form->Shown().line, 9);
-        QCOMPARE(w.form->CodeLines()[8]->Color(), TColor(0x000000FF));
+        QCOMPARE(w.form->CodeListing->LineColor(9), TColor(0x000000FF));
         const QStringList screen = ScreenText(*w.form).split('\n');
         QCOMPARE(screen.front(), QString("123456"));
         QVERIFY(screen.back().contains(QString::fromStdString(std::string(w.form->GetPlayer().GetTrace().PrintedAt(n))).trimmed()));
@@ -554,16 +554,18 @@ private slots:
         ShownWindow w;
         w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
         const TControl& panel = *w.form->CodePanel;
-        for (const TLabel* line : w.form->CodeLines()) QVERIFY(TextWidth(*line) <= panel.Bounds().Width);
-        QVERIFY(-w.form->CodeLines().front()->Font().Height < 24);  // smaller than the built-in listing's
+        const TListing& listing = *w.form->CodeListing;
+        const QFontMetrics metrics(View(listing).font());
+        for (int line = 1; line <= listing.Count(); ++line)
+            QVERIFY(metrics.horizontalAdvance(QString::fromStdString(listing.Line(line))) <= panel.Bounds().Width);
+        QVERIFY(-listing.Font().Height < 24);  // smaller than the built-in listing's
         PlaySteps(*w.form, 0);
         for (int k = 1; k <= w.form->GetPlayer().StepCount() - 1; ++k) {
-            const TLabel& current = *w.form->CodeLines()[static_cast<std::size_t>(w.form->Shown().line - 1)];
-            QVERIFY(current.Bounds().Top >= 0);
-            QVERIFY(current.Bounds().Top + current.Bounds().Height <= panel.Bounds().Height);
+            const TRect current = listing.RowBounds(w.form->Shown().line);
+            QVERIFY(current.Top >= 0);
+            QVERIFY(current.Top + current.Height <= panel.Bounds().Height);
             // The number beside it moves with it.
-            QCOMPARE(w.form->LineNumbers[static_cast<std::size_t>(w.form->Shown().line - 1)]->Bounds().Top,
-                     current.Bounds().Top);
+            QCOMPARE(w.form->NumberListing->RowBounds(w.form->Shown().line).Top, current.Top);
             if (k == 35) SaveShot(*w.window, "long-listing");
             w.form->bbNext->Click();
         }

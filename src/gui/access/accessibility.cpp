@@ -2,6 +2,7 @@
 #include "accessibility.h"
 
 #include "control_views.h"
+#include "listing_access.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
@@ -9,10 +10,6 @@
 namespace {
 
 QString Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
-
-bool Contains(const auto& controls, const TControl& control) {
-    return std::find(controls.begin(), controls.end(), &control) != controls.end();
-}
 
 QString CellNameOf(const DemonstrationForm& form, const TControl& cell) {
     return QString::fromStdString(form.GetPlayer().GetTrace().Layout().CellName(form.CellOf(cell)));
@@ -26,20 +23,6 @@ QString MarkOf(const DemonstrationForm& form, const TControl& cell) {
     case Mark::Idle: break;
     }
     return QStringLiteral("не используется");
-}
-
-QString LineText(const DemonstrationForm& form, const TControl& line, QAccessible::Text text) {
-    const QString code = Trimmed(line.Caption());
-    if (text == QAccessible::Value) return code;
-    if (text != QAccessible::Name) return {};
-    const auto& lines = form.CodeLines();
-    const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
-    QString name = QStringLiteral("Строка %1: %2").arg(number).arg(code);
-    const Frame& shown = form.Shown();
-    if (shown.line == number) {
-        name += shown.kind == FrameKind::Fault ? QStringLiteral(" — ошибка") : QStringLiteral(" — выполняется");
-    }
-    return name;
 }
 
 QString CellText(const DemonstrationForm& form, const TControl& cell, QAccessible::Text text) {
@@ -62,8 +45,8 @@ public:
     QAccessible::Role role() const override {
         switch (Kind()) {
         case AccessibleKind::Cell:
-        case AccessibleKind::Line:
         case AccessibleKind::Label: return QAccessible::StaticText;
+        case AccessibleKind::Listing:
         case AccessibleKind::Container: return QAccessible::Pane;
         case AccessibleKind::Window: return QAccessible::Window;  // Qt's default would make it a filler
         case AccessibleKind::Other: break;
@@ -105,8 +88,12 @@ QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     const DemonstrationForm* form = FormOf(*widget);
     const TControl* control = form != nullptr ? ControlShownBy(*form, *widget->window(), *widget) : nullptr;
-    if (control == nullptr || KindOf(*form, *control) == AccessibleKind::Other) return nullptr;
-    return new ControlAccessible(widget, *control);
+    if (control == nullptr) return nullptr;
+    switch (KindOf(*form, *control)) {
+    case AccessibleKind::Other: return nullptr;
+    case AccessibleKind::Listing: return new ListingAccessible(widget);
+    default: return new ControlAccessible(widget, *control);
+    }
 }
 
 void Send(QWidget& widget, QAccessible::Event type) {
@@ -124,7 +111,7 @@ void SendValue(QWidget& widget, const QString& value) {
 AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
     if (&control == &form) return AccessibleKind::Window;
     if (form.CellOf(control) >= 0) return AccessibleKind::Cell;
-    if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
+    if (&control == form.CodeListing) return AccessibleKind::Listing;
     if (dynamic_cast<const TLabel*>(&control) != nullptr) return AccessibleKind::Label;
     if (dynamic_cast<const TPanel*>(&control) != nullptr) return AccessibleKind::Container;
     return AccessibleKind::Other;
@@ -133,7 +120,7 @@ AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
 QString AccessibleText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text) {
     switch (KindOf(form, control)) {
     case AccessibleKind::Cell: return CellText(form, control, text);
-    case AccessibleKind::Line: return LineText(form, control, text);
+    case AccessibleKind::Listing: return text == QAccessible::Name ? QStringLiteral("Текст программы") : QString();
     case AccessibleKind::Label: return text == QAccessible::Name ? Trimmed(control.Caption()) : QString();
     case AccessibleKind::Window:
     case AccessibleKind::Container:
@@ -163,7 +150,11 @@ void Accessibility::ProgramChanged(DemonstrationForm&) { ListenToControls(); }
 
 // Nothing is made while no screen reader listens; a change tells what changed, and a reader asks for the rest.
 void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
-    if ((prop != Prop::Caption && prop != Prop::Color) || !QAccessible::isActive()) return;
+    if (prop != Prop::Caption && prop != Prop::Color && prop != Prop::Lines) return;
+    if (!QAccessible::isActive()) {
+        if (&sender == form_.CodeListing) lit_ = form_.CodeListing->Highlighted();  // a reader starting later hears from here
+        return;
+    }
     const auto& control = static_cast<const TControl&>(sender);
     ControlView* view = ViewOf(control);
     if (view == nullptr) return;
@@ -175,10 +166,12 @@ void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
         Send(widget, caption ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
         if (caption) SendValue(widget, AccessibleText(form_, control, QAccessible::Value));
         break;
-    case AccessibleKind::Line:
-        // The executing mark is part of the name.
-        Send(widget, QAccessible::NameChanged);
-        if (caption) SendValue(widget, AccessibleText(form_, control, QAccessible::Value));
+    case AccessibleKind::Listing:
+        if (prop == Prop::Lines) {
+            Send(widget, QAccessible::ObjectReorder);  // another program: other lines
+            lit_ = 0;
+        }
+        AnnounceLit(widget);
         break;
     case AccessibleKind::Label:
         if (caption) Send(widget, QAccessible::NameChanged);
@@ -187,6 +180,19 @@ void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
     }
+}
+
+// The executing mark is part of a line's name.
+void Accessibility::AnnounceLit(QWidget& listing) {
+    const int lit = form_.CodeListing->Highlighted();
+    std::vector<int> changed{lit};
+    if (lit_ != lit) changed.push_back(lit_);
+    for (int line : changed) {
+        if (line < 1 || line > form_.CodeListing->Count()) continue;
+        QAccessibleEvent event(LineInterface(listing, line), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    lit_ = lit;
 }
 
 void InstallAccessibility(DemonstrationForm& form, QWidget& window) {

@@ -29,8 +29,8 @@ protected:
         return false;
     }
     void paintEvent(QPaintEvent*) override {
-        if (line_ < 1 || line_ > static_cast<int>(form_.CodeLines().size())) return;
-        const TRect& row = form_.CodeLines()[static_cast<std::size_t>(line_ - 1)]->Bounds();
+        if (line_ < 1 || line_ > form_.CodeListing->Count()) return;
+        const TRect row = form_.CodeListing->RowBounds(line_);
         const qreal mid = row.Top + row.Height / 2.0;
         const QPointF arrow[] = {{3, mid - 6}, {12, mid}, {3, mid + 6}};
         QPainter p(this);

@@ -3,6 +3,7 @@
 #include "view_factory.h"
 
 #include "align.h"
+#include "listing_view.h"
 #include "system_colors.h"
 #include "zoom.h"
 
@@ -17,6 +18,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelView(*label, parent);
+    if (auto* listing = dynamic_cast<TListing*>(&control)) return new ListingView(*listing, parent);
     if (auto* memo = dynamic_cast<TMemo*>(&control)) return new MemoView(*memo, parent);
     if (auto* button = dynamic_cast<TBitBtn*>(&control)) return new ButtonView(*button, parent);
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);
