@@ -377,7 +377,11 @@ std::vector<ScreenLinePart> Trace::ScreenLinesCut(int k, int first, int count, s
     if (fromOutput > 0)
         store_->output.AppendCutLines(static_cast<std::uint64_t>(first), static_cast<std::size_t>(fromOutput),
                                       OutputEnd(k), maxBytes, lines);
-    if (static_cast<int>(lines.size()) < count) lines.push_back({std::string(kClosingMessage), false});
+    if (static_cast<int>(lines.size()) < count) {
+        std::size_t end = std::min(maxBytes, kClosingMessage.size());
+        while (end < kClosingMessage.size() && end > 0 && (static_cast<unsigned char>(kClosingMessage[end]) & 0xC0) == 0x80) --end;
+        lines.push_back({std::string(kClosingMessage.substr(0, end)), end < kClosingMessage.size()});
+    }
     return lines;
 }
 
