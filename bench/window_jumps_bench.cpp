@@ -6,6 +6,9 @@
 #include "trace_tab.h"
 
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -44,8 +47,11 @@ QString BenchProgram(const std::string& name) {
     return QStringLiteral(ARRAYDEMO_BENCH_PROGRAMS "/%1.pas").arg(QString::fromStdString(name));
 }
 
+long long g_heard = 0;  // events a listening reader was sent
+
 // What a screen reader hears: the bridge reads the name, description or value each event announces.
 void Listener(QAccessibleEvent* event) {
+    ++g_heard;
     QAccessibleInterface* iface = event->accessibleInterface();
     if (iface == nullptr) return;
     switch (event->type()) {
@@ -58,9 +64,10 @@ void Listener(QAccessibleEvent* event) {
     }
 }
 
+// As when a screen reader starts or stops listening: only then does Qt pass change events on.
 void ListenAsScreenReader(bool on) {
     QAccessible::installUpdateHandler(on ? Listener : nullptr);
-    QAccessible::setActive(on);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(on);
 }
 
 struct Window {
@@ -100,6 +107,7 @@ void BM_Jump(benchmark::State& state, std::string program, Jump jump) {
     QApplication::processEvents();
     std::minstd_rand rng(7);
     const int last = w.Steps() - 1;
+    g_heard = 0;
     for (auto _ : state) {
         if (jump == kEnd || jump == kHome) {
             state.PauseTiming();
@@ -111,6 +119,7 @@ void BM_Jump(benchmark::State& state, std::string program, Jump jump) {
         }
     }
     state.counters["steps"] = w.Steps();
+    state.counters["heard"] = benchmark::Counter(static_cast<double>(g_heard), benchmark::Counter::kAvgIterations);
     pages.setCurrentIndex(0);
     ListenAsScreenReader(false);
 }

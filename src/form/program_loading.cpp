@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kListingHeight = 24;     // the built-in listing's 18 points
 constexpr int kMinListingHeight = 12;  // below this a long line is clipped rather than shrunk
+constexpr int kMinNumberHeight = 7;
 constexpr int kScrollBarRoom = 18;
 constexpr int kStoredScreen = 266;  // the screen's stored height, for long output
 constexpr int kMinScreen = 130;
@@ -118,8 +119,12 @@ void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
     }
     const int rowHeight = (-font.Height * 5 + 3) / 4;
     listedLines_ = std::max(1, CodePanel->Bounds().Height / rowHeight);
+    // Numbers of five or more digits get a smaller type of their own rather than a cut.
+    TFont numberFont = font;
+    const std::string widestNumber = std::to_string(lines.size());
+    while (-numberFont.Height > kMinNumberHeight && MeasureText(numberFont, widestNumber) > numberWidth) ++numberFont.Height;
     for (TListing* listing : {CodeListing, NumberListing}) {
-        TFont shown = font;
+        TFont shown = listing == NumberListing ? numberFont : font;
         shown.Color = listing->Font().Color;
         listing->SetFont(shown);
         listing->SetRowHeight(rowHeight);

@@ -5,9 +5,10 @@
 
 namespace {
 
-// 1 234 567, grouped by thousands with no-break spaces.
+// 1 234 567, grouped by thousands with no-break spaces from five digits on, as Russian texts write numbers.
 std::string Grouped(int n) {
     std::string digits = std::to_string(n);
+    if (digits.size() <= 4) return digits;
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), "\u00A0");
     return digits;
 }

@@ -14,6 +14,11 @@ namespace {
 
 QAccessibleInterface* Accessible(const TComponent& c) { return QAccessible::queryAccessibleInterface(&View(c)); }
 
+// As when a screen reader starts or stops listening: only then does Qt pass change events on.
+void ReaderListens(bool listening) {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
+}
+
 QString Text(const TComponent& c, QAccessible::Text t) { return Accessible(c)->text(t); }
 
 const TPanel& Cell(const DemonstrationForm& form, const QString& name) { return *form.CellControl(name.toStdString()); }
@@ -27,6 +32,28 @@ struct Seen {
 std::multiset<std::pair<QAccessible::Id, QAccessible::Event>> gEvents;
 void Record(QAccessibleEvent* event) {
     gEvents.emplace(QAccessible::uniqueId(event->accessibleInterface()), event->type());
+}
+
+// The same run recorded afresh: no question has been asked of it yet.
+std::shared_ptr<const Trace> FreshCopy(const Trace& run) {
+    TraceBuilder builder(run.Listing(), run.Layout(), run.Initial().block);
+    for (int k = 1; k <= run.StepCount(); ++k) {
+        if (run.KindAt(k) == FrameKind::Ended) {
+            builder.EndRun();
+            break;
+        }
+        const Frame frame = run.FrameAt(k, WithScreen::No);
+        StepRecord step;
+        step.line = frame.line;
+        step.block = frame.block;
+        step.nextLabel = frame.nextLabel;
+        const StepWrites writes = run.WritesAt(k);
+        step.writes.assign(writes.begin(), writes.end());
+        step.marks = run.MarksAt(k);
+        step.printed = run.PrintedAt(k);
+        builder.Add(step);
+    }
+    return builder.Finish();
 }
 
 // Listing line k: a child of the listing's interface.
@@ -55,9 +82,8 @@ class AccessTest : public QObject {
 private slots:
     // As when a screen reader is listening: only then does Qt pass change events on.
     void initTestCase() {
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform != nullptr);
-        platform->setActive(true);
+        QVERIFY(QGuiApplicationPrivate::platformIntegration()->accessibility() != nullptr);
+        ReaderListens(true);
         QVERIFY(QAccessible::isActive());
     }
     void init() { shown = std::make_unique<ShownWindow>(); }
@@ -245,6 +271,38 @@ private slots:
             }
         }
         QCOMPARE(Text(*Form().CellControl("A[0]"), QAccessible::Name), QStringLiteral("A[0] = ?!"));
+    }
+
+    // A change is announced by what changed: a cell's value, never its history, which is made only when a reader
+    // (or a tooltip) asks for it; with no reader listening nothing is made at all. The trace builds the index of
+    // cells' histories on the first history question, so its size tells whether one was asked.
+    void announcingBuildsNoHistory_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("a reader listening") << true;
+        QTest::newRow("no reader") << false;
+    }
+    void announcingBuildsNoHistory() {
+        QFETCH(bool, listening);
+        Form().LoadProgram(FreshCopy(Form().GetPlayer().GetTrace()), Described("ege"));
+        QAccessible::installUpdateHandler(Record);
+        ReaderListens(listening);
+        QCOMPARE(QAccessible::isActive(), listening);
+        const Trace& trace = Form().GetPlayer().GetTrace();
+        const std::size_t before = trace.MemoryBytes();
+        gEvents.clear();
+        Play(Form(), "S" + Repeat('N', 40) + "EHBX");
+        SeekTo(Form(), 70);
+        ReaderListens(true);
+        QCOMPARE(trace.MemoryBytes(), before);
+        // The cells and lines spoke only to a listening reader.
+        int told = 0;
+        for (const auto& [object, seen] : Snapshot())
+            for (auto e : {QAccessible::NameChanged, QAccessible::DescriptionChanged, QAccessible::ValueChanged})
+                told += static_cast<int>(gEvents.count({object, e}));
+        QCOMPARE(told > 0, listening);
+        const QString help = Text(Cell(Form(), QStringLiteral("A[3]")), QAccessible::Help);
+        QCOMPARE(help, QStringLiteral("A[3] = 8: записано на шаге 58 (строка 13); прочитано на шаге 59"));
+        QVERIFY(trace.MemoryBytes() > before);
     }
 
     // The timeline is a slider named "Шаг" whose value is the step, and a screen reader can move it.
