@@ -84,5 +84,7 @@ int main(int argc, char** argv) {
         if (!TraceTabOf(form)->SaveTo(out)) std::exit(1);
     });
     Measure("demo tab", [&] { pages.setCurrentIndex(0); });
+    Measure("check tab", [&] { pages.setCurrentIndex(3); });
+    Measure("demo tab", [&] { pages.setCurrentIndex(0); });
     return 0;
 }

@@ -105,12 +105,28 @@ std::vector<int> AskedCells(const MemoryLayout& layout) { return SheetFor(Questi
 
 int TimesRun(const Trace& trace, int line) { return trace.StepsOnLine(line); }
 
-std::vector<std::string> PrintedLines(const Trace& trace) {
+namespace {
+// The run's last step that prints: the end prints nothing.
+int LastPrintingStep(const Trace& trace) {
     const int n = trace.StepCount();
-    const int last = n > 0 && trace.KindAt(n) == FrameKind::Ended ? n - 1 : n;  // the end prints nothing
-    std::vector<std::string> lines = trace.ScreenLinesAt(last, 0, trace.ScreenLineCount(last));
+    return n > 0 && trace.KindAt(n) == FrameKind::Ended ? n - 1 : n;
+}
+}  // namespace
+
+int PrintedLineCount(const Trace& trace) {
+    const int last = LastPrintingStep(trace);
+    const int count = trace.ScreenLineCount(last);
     // A final newline starts a line the program never printed on.
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (count == 0) return 0;
+    const ScreenLinePart lastLine = trace.ScreenLinesCut(last, count - 1, 1, 0).front();
+    return lastLine.text.empty() && !lastLine.cut ? count - 1 : count;
+}
+
+std::vector<std::string> PrintedLines(const Trace& trace) {
+    std::vector<std::string> lines;
+    for (ScreenLinePart& line :
+         trace.ScreenLinesCut(LastPrintingStep(trace), 0, std::min(PrintedLineCount(trace), kAskedLines), kAskedLineBytes))
+        lines.push_back(std::move(line.text));
     return lines;
 }
 

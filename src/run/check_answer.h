@@ -49,8 +49,13 @@ struct AnswerSheet {
 AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout);
 // The cells a pupil predicts when nothing in particular is asked: every element of every array, in layout order.
 std::vector<int> AskedCells(const MemoryLayout& layout);
-// The lines the program printed, as the screen shows them (the closing message is not among them).
+// The lines the program printed, as the screen shows them (the closing message is not among them). No pupil predicts
+// more by hand than the first kAskedLines lines, nor more than kAskedLineBytes of a line: only so much is asked.
+inline constexpr int kAskedLines = 100;
+inline constexpr std::size_t kAskedLineBytes = 64 * 1024;
 std::vector<std::string> PrintedLines(const Trace& trace);
+// How many lines the program printed in all.
+int PrintedLineCount(const Trace& trace);
 // Two printed lines match when they hold the same words: the pupil need not count spaces.
 bool SamePrintedLine(std::string_view expected, std::string_view answer);
 

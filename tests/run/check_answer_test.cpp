@@ -196,6 +196,35 @@ struct EntryCase {
     const char* message;
 };
 
+// A program printing more than anyone predicts by hand is asked its first lines, each no longer than a page of
+// typing; the lines of a short output are asked whole, a final line break starting none.
+TEST(CheckAnswer, AsksAtMostTheFirstLinesOfALongOutput) {
+    struct Case {
+        int lines;
+        std::size_t longLine;  // the length of the first line
+        bool finalBreak;
+    };
+    for (const Case c : {Case{3, 5, true}, Case{3, 5, false}, Case{kAskedLines, 5, true}, Case{150, 5, true},
+                         Case{1, 100'000, false}, Case{2, 100'000, true}}) {
+        TraceBuilder builder({"x"}, MemoryLayout{});
+        StepRecord step;
+        step.line = 1;
+        for (int k = 1; k <= c.lines; ++k) {
+            step.printed = k == 1 ? std::string(c.longLine, 'x') : "line " + std::to_string(k);
+            if (k < c.lines || c.finalBreak) step.printed += '\n';
+            builder.Add(step);
+        }
+        builder.EndRun();
+        const auto trace = builder.Finish();
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, the first " + std::to_string(c.longLine) + " long");
+        EXPECT_EQ(PrintedLineCount(*trace), c.lines);
+        const std::vector<std::string> asked = PrintedLines(*trace);
+        ASSERT_EQ(asked.size(), static_cast<std::size_t>(std::min(c.lines, kAskedLines)));
+        EXPECT_EQ(asked.front(), std::string(std::min(c.longLine, kAskedLineBytes), 'x'));
+        EXPECT_EQ(asked.back(), asked.size() == 1 ? asked.front() : "line " + std::to_string(asked.size()));
+    }
+}
+
 class Entries : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(Entries, AcceptOnlyWholeNumbersInThirtyTwoBits) {

@@ -7,6 +7,7 @@
 #include "guarded.h"
 #include "number_entry.h"
 #include "step_link.h"
+#include "trace_table.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -298,7 +299,11 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     grid->setContentsMargins(0, 6, 0, 0);
     const std::vector<std::string> printed = sheet_.lines ? PrintedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
-        auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
+        const int all = PrintedLineCount(*trace_);
+        auto* title = new QLabel(all > static_cast<int>(printed.size())
+                                     ? QStringLiteral("Что будет на экране (первые %1 строк из %2):").arg(printed.size()).arg(all)
+                                     : QStringLiteral("Что будет на экране:"),
+                                 box);
         title->setFont(Scaled(font(), 14, true));
         grid->addWidget(title, 0, 0, 1, 2);
     }
@@ -373,7 +378,11 @@ void CheckPage::ShowLineVerdict(std::size_t index) {
     const LineCheck& l = result_->lines[index];
     Paint(*row.entry, l.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(l.verdict));
     QString note = VerdictText(l.verdict);
-    if (answerShown_) note += QStringLiteral(", ответ: ") + Text(l.expected);
+    if (answerShown_) {
+        bool cut = false;  // a line of megabytes is shown by its start
+        note += QStringLiteral(", ответ: ") + Text(std::string(CutText(l.expected, 1000, cut))) +
+                (cut ? QString::fromUtf8(kCutMark.data(), static_cast<qsizetype>(kCutMark.size())) : QString());
+    }
     row.note->setText(note);
     SetDescription(*row.entry, VerdictText(l.verdict));
 }
