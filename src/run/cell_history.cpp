@@ -2,12 +2,22 @@
 #include "cell_history.h"
 
 namespace {
+// A tooltip stays a few lines long: of many steps the first few and the last are named, and how many there are.
+constexpr std::size_t kFirstNamed = 8;
+constexpr std::size_t kLastNamed = 2;
+
 std::string StepList(const std::vector<int>& steps) {
     std::string text = steps.size() == 1 ? "шаге " : "шагах ";
+    const bool many = steps.size() > kFirstNamed + kLastNamed + 1;
     for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (many && i == kFirstNamed) {
+            text += ", …";
+            i = steps.size() - kLastNamed;
+        }
         if (i > 0) text += ", ";
         text += std::to_string(steps[i]);
     }
+    if (many) text += " — всего шагов: " + std::to_string(steps.size());
     return text;
 }
 }  // namespace
