@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     };
     Measure("window", [&] { window.show(); });
     Measure("open", [&] { commands.Open(QString::fromLocal8Bit(argv[1])); });
-    std::printf("steps %d\n", form.GetPlayer().StepCount());
+    std::printf("steps %d, trace %zu KiB\n", form.GetPlayer().StepCount(), form.GetPlayer().GetTrace().MemoryBytes() / 1024);
     Measure("start", [&] { form.bbStart->Click(); });
     Measure("next", [&] { form.bbNext->Click(); });
     Measure("end", [&] { form.tbTimeline->MoveTo(form.GetPlayer().StepCount() - 1); });
