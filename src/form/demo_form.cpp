@@ -125,11 +125,19 @@ void DemonstrationForm::ShowFrame(const Frame& frame) {
     mOut->Lines.Assign(frame.screen);
 }
 
+void DemonstrationForm::HoldRunControl(bool held) {
+    if (held == runHeld_) return;
+    runHeld_ = held;
+    ShowRunControl();
+}
+
 void DemonstrationForm::ShowRunControl() {
     const Player& p = player_;
-    SetButtons(p.CanDo(PlayerCommand::Start), p.CanDo(PlayerCommand::Next), p.CanDo(PlayerCommand::Stop), p.CanDo(PlayerCommand::Auto),
-               p.CanDo(PlayerCommand::Pause));
-    bbBack->SetEnabled(p.CanDo(PlayerCommand::Back));
+    const auto can = [&](PlayerCommand command) { return !runHeld_ && p.CanDo(command); };
+    SetButtons(can(PlayerCommand::Start), can(PlayerCommand::Next), can(PlayerCommand::Stop), can(PlayerCommand::Auto),
+               can(PlayerCommand::Pause));
+    bbBack->SetEnabled(can(PlayerCommand::Back));
+    tbTimeline->SetEnabled(!runHeld_);
     Timer1->SetEnabled(p.State() == RunState::Automatic);
     lblStep->SetCaption("Шаг " + std::to_string(p.Step()) + " из " + std::to_string(p.StepCount()));
     // Before a run the slider rests at 0, the only time it may.
@@ -193,6 +201,10 @@ void DemonstrationForm::Timer1Timer() {
 }
 
 void DemonstrationForm::tbTimelineChange() {
+    if (runHeld_) {
+        ShowRunControl();  // the slider goes back where the exercise keeps the run
+        return;
+    }
     Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
     player_.Seek(tbTimeline->Position());
     ShowRunControl();  // a refused jump puts the slider back

@@ -96,6 +96,11 @@ public:
     // Text widths as the window draws them.
     TextMeasure MeasureText = EstimatedTextWidth;
 
+    // While an exercise moves the player itself (the pupil fills in the trace table), the run control is held:
+    // every button and the timeline are disabled, and a move of the timeline is refused.
+    void HoldRunControl(bool held);
+    bool RunControlHeld() const { return runHeld_; }
+
     // Listeners hear every program change, in the order they were added.
     void AddProgramListener(ProgramListener* listener);
     void RemoveProgramListener(ProgramListener* listener);
@@ -114,6 +119,7 @@ private:
     std::vector<ProgramListener*> programListeners_;
     // The stored panels of the program the form opens with, by cell name, until FormCreate binds them.
     std::vector<std::pair<std::string, TPanel*>> storedCells_;
+    bool runHeld_ = false;
     bool scrollsListing_ = false;  // a loaded listing may be taller than its panel
     // A listing taller than its panel scrolls: the first line shown, how many fit, each one's height.
     int firstListed_ = 1;

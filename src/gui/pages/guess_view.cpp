@@ -3,7 +3,10 @@
 
 #include "control_views.h"
 #include "faces.h"
+#include "exercise_settings.h"
 #include "guarded.h"
+#include "listing_clicks.h"
+#include "next_line_marker.h"
 #include "number_entry.h"
 
 #include <QAccessible>
@@ -35,6 +38,23 @@ GuessView::GuessView(DemonstrationForm& form)
     toggle_->show();
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) { RunGuarded(toggle_->window(), [this, on] { mode_.SetOn(on); }); });
+    lines_ = new QCheckBox(QStringLiteral("и строки"), &bar);
+    lines_->setObjectName(QStringLiteral("cbGuessLines"));
+    lines_->setToolTip(QStringLiteral("Перед каждым шагом спрашивать, какая строка выполнится: щёлкните её в тексте программы"));
+    PlaceOnForm(*lines_, {978, 1, 72, 22}, lines_->font());
+    lines_->setVisible(false);  // offered once guessing is on
+    lines_->raise();
+    connect(toggle_, &QCheckBox::toggled, lines_, &QWidget::setVisible);
+    QWidget::setTabOrder(toggle_, lines_);
+    mode_.SetAskNextLine(LoadGuessAsksLines());
+    lines_->setChecked(mode_.AsksNextLine());
+    connect(lines_, &QCheckBox::toggled, this, [this](bool on) {
+        RunGuarded(lines_->window(), [this, on] {
+            mode_.SetAskNextLine(on);
+            SaveGuessAsksLines(on);
+        });
+    });
+    clicks_ = new ListingClicks(form_, this);
 
     QWidget& task = ViewWidget(*form.TaskPanel);
     status_ = new QLabel(&task);
@@ -67,13 +87,24 @@ NumberEntry& GuessView::Entry() {
 }
 
 void GuessView::ProgramChanged(DemonstrationForm& form) {
+    classifier_.reset();
     mode_.SetQuestion(form.Program().question);
     Show();
 }
 
 void GuessView::Show() {
     const auto& question = mode_.Pending();
-    SetStatus(QString::fromStdString(mode_.Status()));
+    QString status = QString::fromStdString(mode_.Status());
+    // The next line is asked: the arrow would tell it, and a click on the listing answers.
+    const bool lineAsked = mode_.PendingLine().has_value();
+    SetNextLineHidden(form_, lineAsked);
+    if (lineAsked) {
+        clicks_->Arm([this](int line) { AnswerLine(line); });
+        status += status.isEmpty() ? QStringLiteral("Какая строка выполнится? Щёлкните её") : QStringLiteral(". Какая строка дальше?");
+    } else {
+        clicks_->Disarm();
+    }
+    SetStatus(status);
     ControlView* cell = question ? ViewOf(*form_.CellControl(question->cell)) : nullptr;
     NumberEntry& entry = Entry();
     if (cell == nullptr) {
@@ -113,6 +144,44 @@ void GuessView::SetStatus(const QString& text) {
     status_->setText(text);
     QAccessibleEvent event(status_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void GuessView::SetHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        onBeforeHold_ = toggle_->isChecked();
+        toggle_->setChecked(false);
+    }
+    toggle_->setEnabled(!held);
+    lines_->setEnabled(!held);
+    if (!held && onBeforeHold_) toggle_->setChecked(true);
+}
+
+const MistakeClassifier& GuessView::Classifier() {
+    const auto trace = form_.GetPlayer().SharedTrace();
+    if (classifier_ == nullptr || &classifier_->GetTrace() != trace.get()) classifier_ = std::make_unique<MistakeClassifier>(trace);
+    return *classifier_;
+}
+
+// A wrong line is named by its kind when the run shows one ("не та ветвь"), after the mode has counted it.
+void GuessView::AnswerLine(int line) {
+    const auto step = mode_.PendingLine();
+    if (!step) return;
+    QString sentence;
+    if (form_.GetPlayer().GetTrace().LineAt(*step) != line) {
+        const Mistake mistake = Classifier().ForLine(*step, line);
+        if (mistake.kind != MistakeKind::Unknown) sentence = QString::fromStdString(mistake.Text());
+    }
+    mode_.AnswerLine(line);
+    if (sentence.isEmpty()) return;
+    sentence[0] = sentence[0].toLower();
+    SetStatus(QStringLiteral("Строка %1 — %2").arg(line).arg(sentence));
+}
+
+GuessView* GuessViewOf(DemonstrationForm& form) {
+    ControlView* next = ViewOf(*form.bbNext);
+    return next == nullptr ? nullptr : next->Widget().findChild<GuessView*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 GuessView* InstallGuessMode(DemonstrationForm& form) {

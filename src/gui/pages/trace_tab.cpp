@@ -2,6 +2,7 @@
 #include "trace_tab.h"
 
 #include "control_views.h"
+#include "fill_in.h"
 #include "guarded.h"
 #include "trace_document.h"
 #include "trace_table.h"
@@ -57,7 +58,8 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
       view_(new QTableView(this)),
       showAll_(new QCheckBox(QStringLiteral("Показать все шаги"), this)),
       save_(new QPushButton(QStringLiteral("Сохранить…"), this)),
-      print_(new QPushButton(QStringLiteral("Печать…"), this)) {
+      print_(new QPushButton(QStringLiteral("Печать…"), this)),
+      fill_(nullptr) {
     auto* bar = new QHBoxLayout;
     bar->addWidget(showAll_);
     bar->addStretch();
@@ -66,6 +68,7 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(view_);
+    fill_ = new FillIn(form, *bar, *column, {showAll_, view_, save_, print_});
 
     view_->setModel(model_);
     view_->setItemDelegate(new TraceRowDelegate(view_));

@@ -1,10 +1,11 @@
-// The "Трассировка" page: the trace table following the run, with saving and printing.
+// The "Трассировка" page: the trace table following the run, with saving and printing, and "Заполни сам".
 #pragma once
 
 #include "demo_form.h"
 
 #include <QWidget>
 
+class FillIn;
 class QCheckBox;
 class QPushButton;
 class QTableView;
@@ -20,6 +21,8 @@ public:
     TraceTableModel& Model() const { return *model_; }
     QTableView& Table() const { return *view_; }
     QCheckBox& ShowAll() const { return *showAll_; }
+    // "Заполни сам": the pupil fills the table in.
+    FillIn& Fill() const { return *fill_; }
 
     // Asks for a file and writes the whole table there.
     void Save();
@@ -40,6 +43,7 @@ private:
     QCheckBox* showAll_;
     QPushButton* save_;
     QPushButton* print_;
+    FillIn* fill_;
 };
 
 // Puts the trace table on the "Трассировка" page when the page is first shown.

@@ -23,13 +23,20 @@ public:
     }
     ~NextLineMarker() override { form_.GetPlayer().RemoveObserver(this); }
 
+    void SetHidden(bool hidden) {
+        if (hidden == hidden_) return;
+        hidden_ = hidden;
+        update();
+    }
+    bool Drawn() const { return !hidden_ && line_ >= 1 && line_ <= static_cast<int>(form_.CodeLines().size()); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         return false;
     }
     void paintEvent(QPaintEvent*) override {
-        if (line_ < 1 || line_ > static_cast<int>(form_.CodeLines().size())) return;
+        if (!Drawn()) return;
         const TRect& row = form_.CodeLines()[static_cast<std::size_t>(line_ - 1)]->Bounds();
         const qreal mid = row.Top + row.Height / 2.0;
         const QPointF arrow[] = {{3, mid - 6}, {12, mid}, {3, mid + 6}};
@@ -51,11 +58,30 @@ private:
 
     DemonstrationForm& form_;
     int line_ = 0;
+    bool hidden_ = false;
 };
+
+NextLineMarker* MarkerOf(DemonstrationForm& form) {
+    ControlView* gap = ViewOf(*form.NextLineGap);
+    if (gap == nullptr) return nullptr;
+    for (QWidget* child : gap->Widget().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (auto* marker = dynamic_cast<NextLineMarker*>(child)) return marker;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 void InstallNextLineMarker(DemonstrationForm& form) {
     ControlView* gap = ViewOf(*form.NextLineGap);
     if (gap != nullptr) new NextLineMarker(form, gap->Widget());
+}
+
+void SetNextLineHidden(DemonstrationForm& form, bool hidden) {
+    if (NextLineMarker* marker = MarkerOf(form)) marker->SetHidden(hidden);
+}
+
+bool NextLineShown(DemonstrationForm& form) {
+    const NextLineMarker* marker = MarkerOf(form);
+    return marker != nullptr && marker->Drawn();
 }
