@@ -575,6 +575,7 @@ private slots:
         QCOMPARE(item->text(7), QStringLiteral("да"));
         QVERIFY(dialog->Problems().isVisible());
         QVERIFY2(dialog->Problems().text().contains(QStringLiteral("испорчен.csv")), qPrintable(dialog->Problems().text()));
+        SavePicture(*dialog, QStringLiteral("fill-results"));
         // The list as one table: a header and a row per attempt; a folder in the way leaves nothing behind.
         QTemporaryDir out;
         const QString csv = out.filePath(QStringLiteral("класс.csv"));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,6 +33,7 @@ FillIn::FillIn(DemonstrationForm& form, QBoxLayout& bar, QBoxLayout& column, std
       results_(new QPushButton(QStringLiteral("Результаты…"), column.parentWidget())),
       stop_(new QPushButton(QStringLiteral("Закончить"), column.parentWidget())),
       back_(new QPushButton(QStringLiteral("К таблице"), column.parentWidget())),
+      pupilLabel_(new QLabel(column.parentWidget())),
       pupil_(LoadPupilName()) {
     start_->setObjectName(QStringLiteral("fillStart"));
     start_->setText(QStringLiteral("Заполни сам"));
@@ -53,6 +55,8 @@ FillIn::FillIn(DemonstrationForm& form, QBoxLayout& bar, QBoxLayout& column, std
     while (at < bar.count() && bar.itemAt(at)->spacerItem() == nullptr) ++at;
     at = at < bar.count() ? at + 1 : 0;
     for (QWidget* widget : std::initializer_list<QWidget*>{back_, start_, results_, stop_}) bar.insertWidget(at++, widget);
+    pupilLabel_->setObjectName(QStringLiteral("fillPupil"));
+    bar.insertWidget(0, pupilLabel_);
     column.addWidget(view_);
     ShowState();
     form_.AddProgramListener(this);
@@ -118,6 +122,7 @@ bool FillIn::ChangePupil() {
     if (name.isEmpty()) return false;
     pupil_ = name;
     SavePupilName(pupil_);
+    ShowState();
     return true;
 }
 
@@ -221,4 +226,6 @@ void FillIn::ShowState() {
     results_->setVisible(!filling);
     stop_->setVisible(filling);
     back_->setVisible(showing_ && !filling);
+    pupilLabel_->setText(QStringLiteral("Ученик: %1").arg(pupil_));
+    pupilLabel_->setVisible(showing_);
 }

@@ -18,6 +18,7 @@
 class FillView;
 class QAction;
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -56,6 +57,7 @@ public:
     QPushButton& ResultsButton() const { return *results_; }
     QPushButton& StopButton() const { return *stop_; }
     QPushButton& BackButton() const { return *back_; }
+    QLabel& PupilLabel() const { return *pupilLabel_; }
     QAction& AskUnchanged() const { return *askUnchanged_; }
     QAction& AskNextLine() const { return *askNextLine_; }
     QAction& RevealOnRequest() const { return *onRequest_; }
@@ -83,6 +85,7 @@ private:
     QPushButton* results_;
     QPushButton* stop_;
     QPushButton* back_;
+    QLabel* pupilLabel_;  // whose attempt is on the tab
     QAction* askUnchanged_ = nullptr;
     QAction* askNextLine_ = nullptr;
     QAction* onRequest_ = nullptr;

@@ -251,7 +251,7 @@ void FillView::Ended() {
         summary_->show();
         Announce(*summary_);
     }
-    table_->scrollToBottom();
+    table_->scrollToBottom();  // the last rows, just filled
 }
 
 void FillView::BuildEntries() {
@@ -368,11 +368,11 @@ void FillView::ShowNotes() {
             QString html = name + Html(cell.lastMistake->message);
             switch (cell.state) {
             case FillState::Revealed:
-                html += QStringLiteral(". Ответ: <b>%1</b>").arg(Text(cell.expected).toHtmlEscaped());
+                html += QStringLiteral(". Ответ: <b>%1</b>.").arg(Text(cell.expected).toHtmlEscaped());
                 break;
             case FillState::Corrected: html = name + QStringLiteral("теперь верно"); break;
             case FillState::Open:
-                if (attempt_->State() == AttemptState::Filling) html += QStringLiteral(". Попробуй ещё раз");
+                if (attempt_->State() == AttemptState::Filling) html += QStringLiteral(". Попробуй ещё раз.");
                 break;
             case FillState::Right: break;
             }
