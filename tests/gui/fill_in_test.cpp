@@ -157,20 +157,32 @@ struct Pupil {
             if (guard > 50000) return QStringLiteral("the attempt does not move on");
             const FillRow& row = *attempt.Current();
             if (row.step == stopAt) return {};
+            // The demonstration stands on the step before the row: its counter, and every cell as the run left it.
+            const int before = row.step - 1;
+            const std::string counter = "Шаг " + std::to_string(before) + " из " + std::to_string(attempt.GetTrace().StepCount());
+            if (form.lblStep->Caption() != counter) return QStringLiteral("the demonstration shows %1 at row %2").arg(Q(form.lblStep->Caption())).arg(row.step);
+            const Frame shown = before == 0 ? attempt.GetTrace().Initial() : attempt.GetTrace().FrameAt(before);
+            for (int cell = 0; cell < attempt.GetTrace().Layout().CellCount(); ++cell) {
+                if (form.CellControl(cell)->Caption() != attempt.GetTrace().Layout().Text(shown.values[static_cast<std::size_t>(cell)]))
+                    return QStringLiteral("the demonstration's %1 is not the run's before row %2")
+                        .arg(Q(attempt.GetTrace().Layout().CellName(cell)))
+                        .arg(row.step);
+            }
             if (row.LineOpen()) {
                 AnswerLine(row);
                 continue;
             }
-            bool revealed = false;
-            for (std::size_t i = 0; i < row.cells.size() && !revealed; ++i) {
-                if (row.cells[i].Settled() || Peek(row.step, row.cells[i]) != "?") continue;
-                Take(row.step, row.cells[i]);
-                QPushButton* reveal = view.RevealButton(i);
-                if (reveal == nullptr) return QStringLiteral("no «Показать ответ» at step %1").arg(row.step);
-                QTest::mouseClick(reveal, Qt::LeftButton);
-                revealed = true;
+            std::optional<std::size_t> reveal;
+            for (std::size_t i = 0; i < row.cells.size() && !reveal; ++i) {
+                if (!row.cells[i].Settled() && Peek(row.step, row.cells[i]) == "?") reveal = i;
             }
-            if (revealed) continue;
+            if (reveal) {
+                Take(row.step, row.cells[*reveal]);
+                QPushButton* button = view.RevealButton(*reveal);
+                if (button == nullptr) return QStringLiteral("no «Показать ответ» at step %1").arg(row.step);
+                QTest::mouseClick(button, Qt::LeftButton);  // the row may close and the rows move
+                continue;
+            }
             const int step = row.step;
             std::vector<std::size_t> wrongNow;
             QLineEdit* first = nullptr;
@@ -471,6 +483,14 @@ private slots:
         QCOMPARE(model.index(1, 1).data(FillTableModel::FillStateRole).toInt(), static_cast<int>(FillState::Corrected));
         QVERIFY(NextLineShown(w.Form()));  // the line is known: the arrow is back
         QCOMPARE(w.Current().Rows()[1].cells[0].firstAnswer, std::string("8"));
+        // And from the keyboard: the line chosen in the program's text and Enter.
+        Type(w.View().Entry(1), QStringLiteral("2"));
+        QTest::keyClick(w.View().Entry(1), Qt::Key_Return);
+        QCOMPARE(w.Current().Current()->step, 3);
+        w.View().Listing().setFocus();
+        w.View().Listing().setCurrentRow(5);
+        QTest::keyClick(&w.View().Listing(), Qt::Key_Return);
+        QCOMPARE(w.Current().Rows()[2].cells[0].state, FillState::Right);
     }
 
     void guessingByStepsAsksTheNextLineByAClickOnTheListing() {
@@ -588,6 +608,19 @@ private slots:
         QDir(out.path()).mkdir(QStringLiteral("папка.csv"));
         QVERIFY(dialog->ExportTo(out.filePath(QStringLiteral("папка.csv"))).has_value());
         dialog->close();
+    }
+
+    void closingTheWindowWhileFillingKeepsWhatWasFilled() {
+        auto w = std::make_unique<FillWindow>();
+        QVERIFY(w->Fill().Start());
+        Pupil pupil(w->View(), w->Current(), w->Form());
+        pupil.stopAt = 6;
+        QVERIFY(pupil.Fill().isEmpty());
+        w.reset();
+        const SavedResults results = ReadResults(QFile::encodeName(ResultsFolder()).toStdString());
+        QCOMPARE(results.attempts.size(), std::size_t{1});
+        QVERIFY(!results.attempts.front().record.finished);
+        QCOMPARE(results.attempts.front().record.answers.size(), std::size_t{5});
     }
 
     void settingsAndThePupilAreRemembered() {

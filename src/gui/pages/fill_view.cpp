@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -121,10 +120,7 @@ FillView::FillView(DemonstrationForm& form, QWidget* parent)
     connect(listing_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         RunGuarded(window(), [this, item] { AnswerLine(listing_->row(item) + 1); });
     });
-    auto* choose = new QShortcut(QKeySequence(Qt::Key_Return), listing_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(choose, &QShortcut::activated, this, [this] {
-        if (listing_->currentRow() >= 0) RunGuarded(window(), [this] { AnswerLine(listing_->currentRow() + 1); });
-    });
+    listing_->installEventFilter(this);  // Enter on a line answers, as a click does
 
     summary_->setObjectName(QStringLiteral("fillSummary"));
     summary_->setWordWrap(true);
@@ -344,7 +340,12 @@ QPushButton* FillView::RevealButton(std::size_t index) const {
 
 // The notes of the row judged last (so a value shown as the row closes stays readable) and of the open row.
 void FillView::ShowNotes() {
-    for (auto& [key, label] : notes_by_) delete label->parentWidget();
+    for (auto& [key, label] : notes_by_) {
+        QWidget* line = label->parentWidget();
+        notesLayout_->removeWidget(line);
+        line->hide();
+        line->deleteLater();  // its "Показать ответ" may be telling of its click now
+    }
     notes_by_.clear();
     reveals_.clear();
     if (attempt_ == nullptr) return;
@@ -539,6 +540,14 @@ void FillView::FollowLink(int step) {
         return;
     }
     ShowStepOnDemonstration(form_, step);
+}
+
+bool FillView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != listing_ || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || listing_->currentRow() < 0) return false;
+    RunGuarded(window(), [this] { AnswerLine(listing_->currentRow() + 1); });
+    return true;
 }
 
 void FillView::changeEvent(QEvent* event) {
