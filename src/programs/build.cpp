@@ -1,6 +1,7 @@
 // One entry for every language's front end: compile, then run into a trace.
 #include "build.h"
 
+#include "kumir.h"
 #include "pascal.h"
 #include "python.h"
 
@@ -40,13 +41,23 @@ BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& option
     return FromRun(python::Run(compilation, options));
 }
 
+BuiltProgram BuildKumir(std::string_view source, const tree::RunOptions& options) {
+    kumir::Compilation compilation = kumir::Compile(source);
+    if (!compilation.Ok()) {
+        BuiltProgram built;
+        built.errors = std::move(compilation.errors);
+        return built;
+    }
+    return FromRun(kumir::Run(compilation, options));
+}
+
 }  // namespace
 
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) {
     switch (options.language) {
     case tree::Language::Pascal: return BuildPascal(source, options.run);
     case tree::Language::Python: return BuildPython(source, options.run);
-    case tree::Language::Kumir:
+    case tree::Language::Kumir: return BuildKumir(source, options.run);
     case tree::Language::Cpp:
     case tree::Language::Basic: break;
     }
@@ -55,11 +66,23 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) 
     return refused;
 }
 
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language) {
+    switch (language) {
+    case tree::Language::Pascal: return pascal::Compile(source).errors;
+    case tree::Language::Python: return python::Compile(source).errors;
+    case tree::Language::Kumir:
+    case tree::Language::Cpp:
+    case tree::Language::Basic: break;
+    }
+    return {{{1, 1}, "программы на этом языке пока не исполняются"}};
+}
+
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".pas" || extension == ".pp") return tree::Language::Pascal;
     if (extension == ".py") return tree::Language::Python;
+    if (extension == ".kum") return tree::Language::Kumir;
     return std::nullopt;
 }

@@ -29,6 +29,8 @@ struct BuiltProgram {
 
 // Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
+// Only compiles: the errors by position, none when the program would run.
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language);
 
-// The language a file's name says its program is in (.pas, .pp, .py); none for a name no front end takes.
+// The language a file's name says its program is in (.pas, .pp, .py, .kum); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

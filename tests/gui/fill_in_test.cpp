@@ -368,6 +368,10 @@ private slots:
         QCOMPARE(saved->task, w.Form().Program().title);
         QCOMPARE(static_cast<int>(saved->answers.size()), s.answered);
         QVERIFY(saved->finished);
+        // "Все результаты…" under it lists the saved attempts.
+        emit w.View().Saved().linkActivated(QStringLiteral("results"));
+        QVERIFY(w.Fill().OpenResults() != nullptr && w.Fill().OpenResults()->List().topLevelItemCount() == 1);
+        w.Fill().OpenResults()->close();
         // A step link of the summary opens the demonstration there.
         emit summary.linkActivated(QStringLiteral("step:%1").arg(steps.front()));
         QCOMPARE(w.Form().PageControl1->ActivePageIndex(), 0);
@@ -499,7 +503,8 @@ private slots:
         GuessView* guess = GuessViewOf(w.Form());
         QVERIFY(guess != nullptr);
         guess->Toggle().setChecked(true);
-        guess->LinesToggle().setChecked(true);
+        guess->LinesAction().setChecked(true);
+        QVERIFY(guess->HowButton().isVisibleTo(w.shown.window.get()));
         QVERIFY(LoadGuessAsksLines());
         w.Form().bbStart->Click();
         QCOMPARE(guess->Mode().PendingLine(), std::optional<int>(2));
@@ -532,7 +537,7 @@ private slots:
         f.tbTimeline->MoveTo(40);  // a key or a step link would do this
         QCOMPARE(f.GetPlayer().Step(), 4);
         QCOMPARE(f.tbTimeline->Position(), 4);
-        QVERIFY(!w.Fill().ResultsButton().isVisible() && w.Fill().StopButton().isVisible());
+        QVERIFY(!w.Fill().StartButton().isVisible() && w.Fill().StopButton().isVisible());
         QTest::mouseClick(&w.Fill().StopButton(), Qt::LeftButton);
         QCOMPARE(w.Current().State(), AttemptState::Stopped);
         QVERIFY(w.View().Prompt().text().contains(QStringLiteral("остановлено на шаге 5")));
@@ -583,7 +588,7 @@ private slots:
         damaged.close();
         FillWindow w;
         QCOMPARE(w.asked, 0);
-        QTest::mouseClick(&w.Fill().ResultsButton(), Qt::LeftButton);
+        w.Fill().ResultsAction().trigger();
         ResultsDialog* dialog = w.Fill().OpenResults();
         QVERIFY(dialog != nullptr && dialog->isVisible());
         QCOMPARE(dialog->List().topLevelItemCount(), 1);

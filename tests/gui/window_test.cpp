@@ -272,9 +272,12 @@ private slots:
         QVERIFY(open != nullptr);
         const QRect toggleAt = toggle.geometry(), openAt = open->geometry();
         const QFont toggleFont = toggle.font();
-        QCOMPARE(toggleAt, QRect(865, 1, 180, 22));
+        // As wide as its words, the arrow of how to guess after them.
+        QCOMPARE(toggleAt.topLeft(), QPoint(865, 1));
+        QCOMPARE(toggleAt.height(), 22);
+        QVERIFY(toggleAt.width() <= 160);
         SetZoom(*window, 2.0);
-        QCOMPARE(toggle.geometry(), QRect(1730, 2, 360, 44));
+        QCOMPARE(toggle.geometry(), QRect(1730, 2, toggleAt.width() * 2, 44));
         QCOMPARE(open->geometry(), QRect(openAt.topLeft() * 2, openAt.size() * 2));
         QCOMPARE(QFontInfo(toggle.font()).pixelSize(), 2 * QFontInfo(toggleFont).pixelSize());
         SetZoom(*window, 1.0);

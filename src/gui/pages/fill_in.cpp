@@ -24,13 +24,12 @@ namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-FillIn::FillIn(DemonstrationForm& form, QBoxLayout& bar, QBoxLayout& column, std::vector<QWidget*> tableParts)
+FillIn::FillIn(DemonstrationForm& form, QBoxLayout& bar, int at, QBoxLayout& column, std::vector<QWidget*> tableParts)
     : QObject(column.parentWidget()),
       form_(form),
       tableParts_(std::move(tableParts)),
       view_(new FillView(form, column.parentWidget())),
       start_(new QToolButton(column.parentWidget())),
-      results_(new QPushButton(QStringLiteral("Результаты…"), column.parentWidget())),
       stop_(new QPushButton(QStringLiteral("Закончить"), column.parentWidget())),
       back_(new QPushButton(QStringLiteral("К таблице"), column.parentWidget())),
       pupilLabel_(new QLabel(column.parentWidget())),
@@ -38,26 +37,21 @@ FillIn::FillIn(DemonstrationForm& form, QBoxLayout& bar, QBoxLayout& column, std
     start_->setObjectName(QStringLiteral("fillStart"));
     start_->setText(QStringLiteral("Заполни сам"));
     start_->setToolTip(QStringLiteral("Заполнить трассировочную таблицу самому: строка за строкой, с проверкой "
-                                      "каждой клетки. Стрелка — как спрашивать"));
+                                      "каждой клетки. Стрелка — как спрашивать и сохранённые результаты"));
     start_->setPopupMode(QToolButton::MenuButtonPopup);
     start_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    results_->setToolTip(QStringLiteral("Сохранённые попытки заполнить таблицу"));
     stop_->setToolTip(QStringLiteral("Закончить заполнение сейчас: итог и сохранение"));
     back_->setToolTip(QStringLiteral("Вернуться к трассировочной таблице"));
     BuildMenu();
     connect(start_, &QToolButton::clicked, this, [this] { RunGuarded(start_->window(), [this] { Start(); }); });
-    connect(results_, &QPushButton::clicked, this, [this] { RunGuarded(results_->window(), [this] { ShowResults(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { RunGuarded(stop_->window(), [this] { Stop(); }); });
     connect(back_, &QPushButton::clicked, this, [this] { RunGuarded(back_->window(), [this] { BackToTable(); }); });
 
-    // At the bar's right end (after its stretch), before the table's own commands.
-    int at = 0;
-    while (at < bar.count() && bar.itemAt(at)->spacerItem() == nullptr) ++at;
-    at = at < bar.count() ? at + 1 : 0;
-    for (QWidget* widget : std::initializer_list<QWidget*>{back_, start_, results_, stop_}) bar.insertWidget(at++, widget);
+    for (QWidget* widget : std::initializer_list<QWidget*>{back_, start_, stop_}) bar.insertWidget(at++, widget);
     pupilLabel_->setObjectName(QStringLiteral("fillPupil"));
     bar.insertWidget(0, pupilLabel_);
     column.addWidget(view_);
+    view_->OnShowResults = [this] { RunGuarded(start_->window(), [this] { ShowResults(); }); };
     ShowState();
     form_.AddProgramListener(this);
 }
@@ -97,6 +91,9 @@ void FillIn::BuildMenu() {
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Сменить ученика…")), &QAction::triggered, this,
             [this] { RunGuarded(start_->window(), [this] { ChangePupil(); }); });
+    results_ = menu->addAction(QStringLiteral("Результаты…"));
+    results_->setToolTip(QStringLiteral("Сохранённые попытки заполнить таблицу"));
+    connect(results_, &QAction::triggered, this, [this] { RunGuarded(start_->window(), [this] { ShowResults(); }); });
     start_->setMenu(menu);
 }
 
@@ -154,7 +151,7 @@ void FillIn::BackToTable() {
 
 ResultsDialog& FillIn::ShowResults() {
     if (dialog_ == nullptr) {
-        dialog_ = new ResultsDialog(ResultsFolder(), results_->window());
+        dialog_ = new ResultsDialog(ResultsFolder(), start_->window());
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         dialog_->Reload();
@@ -205,10 +202,10 @@ void FillIn::Save() {
     if (saved.Ok()) {
         savedFile_ = QFile::decodeName(saved.file.c_str());
         const QFileInfo file(savedFile_);
-        view_->ShowSaved(QStringLiteral("Попытка сохранена для учителя: «%1» в папке %2 (список — «Результаты…»).")
-                             .arg(file.fileName(), QDir::toNativeSeparators(file.path())));
+        view_->ShowSaved(QStringLiteral("Попытка сохранена для учителя: «%1» в папке %2. <a href=\"results\">Все результаты…</a>")
+                             .arg(file.fileName().toHtmlEscaped(), QDir::toNativeSeparators(file.path()).toHtmlEscaped()));
     } else {
-        view_->ShowSaved(QStringLiteral("Попытку не удалось сохранить: %1").arg(Text(saved.error)));
+        view_->ShowSaved(QStringLiteral("Попытку не удалось сохранить: %1").arg(Text(saved.error).toHtmlEscaped()));
     }
 }
 
@@ -223,7 +220,6 @@ void FillIn::ShowState() {
     for (QWidget* part : tableParts_) part->setVisible(!showing_);
     view_->setVisible(showing_);
     start_->setVisible(!filling);
-    results_->setVisible(!filling);
     stop_->setVisible(filling);
     back_->setVisible(showing_ && !filling);
     pupilLabel_->setText(QStringLiteral("Ученик: %1").arg(pupil_));

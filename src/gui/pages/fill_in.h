@@ -1,5 +1,5 @@
-// "Заполни сам" on the trace tab: its commands on the tab's bar (start with the remembered form, the pupil's name,
-// "Результаты…"), the filling view in place of the table while an attempt runs and after it, the run control held
+// "Заполни сам" on the trace tab: its command on the tab's bar (start, with the remembered form, the pupil's name and
+// "Результаты…" in its menu), the filling view in place of the table while an attempt runs and after it, the run control held
 // meanwhile, and each attempt saved for the pupil's teacher.
 #pragma once
 
@@ -28,9 +28,9 @@ class FillIn : public QObject, private AttemptObserver, private ProgramListener 
     Q_OBJECT
 
 public:
-    // The commands go on bar; the view goes below the table in column and takes its place (with tableParts) while
-    // shown.
-    FillIn(DemonstrationForm& form, QBoxLayout& bar, QBoxLayout& column, std::vector<QWidget*> tableParts);
+    // The commands go on bar at index at; the view goes below the table in column and takes the place of the
+    // table's parts while shown.
+    FillIn(DemonstrationForm& form, QBoxLayout& bar, int at, QBoxLayout& column, std::vector<QWidget*> tableParts);
     ~FillIn() override;
 
     // Starts filling the shown program in; the pupil's name is asked first when none is remembered. False when the
@@ -54,7 +54,8 @@ public:
     QString SavedFile() const { return savedFile_; }
 
     QToolButton& StartButton() const { return *start_; }
-    QPushButton& ResultsButton() const { return *results_; }
+    // "Результаты…" in the start button's menu.
+    QAction& ResultsAction() const { return *results_; }
     QPushButton& StopButton() const { return *stop_; }
     QPushButton& BackButton() const { return *back_; }
     QLabel& PupilLabel() const { return *pupilLabel_; }
@@ -82,7 +83,7 @@ private:
     std::vector<QWidget*> tableParts_;
     FillView* view_;
     QToolButton* start_;
-    QPushButton* results_;
+    QAction* results_ = nullptr;
     QPushButton* stop_;
     QPushButton* back_;
     QLabel* pupilLabel_;  // whose attempt is on the tab

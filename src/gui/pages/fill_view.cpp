@@ -130,7 +130,11 @@ FillView::FillView(DemonstrationForm& form, QWidget* parent)
     summary_->hide();
     saved_->setObjectName(QStringLiteral("fillSaved"));
     saved_->setWordWrap(true);
-    saved_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    saved_->setTextFormat(Qt::RichText);
+    saved_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(saved_, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link == QLatin1String("results") && OnShowResults) OnShowResults();
+    });
     saved_->hide();
     for (QLabel* label : {summary_, saved_}) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(summary_, &QLabel::linkActivated, this, [this](const QString& link) {
@@ -194,9 +198,10 @@ void FillView::Follow(Attempt* attempt, std::shared_ptr<const Trace> trace) {
     }
 }
 
-void FillView::ShowSaved(const QString& text) {
-    saved_->setText(text);
-    saved_->setVisible(!text.isEmpty());
+void FillView::ShowSaved(const QString& html) {
+    saved_->setText(html);
+    saved_->setAccessibleName(QTextDocumentFragment::fromHtml(html).toPlainText());
+    saved_->setVisible(!html.isEmpty());
     Announce(*saved_);
 }
 

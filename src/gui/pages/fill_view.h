@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <utility>
@@ -31,8 +33,10 @@ public:
 
     // Shows an attempt over that run and follows it; none: nothing to show. The attempt must outlive its showing.
     void Follow(Attempt* attempt, std::shared_ptr<const Trace> trace);
-    // Where the attempt was saved, or why not, under the summary.
-    void ShowSaved(const QString& text);
+    // Where the attempt was saved, or why not, under the summary (rich text; the link "results" lists them all).
+    void ShowSaved(const QString& html);
+    // The link to every saved attempt.
+    std::function<void()> OnShowResults;
 
     // Enter in an entry: the line's number typed, or the values typed.
     void Enter();
