@@ -705,6 +705,7 @@ private slots:
         QVERIFY(w.View().Table().rowHeight(0) >= normalRow * 1.4);
         QVERIFY(QFontInfo(w.View().Entry(0)->font()).pixelSize() >= normalText * 1.4);
         QVERIFY(QFontInfo(w.View().Note(14, 0)->font()).pixelSize() >= normalText * 1.4);
+        if (projector->Hint() != nullptr) projector->Hint()->hide();  // the picture without the passing note
         SavePicture(*w.shown.window, QStringLiteral("fill-half-full"));
         Pupil rest{w.View(), w.Current(), w.Form()};
         QVERIFY(rest.Fill().isEmpty());

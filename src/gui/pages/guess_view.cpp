@@ -103,6 +103,7 @@ GuessView::GuessView(DemonstrationForm& form)
     lines_->setArrowType(Qt::DownArrow);
     lines_->setAutoRaise(true);
     lines_->setPopupMode(QToolButton::InstantPopup);
+    lines_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));  // the arrow says it
     lines_->setAccessibleName(QStringLiteral("Как угадывать"));
     lines_->setToolTip(QStringLiteral("Как угадывать: можно спрашивать и строку, которая выполнится"));
     auto* how = new QMenu(lines_);
