@@ -55,6 +55,43 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) 
     return refused;
 }
 
+struct CompiledProgram::Front {
+    pascal::Compilation pascal;
+    python::Compilation python;
+};
+
+CompiledProgram::CompiledProgram(std::string_view source, tree::Language language)
+    : language_(language), front_(std::make_unique<Front>()) {
+    switch (language) {
+    case tree::Language::Pascal: front_->pascal = pascal::Compile(source); errors_ = front_->pascal.errors; break;
+    case tree::Language::Python: front_->python = python::Compile(source); errors_ = front_->python.errors; break;
+    case tree::Language::Kumir:
+    case tree::Language::Cpp:
+    case tree::Language::Basic: {
+        BuildOptions options;
+        options.language = language;
+        errors_ = BuildProgram(source, options).errors;
+        break;
+    }
+    }
+    if (!Tree() && errors_.empty()) errors_.push_back({{1, 1}, "программа не компилируется"});
+}
+
+CompiledProgram::~CompiledProgram() = default;
+CompiledProgram::CompiledProgram(CompiledProgram&&) noexcept = default;
+CompiledProgram& CompiledProgram::operator=(CompiledProgram&&) noexcept = default;
+
+const tree::Program* CompiledProgram::Tree() const {
+    if (language_ == tree::Language::Pascal) return front_->pascal.program.get();
+    if (language_ == tree::Language::Python) return front_->python.program.get();
+    return nullptr;
+}
+
+BuiltProgram CompiledProgram::Run(const tree::RunOptions& options) const {
+    if (language_ == tree::Language::Python) return FromRun(python::Run(front_->python, options));
+    return FromRun(pascal::Run(front_->pascal, options));
+}
+
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
