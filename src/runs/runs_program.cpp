@@ -110,6 +110,13 @@ InputLayout LayoutOf(const CompiledProgram& compiled) {
 RunsProgram::RunsProgram(std::string source, tree::Language language)
     : source_(std::move(source)), compiled_(source_, language), layout_(LayoutOf(compiled_)) {}
 
+bool RunsProgram::ReadsInput() const {
+    const tree::Program* program = compiled_.Tree();
+    bool reads = false;
+    if (program != nullptr) ForEachStatement(*program, [&](const Stmt& s) { reads = reads || s.kind == StmtKind::Read; });
+    return reads;
+}
+
 std::optional<std::string> RunsProgram::FindParameter(const std::string& name) {
     parameter_.reset();
     const tree::Program* program = compiled_.Tree();

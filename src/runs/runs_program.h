@@ -45,6 +45,8 @@ public:
     tree::Language Language() const { return compiled_.Language(); }
     // How a run's numbers are laid out in its input, as the program reads them.
     InputLayout Layout() const { return layout_; }
+    // Whether the program reads its input anywhere: only then do different inputs give different runs.
+    bool ReadsInput() const;
 
     // The parameter a question names; the reason in Russian when the program has no such constant or variable
     // assigned exactly once, with a number.

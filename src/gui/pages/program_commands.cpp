@@ -7,6 +7,7 @@
 #include "practice_set.h"
 #include "program_editor.h"
 #include "program_source.h"
+#include "runs_variant.h"
 #include "variants.h"
 
 #include <QDragEnterEvent>
@@ -113,6 +114,7 @@ void ProgramCommands::ChooseTask() {
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
     const ProgramDescription& shown = form_.Program();
+    if (shown.question.OverRuns() != nullptr) return NewRunsVariant(seed);
     const std::optional<Variant> variant = MakeVariant(shown.source, seed);
     if (!variant) {
         ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
@@ -120,6 +122,22 @@ bool ProgramCommands::NewVariant(std::uint64_t seed) {
         return false;
     }
     return Load(VariantOf(shown, variant->source));
+}
+
+// A task over many runs keeps its program and gets new runs: a new list, count or text to find.
+bool ProgramCommands::NewRunsVariant(std::uint64_t seed) {
+    const ProgramDescription& shown = form_.Program();
+    const Asked& asked = *shown.question.OverRuns();
+    RunsProgram program(shown.source, shown.language);
+    const PracticeTask* task = PracticeTaskOf(shown.source);
+    std::optional<RunsVariant> variant;
+    if (task != nullptr && (!asked.SearchesParameter() || !program.FindParameter(asked.name)))
+        variant = MakeRunsVariant(program, asked, shown.runs, seed);
+    if (!variant) {
+        ShowError(QStringLiteral("Для этой задачи новый вариант составить не удалось."));
+        return false;
+    }
+    return Load(RunsVariantOf(shown, task->questionTemplate, *variant));
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include "next_line_marker.h"
 #include "projector.h"
 #include "program_views.h"
+#include "runs_page.h"
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
@@ -35,6 +36,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
     }
     InstallTraceTab(form);
     InstallCheckPage(form);
+    InstallRunsPage(form);
     InstallAccessibility(form, *this);
     new Projector(*this, size());
 }
