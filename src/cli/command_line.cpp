@@ -98,6 +98,16 @@ std::string Resolve(const std::vector<std::string>& names, Command& command) {
             command.output = names[0];
         }
         return {};
+    case Mode::Translate:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --translate нужен язык (pascal, python, cpp, kumir, basic) и имя файла программы";
+        if (names[0] != "pascal" && names[0] != "python" && names[0] != "cpp" && names[0] != "kumir" && names[0] != "basic")
+            return "неизвестный язык " + Quoted(names[0]) + ": можно pascal, python, cpp, kumir или basic";
+        command.language = names[0];
+        if (names.size() < 2) return "после --translate " + names[0] + " нужно имя файла программы";
+        if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+        command.program = names[1];
+        return {};
     }
     return {};
 }
@@ -111,7 +121,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
     bool optionsOver = false, modeGiven = false, parameterGiven = false;
     auto setMode = [&](Mode mode, std::string_view option) {
         if (modeGiven && command.mode != mode)
-            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --runs, --help)";
+            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --runs, --translate, --help)";
         command.mode = mode;
         modeGiven = true;
     };
@@ -137,6 +147,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
                 if (runs) setMode(Mode::Runs, option);
                 parameterGiven = parameterGiven || !runs;
             }
+        } else if (a == "--translate") {
+            setMode(Mode::Translate, a);
         } else if (a == "--help" || a == "-h") {
             setMode(Mode::Help, a);
         } else {
@@ -169,6 +181,8 @@ std::string Usage() {
            "                                     (СПИСОК — как в задании: \"(1, 2); (8, 4); (6, −12)\", или \"1..100\",\n"
            "                                     или @ФАЙЛ со списком, @- — список со стандартного ввода;\n"
            "                                     --param A=0..20 — те же запуски при каждом значении A)\n"
+           "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
+           "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
            "  array-demo --help                  показать эту справку\n"
            "\n"
            "После «--» все аргументы — имена файлов, даже если начинаются с «-»: array-demo --run -- -1.pas\n"
@@ -178,7 +192,8 @@ std::string Usage() {
            "Коды выхода: 0 — готово; 1 — файл программы не прочитан, в программе ошибка компиляции\n"
            "или результат не удалось записать; 2 — ошибка во время выполнения, программа не закончилась\n"
            "за 1 000 000 шагов, неверная командная строка или список запусков (ошибки самих запусков\n"
-           "--runs показывает в их строках).\n";
+           "--runs показывает в их строках); 3 — перевод напечатан, но выполняется иначе,\n"
+           "чем программа (или что-то в ней на этот язык не переводится).\n";
 }
 
 bool NeedsQt(const Command& command) {

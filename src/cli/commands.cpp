@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "build.h"
+#include "differences.h"
 #include "builtin_trace.h"
 #include "output_sink.h"
 #include "program_source.h"
@@ -161,6 +162,39 @@ int TraceProgram(const Command& command, const PdfWriter& writePdf) {
     return written ? verdict : kNotRun;
 }
 
+// The translation on standard output; what it computes otherwise, one line each, on standard error.
+int TranslateProgram(const Command& command) {
+    const SourceFile file = ReadProgramFile(command.program);
+    if (!file.Ok()) {
+        Say(file.error);
+        return kNotRun;
+    }
+    tree::RunOptions options;
+    if (const auto why = ReadInput(options.input)) {
+        Say(*why);
+        return kNotRun;
+    }
+    tree::Language target = tree::Language::Pascal;
+    translate::LanguageOfWord(command.language, target);
+    const tree::Language source = LanguageOfPath(command.program).value_or(tree::Language::Pascal);
+    const translate::Comparison comparison = translate::Compare(file.text, source, target, options);
+    if (!comparison.Ok()) {
+        for (const auto& d : comparison.errors) Report(command.program, d);
+        return kNotRun;
+    }
+    FdSink out(STDOUT_FILENO);
+    if (comparison.translation.Ok()) out.Write(comparison.translation.Text());
+    const bool written = FinishOutput(out);
+    if (!comparison.Equivalent()) {
+        FdSink err(STDERR_FILENO);
+        err.Write(comparison.translation.Ok() ? "Перевод выполняется иначе, чем программа:\n" : "Перевод не получился:\n");
+        err.Write(translate::DifferenceLines(comparison));
+        err.Flush();
+    }
+    if (!written) return kNotRun;
+    return comparison.Equivalent() ? kDone : kTranslationDiffers;
+}
+
 // --runs' list: written in the argument, or read from a file (@FILE) or standard input (@-) like a program's text.
 std::optional<std::string> ReadRunsList(const std::string& given, std::string& text) {
     if (!given.starts_with('@')) {
@@ -293,6 +327,7 @@ int Execute(const Command& command, const PdfWriter& writePdf) {
     case Mode::Trace: return TraceProgram(command, writePdf);
     case Mode::Runs: return RunMany(command);
     case Mode::Help: return Help();
+    case Mode::Translate: return TranslateProgram(command);
     case Mode::Window: break;
     }
     return UsageError("окно этой сборкой не открывается");

@@ -1,6 +1,7 @@
 // One entry for every language's front end: compile, then run into a trace.
 #include "build.h"
 
+#include "kumir.h"
 #include "pascal.h"
 #include "python.h"
 
@@ -40,13 +41,23 @@ BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& option
     return FromRun(python::Run(compilation, options));
 }
 
+BuiltProgram BuildKumir(std::string_view source, const tree::RunOptions& options) {
+    kumir::Compilation compilation = kumir::Compile(source);
+    if (!compilation.Ok()) {
+        BuiltProgram built;
+        built.errors = std::move(compilation.errors);
+        return built;
+    }
+    return FromRun(kumir::Run(compilation, options));
+}
+
 }  // namespace
 
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) {
     switch (options.language) {
     case tree::Language::Pascal: return BuildPascal(source, options.run);
     case tree::Language::Python: return BuildPython(source, options.run);
-    case tree::Language::Kumir:
+    case tree::Language::Kumir: return BuildKumir(source, options.run);
     case tree::Language::Cpp:
     case tree::Language::Basic: break;
     }
@@ -58,6 +69,7 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) 
 struct CompiledProgram::Front {
     pascal::Compilation pascal;
     python::Compilation python;
+    kumir::Compilation kumir;
 };
 
 CompiledProgram::CompiledProgram(std::string_view source, tree::Language language)
@@ -65,7 +77,7 @@ CompiledProgram::CompiledProgram(std::string_view source, tree::Language languag
     switch (language) {
     case tree::Language::Pascal: front_->pascal = pascal::Compile(source); errors_ = front_->pascal.errors; break;
     case tree::Language::Python: front_->python = python::Compile(source); errors_ = front_->python.errors; break;
-    case tree::Language::Kumir:
+    case tree::Language::Kumir: front_->kumir = kumir::Compile(source); errors_ = front_->kumir.errors; break;
     case tree::Language::Cpp:
     case tree::Language::Basic: {
         BuildOptions options;
@@ -84,11 +96,13 @@ CompiledProgram& CompiledProgram::operator=(CompiledProgram&&) noexcept = defaul
 const tree::Program* CompiledProgram::Tree() const {
     if (language_ == tree::Language::Pascal) return front_->pascal.program.get();
     if (language_ == tree::Language::Python) return front_->python.program.get();
+    if (language_ == tree::Language::Kumir) return front_->kumir.program.get();
     return nullptr;
 }
 
 BuiltProgram CompiledProgram::Run(const tree::RunOptions& options) const {
     if (language_ == tree::Language::Python) return FromRun(python::Run(front_->python, options));
+    if (language_ == tree::Language::Kumir) return FromRun(kumir::Run(front_->kumir, options));
     return FromRun(pascal::Run(front_->pascal, options));
 }
 
@@ -98,5 +112,6 @@ std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) 
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".pas" || extension == ".pp") return tree::Language::Pascal;
     if (extension == ".py") return tree::Language::Python;
+    if (extension == ".kum") return tree::Language::Kumir;
     return std::nullopt;
 }

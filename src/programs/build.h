@@ -54,5 +54,5 @@ private:
     std::vector<tree::Diagnostic> errors_;
 };
 
-// The language a file's name says its program is in (.pas, .pp, .py); none for a name no front end takes.
+// The language a file's name says its program is in (.pas, .pp, .py, .kum); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

@@ -110,14 +110,12 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
 
 std::vector<int> AskedCells(const MemoryLayout& layout) { return SheetFor(Question{}, layout).Cells(); }
 
-int TimesRun(const Trace& trace, int line) {
-    int times = 0;
-    for (int k = 1; k <= trace.StepCount(); ++k) times += trace.KindAt(k) != FrameKind::Ended && trace.LineAt(k) == line ? 1 : 0;
-    return times;
-}
+int TimesRun(const Trace& trace, int line) { return trace.StepsOnLine(line); }
 
 std::vector<std::string> PrintedLines(const Trace& trace) {
-    std::vector<std::string> lines = ScreenLines(trace.Output());
+    const int n = trace.StepCount();
+    const int last = n > 0 && trace.KindAt(n) == FrameKind::Ended ? n - 1 : n;  // the end prints nothing
+    std::vector<std::string> lines = trace.ScreenLinesAt(last, 0, trace.ScreenLineCount(last));
     // A final newline starts a line the program never printed on.
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
@@ -127,9 +125,8 @@ bool SamePrintedLine(std::string_view expected, std::string_view answer) { retur
 
 std::vector<int> LastWrites(const Trace& trace) {
     std::vector<int> last(static_cast<std::size_t>(trace.Layout().CellCount()), 0);
-    for (int k = 1; k <= trace.StepCount(); ++k) {
-        for (const auto& w : trace.WritesAt(k)) last[static_cast<std::size_t>(w.cell)] = k;
-    }
+    for (int cell = 0; cell < trace.Layout().CellCount(); ++cell)
+        last[static_cast<std::size_t>(cell)] = trace.LastWriteBefore(cell, trace.StepCount());
     return last;
 }
 

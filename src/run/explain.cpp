@@ -62,8 +62,7 @@ public:
             o.cut = true;
             return o;
         }
-        const std::vector<CellValue> before =
-            o.step == 1 ? trace_.Initial().values : trace_.FrameAt(o.step - 1).values;
+        const std::vector<CellValue> before = trace_.ValuesAt(o.step - 1);
         NameScalars(o, before);
         for (const auto& m : trace_.MarksAt(o.step)) {
             if (m.mark != Mark::Read || !trace_.Layout().VariableOf(m.cell).IsArray()) continue;
@@ -135,8 +134,7 @@ int LastRealStep(const Trace& trace) {
 }
 
 Origin Explain(const Trace& trace, int cell, int k) {
-    const CellValue value = k == 0 ? trace.Initial().values.at(static_cast<std::size_t>(cell))
-                                   : trace.FrameAt(k).values.at(static_cast<std::size_t>(cell));
+    const CellValue value = trace.ValueAt(cell, k);
     return Tracer(trace).Follow(cell, value, k);
 }
 

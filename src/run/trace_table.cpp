@@ -21,7 +21,7 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
-    for (int k = 1; k <= trace_->StepCount() && !input_; ++k) input_ = !trace_->InputAt(k).empty();
+    input_ = trace_->ConsumedInput();
     if (input_) headers_.emplace_back("Ввод");
     headers_.emplace_back("Вывод");
 }
@@ -58,7 +58,7 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     } else if (before != blocks_.end()) {
         values = before->values.back();
     } else {
-        values = trace_->FrameAt(first).values;  // after step `first`, i.e. row first - 1
+        values = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
     Block block{first, {}};
     const int last = std::min(first + kRowsPerBlock, RowCount());
