@@ -214,6 +214,7 @@ std::string FillQuestionText(std::string_view text, const std::vector<Asked>& as
                              int runCount) {
     std::string filled(text);
     Replace(filled, "{runs}", std::string(runsExamText));
+    Replace(filled, "{ntimes}", Times(runCount));
     Replace(filled, "{n}", std::to_string(runCount));
     for (const Asked& a : asks) {
         if (!a.OverRuns()) continue;

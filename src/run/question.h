@@ -70,7 +70,8 @@ std::vector<std::string> OutputLines(std::string_view output);
 // Whether an output prints exactly these lines ('\n' between them), the same words on each line.
 bool PrintsLines(std::string_view output, std::string_view printed);
 
-// A task's question text with its runs filled in: {runs} the list as the exam prints it, {n} how many runs, {low}
+// A task's question text with its runs filled in: {runs} the list as the exam prints it, {n} how many runs ({ntimes}
+// "9 раз"), {low}
 // and {high} the range searched, {times} "3 раза", {printed} "«YES»" or "сначала 4, а потом 11".
 std::string FillQuestionText(std::string_view text, const std::vector<Asked>& asks, std::string_view runsExamText,
                              int runCount);

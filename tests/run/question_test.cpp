@@ -75,8 +75,8 @@ TEST(Question, NoAsksMeansEverything) {
 // The practice set writes its questions over runs with the runs and the range left to fill in.
 TEST(QuestionText, FillsInTheRunsTheRangeAndWhatIsPrinted) {
     const std::vector<Asked> count = ParseAsks("smallest:A:-5..50:NO:3");
-    EXPECT_EQ(FillQuestionText("{n} запусков: {runs}. A от {low} до {high}: {printed} {times}.", count, "(1, 2); (−3, 4)", 2),
-              "2 запусков: (1, 2); (−3, 4). A от −5 до 50: «NO» 3 раза.");
+    EXPECT_EQ(FillQuestionText("{n}, {ntimes}: {runs}. A от {low} до {high}: {printed} {times}.", count, "(1, 2); (−3, 4)", 2),
+              "2, 2 раза: (1, 2); (−3, 4). A от −5 до 50: «NO» 3 раза.");
     EXPECT_EQ(FillQuestionText("{printed}", ParseAsks("smallest-input:1..9:4/11"), "", 0), "сначала 4, а потом 11");
     EXPECT_EQ(FillQuestionText("{printed}", ParseAsks("smallest-input:1..9:1/2/3"), "", 0), "сначала 1, потом 2, а потом 3");
     for (const auto& [times, words] : std::vector<std::pair<int, std::string>>{{1, "1 раз"}, {2, "2 раза"}, {5, "5 раз"}, {12, "12 раз"}, {22, "22 раза"}}) {

@@ -10,6 +10,8 @@
 #include <random>
 #include <regex>
 
+void PrintTo(const PracticeTask& task, std::ostream* out);
+
 namespace {
 
 std::vector<PracticeTask> TasksOverRuns() {

@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 #include "guarded.h"
+#include "zoom.h"
 #include "runs_table_model.h"
 #include "slice_runner.h"
 #include "step_link.h"
@@ -33,10 +34,17 @@ constexpr std::int64_t kValuesPerChunk = 64;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QFont Scaled(QFont font, int pixels, bool bold = false) {
-    font.setPixelSize(pixels);
+constexpr const char* kPixels = "runsPagePixels";
+constexpr const char* kBold = "runsPageBold";
+
+// Type given in component pixels: set at the stored size, scaled with the window's zoom (RunsPage::ApplyZoom).
+void Type(QWidget& widget, int pixels, bool bold = false) {
+    widget.setProperty(kPixels, pixels);
+    widget.setProperty(kBold, bold);
+    QFont font = widget.font();
+    font.setPixelSize(std::max(1, Zoomed(pixels, ZoomOf(widget))));
     font.setBold(bold);
-    return font;
+    widget.setFont(font);
 }
 
 void SetDescription(QWidget& widget, const QString& description) {
@@ -136,26 +144,25 @@ void RunsPage::Build() {
     question_ = new QLabel(content);
     question_->setObjectName(QStringLiteral("runsQuestion"));
     question_->setWordWrap(true);
-    question_->setFont(Scaled(font(), 15, true));
+    Type(*question_, 15, true);
     question_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(question_);
 
     auto* listRow = new QHBoxLayout;
     auto* listLabel = new QLabel(QStringLiteral("Запуски:"), content);
-    listLabel->setFont(Scaled(font(), 14, true));
+    Type(*listLabel, 14, true);
     list_ = new QLineEdit(content);
     list_->setObjectName(QStringLiteral("runsList"));
     list_->setAccessibleName(QStringLiteral("Список запусков"));
-    list_->setFont(Scaled(font(), 15));
+    Type(*list_, 15);
     list_->setPlaceholderText(QStringLiteral("(1, 2); (8, 4); (6, −12) — как в задании, или 1..20"));
     listLabel->setBuddy(list_);
     run_ = new QPushButton(QStringLiteral("Выполнить"), content);
     parameterLabel_ = new QLabel(content);
-    parameterLabel_->setFont(Scaled(font(), 14, true));
+    Type(*parameterLabel_, 14, true);
     parameter_ = new QSpinBox(content);
     parameter_->setObjectName(QStringLiteral("runsParameter"));
-    parameter_->setFont(Scaled(font(), 15));
-    parameter_->setMinimumWidth(90);
+    Type(*parameter_, 15);
     parameterLabel_->setBuddy(parameter_);
     listRow->addWidget(listLabel);
     listRow->addWidget(list_, 1);
@@ -167,7 +174,7 @@ void RunsPage::Build() {
     listError_ = new QLabel(content);
     listError_->setObjectName(QStringLiteral("runsListError"));
     listError_->setStyleSheet(QStringLiteral("color: #a01010"));
-    listError_->setFont(Scaled(font(), 13));
+    Type(*listError_, 13);
     listError_->hide();
     column->addWidget(listError_);
 
@@ -176,25 +183,20 @@ void RunsPage::Build() {
     table_->setObjectName(QStringLiteral("runsTable"));
     table_->setAccessibleName(QStringLiteral("Таблица запусков"));
     table_->setModel(model_);
-    table_->setFont(Scaled(font(), 14));
+    Type(*table_, 14);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + 8);
-    table_->horizontalHeader()->setFont(Scaled(font(), 13, true));
+    Type(*table_->horizontalHeader(), 13, true);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setColumnWidth(RunsTableModel::Number, 60);
-    table_->setColumnWidth(RunsTableModel::Input, 200);
-    table_->setColumnWidth(RunsTableModel::Output, 260);
-    table_->setColumnWidth(RunsTableModel::Steps, 70);
-    column->addWidget(table_, 1);
+    column->addWidget(table_, 3);
 
     auto* openRow = new QHBoxLayout;
     auto* hint = new QLabel(QStringLiteral("Двойной щелчок или Enter по строке — этот запуск по шагам на вкладке «Демонстрация»"), content);
-    hint->setFont(Scaled(font(), 12));
+    Type(*hint, 12);
     open_ = new QPushButton(QStringLiteral("Показать на демонстрации"), content);
     open_->setEnabled(false);
     openRow->addWidget(hint, 1);
@@ -205,12 +207,11 @@ void RunsPage::Build() {
     auto* answerRow = new QHBoxLayout(answerRow_);
     answerRow->setContentsMargins(0, 4, 0, 0);
     auto* answerLabel = new QLabel(QStringLiteral("Ответ:"), answerRow_);
-    answerLabel->setFont(Scaled(font(), 15, true));
+    Type(*answerLabel, 15, true);
     answer_ = new QLineEdit(answerRow_);
     answer_->setObjectName(QStringLiteral("runsAnswer"));
     answer_->setAccessibleName(QStringLiteral("Ответ"));
-    answer_->setFont(Scaled(font(), 17, true));
-    answer_->setFixedWidth(260);
+    Type(*answer_, 17, true);
     answerLabel->setBuddy(answer_);
     check_ = new QPushButton(QStringLiteral("Проверить"), answerRow_);
     why_ = new QPushButton(QStringLiteral("Почему?"), answerRow_);
@@ -218,7 +219,7 @@ void RunsPage::Build() {
     verdict_ = new QLabel(answerRow_);
     verdict_->setObjectName(QStringLiteral("runsVerdict"));
     verdict_->setWordWrap(true);
-    verdict_->setFont(Scaled(font(), 14, true));
+    Type(*verdict_, 14, true);
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     answerRow->addWidget(answerLabel);
     answerRow->addWidget(answer_);
@@ -232,7 +233,7 @@ void RunsPage::Build() {
     progress_->setObjectName(QStringLiteral("runsProgress"));
     progress_->setAccessibleName(QStringLiteral("Ход поиска"));
     progressText_ = new QLabel(content);
-    progressText_->setFont(Scaled(font(), 12));
+    Type(*progressText_, 12);
     cancel_ = new QPushButton(QStringLiteral("Отмена"), content);
     progressRow->addWidget(progress_, 1);
     progressRow->addWidget(progressText_);
@@ -243,10 +244,9 @@ void RunsPage::Build() {
     explanation_->setObjectName(QStringLiteral("runsWhy"));
     explanation_->setAccessibleName(QStringLiteral("Почему"));
     explanation_->setOpenLinks(false);
-    explanation_->setFont(Scaled(font(), 14));
-    explanation_->setMinimumHeight(90);
+    Type(*explanation_, 14);
     explanation_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column->addWidget(explanation_, 1);
+    column->addWidget(explanation_, 2);
 
     connect(run_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { RunList(); }); });
     connect(list_, &QLineEdit::returnPressed, this, [this] { RunGuarded(window(), [this] { RunList(); }); });
@@ -269,11 +269,32 @@ void RunsPage::Build() {
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(explanation_, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { RunGuarded(window(), [this, url] { FollowLink(url.toString()); }); });
+    for (QPushButton* button : content->findChildren<QPushButton*>()) Type(*button, 13);
     HideProgress();
+    ApplyZoom();
     ShowQuestion();
     RunList();
     content->show();
     layout()->activate();
+}
+
+// Full screen zooms the whole window: the page's type and sizes follow, as the form's own controls do.
+void RunsPage::resizeEvent(QResizeEvent*) {
+    if (Built() && ZoomOf(*this) != zoom_) ApplyZoom();
+}
+
+void RunsPage::ApplyZoom() {
+    zoom_ = ZoomOf(*this);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!w->property(kPixels).isValid()) continue;
+        Type(*w, w->property(kPixels).toInt(), w->property(kBold).toBool());
+    }
+    parameter_->setMinimumWidth(Zoomed(90, zoom_));
+    answer_->setFixedWidth(Zoomed(260, zoom_));
+    explanation_->setMinimumHeight(Zoomed(90, zoom_));
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + Zoomed(8, zoom_));
+    const int widths[] = {60, 200, 260, 70};
+    for (int c = 0; c < 4; ++c) table_->setColumnWidth(c, Zoomed(widths[c], zoom_));
 }
 
 void RunsPage::ShowQuestion() {
