@@ -278,6 +278,19 @@ private slots:
         QCOMPARE(page->List().text(), QString::fromStdString(Form().Program().runs));
         QVERIFY(Form().Program().question.text.find(Form().Program().runs) != std::string::npos);
     }
+
+    // A run opened with another parameter value is still its task: a new variant starts from the task's own text.
+    void newVariantFromAnOpenedRunWithAnotherParameter() {
+        Open(Task("38-runs-largest-a.pas").Description());
+        ShowRunsTab();
+        page->Parameter().setValue(5);
+        page->OpenRow(0);
+        QVERIFY(Form().Program().source.find("A := 5;") != std::string::npos);
+        QVERIFY(shown->commands->NewVariant(11));
+        QVERIFY(shown->errors.isEmpty());
+        QCOMPARE(Form().Program().source, std::string(Task("38-runs-largest-a.pas").source));
+        QVERIFY(Form().Program().variant);
+    }
 };
 
 QTEST_MAIN(RunsPageTest)

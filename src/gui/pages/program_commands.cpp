@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -124,20 +125,27 @@ bool ProgramCommands::NewVariant(std::uint64_t seed) {
     return Load(VariantOf(shown, variant->source));
 }
 
-// A task over many runs keeps its program and gets new runs: a new list, count or text to find.
+// A task over many runs keeps its program and gets new runs: a new list, count or text to find. A run opened from
+// the runs page with another parameter value is still its task's (by its file), and the task's own text is varied.
 bool ProgramCommands::NewRunsVariant(std::uint64_t seed) {
     const ProgramDescription& shown = form_.Program();
-    const Asked& asked = *shown.question.OverRuns();
-    RunsProgram program(shown.source, shown.language);
     const PracticeTask* task = PracticeTaskOf(shown.source);
+    for (const PracticeTask& t : PracticeTasks())
+        if (task == nullptr && std::filesystem::path(t.file).stem() == std::filesystem::path(shown.file).stem()) task = &t;
     std::optional<RunsVariant> variant;
-    if (task != nullptr && (!asked.SearchesParameter() || !program.FindParameter(asked.name)))
-        variant = MakeRunsVariant(program, asked, shown.runs, seed);
+    ProgramDescription base = shown;
+    if (task != nullptr) {
+        if (PracticeTaskOf(shown.source) == nullptr) base.source = task->Description(shown.language).source;
+        const Asked& asked = *base.question.OverRuns();
+        RunsProgram program(base.source, base.language);
+        if (!asked.SearchesParameter() || !program.FindParameter(asked.name))
+            variant = MakeRunsVariant(program, asked, base.runs, seed);
+    }
     if (!variant) {
         ShowError(QStringLiteral("Для этой задачи новый вариант составить не удалось."));
         return false;
     }
-    return Load(RunsVariantOf(shown, task->questionTemplate, *variant));
+    return Load(RunsVariantOf(base, task->questionTemplate, *variant));
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -87,11 +87,6 @@ RunsPage::RunsPage(DemonstrationForm& form, QWidget* parent)
 
 RunsPage::~RunsPage() { form_.RemoveProgramListener(this); }
 
-bool RunsPage::RunsAreFor(const ProgramDescription& program) {
-    if (program.question.OverRuns() != nullptr || !program.runs.empty()) return true;
-    return RunsProgram(program.source, program.language).ReadsInput();
-}
-
 // Built when first shown: the tab costs nothing until a pupil opens it.
 void RunsPage::showEvent(QShowEvent*) {
     if (!Built()) Build();
@@ -107,7 +102,8 @@ void RunsPage::ProgramChanged(DemonstrationForm& form) {
     openedRow_ = -1;
     base_ = form.Program();
     Reset();
-    const bool shown = RunsAreFor(base_);
+    // The page is for a program that reads its input, or whose question is about many runs.
+    const bool shown = base_.question.OverRuns() != nullptr || !base_.runs.empty() || program_->ReadsInput();
     const auto& pages = form.PageControl1->Controls();
     const auto at = std::find(pages.begin(), pages.end(), form.RunsSheet);
     if (!shown && at != pages.end() && form.PageControl1->ActivePageIndex() == at - pages.begin())

@@ -27,9 +27,6 @@ public:
     RunsPage(DemonstrationForm& form, QWidget* parent);
     ~RunsPage() override;
 
-    // Whether a program is one this page is for: it reads its input, or its question is about many runs.
-    static bool RunsAreFor(const ProgramDescription& program);
-
     // The parts, for keyboard users and tests (built on first show).
     QLabel& Question() const { return *question_; }
     QLineEdit& List() const { return *list_; }
