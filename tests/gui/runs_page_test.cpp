@@ -1,6 +1,7 @@
 // The "Запуски" page through its real widgets: the tab only for programs run over many inputs, the table at once, a
 // row opened on the demonstration, questions over runs checked and explained, a search of 10^5 values that leaves the
 // window answering events and stops on "Отмена", new variants, and pictures of it all.
+#include "check_page.h"
 #include "practice_set.h"
 #include "program_commands.h"
 #include "projector.h"
@@ -140,6 +141,7 @@ private slots:
         QCOMPARE(page->Model().index(1, RunsTableModel::End).data().toString(),
                  QStringLiteral("ошибка: деление на ноль (строка 5)"));
         QVERIFY(page->Model().index(1, RunsTableModel::End).data(Qt::ForegroundRole).isValid());
+        SaveShot(QStringLiteral("runs-pupils-list"));
     }
 
     // The row's run replaces the shown program through the one program-changed event: the demonstration, the trace
@@ -159,6 +161,13 @@ private slots:
         Form().bbStart->Click();
         Form().bbNext->Click();  // the pupil steps through the opened run as through any
         QCOMPARE(Form().Shown().step, 2);
+        // Проверь себя asks what this run prints.
+        auto* check = shown->window->findChild<CheckPage*>();
+        Pages().setCurrentIndex(3);
+        QCOMPARE(check->LineCount(), std::size_t{1});
+        check->LineEntry(0).setText(QStringLiteral("YES"));
+        check->Check();
+        QVERIFY(check->Summary().text().contains(QStringLiteral("1 из 1")));
     }
 
     void countIsCheckedAndWhyNamesTheRunsThatPrint() {
@@ -254,6 +263,10 @@ private slots:
         QTRY_VERIFY(page->Progress().value() > 0);
         QVERIFY(page->Progress().isVisible());
         QVERIFY(!page->CheckButton().isEnabled());
+        if (!qEnvironmentVariable("ARRAYDEMO_ARTIFACTS").isEmpty()) {
+            QTest::qWait(20);
+            shown->window->grab().save(QDir(qEnvironmentVariable("ARRAYDEMO_ARTIFACTS")).filePath("runs-searching.png"));
+        }
         QVERIFY(page->Runner().Slices() >= 1);
         QTest::mouseClick(&page->CancelButton(), Qt::LeftButton);
         const int ran = page->Runner().Slices();

@@ -296,8 +296,8 @@ void RunsPage::ApplyZoom() {
 void RunsPage::ShowQuestion() {
     const bool task = asked_.has_value();
     question_->setText(task ? Q(base_.question.text)
-                            : QStringLiteral("Программа с разными входными данными: введите запуски — как в задании, "
-                                             "по одному в строке через «;», или диапазон для одного числа."));
+                            : QStringLiteral("Запустите программу с разными входными данными: введите запуски так, как их "
+                                             "пишут в задании, — (1, 2); (8, 4) — или диапазон для одного числа, например 1..20."));
     const bool listed = !taskRuns_.empty();
     list_->setReadOnly(listed);
     if (listed) {
@@ -320,6 +320,7 @@ void RunsPage::ShowQuestion() {
         parameter_->setValue(Clamped(program_->Parameter()->value));
     }
     answerRow_->setVisible(task);
+    explanation_->setVisible(task);
     answer_->clear();
     Paint(*answer_, std::nullopt);
     answer_->setPlaceholderText(task && asked_->kind == Asked::Kind::RunsWhich ? QStringLiteral("номера или галочки в таблице")
