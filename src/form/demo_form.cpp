@@ -9,10 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
-}  // namespace
-
 DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
 
 DemonstrationForm::DemonstrationForm(StoredProgram stored)
@@ -74,6 +70,8 @@ void DemonstrationForm::FormCreate() {
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
         throw std::logic_error("the stored layout shows only part of the stored program's memory");
     memory_.assign(cells_.size(), CellValue{});
+    storedCounter_ = lblStep->Bounds();
+    storedSlider_ = tbTimeline->Bounds();
     RememberStoredProgramControls();
     // Ready, showing the run's initial block.
     player_.AddObserver(this);
@@ -117,12 +115,30 @@ void DemonstrationForm::PlayerChanged(const Player&) {
 
 void DemonstrationForm::ShowFrame(const Frame& frame) {
     if (scrollsListing_) KeepLineInView(frame.line);
-    HighlightLine(frame.line, frame.kind == FrameKind::Fault ? kFaultLineColor : clYellow);
+    const bool failed = frame.kind == FrameKind::Fault;
+    HighlightLine(frame.line, failed ? FaultLineColor : clYellow);
     MarkCodeBlock(frame.block);
+    if (failed && frame.line >= 1 && frame.line <= static_cast<int>(ACodeString.size()))
+        ACodeString[static_cast<std::size_t>(frame.line - 1)]->SetFontColor(FaultTextColor);
     for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
-    mOut->Lines.Assign(frame.screen);
+    ShowScreen(frame);
+}
+
+// The program's output, and below it a failed step's message, set apart as an error.
+void DemonstrationForm::ShowScreen(const Frame& frame) {
+    if (frame.kind != FrameKind::Fault) {
+        mOut->SetErrorLine(-1);
+        mOut->Lines.Assign(frame.screen);
+        return;
+    }
+    std::vector<std::string> screen = frame.screen;
+    // A line the program left unfinished is ended first, as the console would.
+    if (!screen.empty() && !screen.back().empty()) screen.emplace_back();
+    AddScreenLine(screen, std::string(kErrorPrefix) + frame.faultMessage);
+    mOut->SetErrorLine(static_cast<int>(screen.size()) - 1);
+    mOut->Lines.Assign(screen);
 }
 
 void DemonstrationForm::ShowRunControl() {

@@ -173,11 +173,11 @@ private:
         output_ += text;
         step_.printed += text;
     }
+    // The failing step ends the run; its message goes with it, apart from what the program printed.
     void EndWithMessage(const std::string& message) {
         step_.fault = true;
         step_.writes.clear();
-        if (!output_.empty() && output_.back() != '\n') step_.printed += '\n';
-        step_.printed += message;
+        step_.message = message;
         builder_.Add(step_);
     }
 

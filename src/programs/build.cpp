@@ -106,6 +106,17 @@ BuiltProgram CompiledProgram::Run(const tree::RunOptions& options) const {
     return FromRun(pascal::Run(front_->pascal, options));
 }
 
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language) {
+    switch (language) {
+    case tree::Language::Pascal: return pascal::Compile(source).errors;
+    case tree::Language::Python: return python::Compile(source).errors;
+    case tree::Language::Kumir:
+    case tree::Language::Cpp:
+    case tree::Language::Basic: break;
+    }
+    return {{{1, 1}, "программы на этом языке пока не исполняются"}};
+}
+
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),

@@ -29,6 +29,8 @@ struct BuiltProgram {
 
 // Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
+// Only compiles: the errors by position, none when the program would run.
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language);
 
 // A program compiled once and run as many times as needed, each run with its own options (the runs of a task over
 // many inputs). Running it is what BuildProgram does after compiling.

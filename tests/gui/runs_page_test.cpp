@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(check->LineCount(), std::size_t{1});
         check->LineEntry(0).setText(QStringLiteral("YES"));
         check->Check();
-        QVERIFY(check->Summary().text().contains(QStringLiteral("1 из 1")));
+        QCOMPARE(check->Summary().text(), QStringLiteral("Вывод: верно 1 строка из 1"));
     }
 
     void countIsCheckedAndWhyNamesTheRunsThatPrint() {

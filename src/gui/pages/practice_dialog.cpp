@@ -2,6 +2,7 @@
 #include "practice_dialog.h"
 
 #include "practice_set.h"
+#include "zoomed_widgets.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -15,7 +16,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 PracticeDialog::PracticeDialog(QWidget* parent) : QDialog(parent), tree_(new QTreeWidget(this)) {
     setWindowTitle(QStringLiteral("Задачи"));
-    resize(860, 560);
+    resize(ZoomedFor(*this, 860), ZoomedFor(*this, 560));  // the window's zoom: its type is zoomed too
     tree_->setHeaderLabels({QStringLiteral("Задача"), QStringLiteral("Вопрос")});
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QTreeWidgetItem* group = nullptr;

@@ -3,16 +3,19 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "faces.h"
+#include "file_dialogs.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
 #include "program_source.h"
 #include "runs_variant.h"
+#include "stored_layout.h"
 #include "variants.h"
+#include "zoomed_widgets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
@@ -59,19 +62,22 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     editor_ = new ProgramEditor(window_, form_, [this](const ProgramDescription& program) { return Load(program); });
 }
 
-// Small flat buttons at the right end of the task bar, clear of the centred task text.
+// Small flat buttons in the task bar's place for them, right to left, sized in component pixels so they grow with
+// the window's zoom.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
+    constexpr int kPadding = 16;  // the style's frame and margins around the caption
+    constexpr int kGap = 2;
     ControlView* bar = ViewOf(*form_.TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
     tool->setAutoRaise(true);
     tool->setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard; the commands have their keys
-    tool->adjustSize();  // in the unzoomed font: the place is in component pixels
-    const TRect& place = form_.TaskPanel->Bounds();
-    const int width = tool->width();
-    nextToolRight_ += width + 2;
-    PlaceOnForm(*tool, {place.Width - 2 - nextToolRight_, 2, width, place.Height - 4}, tool->font());
+    const TRect place = TaskBarPlacesOf(*form_.TaskPanel).commands;
+    const int width = QFontMetrics(ToQFont(form_.TaskPanel->Font())).horizontalAdvance(text) + kPadding;
+    nextToolRight_ += width;
+    SetStoredPlace(*tool, form_.TaskPanel, {place.Left + place.Width - nextToolRight_, place.Top + 1, width, place.Height - 2});
+    nextToolRight_ += kGap;
     tool->show();
     return tool;
 }
@@ -91,7 +97,9 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
     options.run.input = program.input;
     const BuiltProgram built = BuildProgram(program.source, options);
     if (!built.Ok()) {
-        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
+        QString first = QString::fromStdString(built.FirstError());
+        if (!first.isEmpty()) first[0] = first[0].toUpper();
+        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(first));
         return false;
     }
     form_.LoadProgram(built.trace, program);
@@ -99,8 +107,8 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
 }
 
 void ProgramCommands::OpenWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
-                                                      QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
+    const QString path = AskOpenPath(&window_, QStringLiteral("Открыть программу"),
+                                     QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
     if (!path.isEmpty()) Open(path);
 }
 

@@ -3,7 +3,7 @@
 
 #include "control_views.h"
 #include "guarded.h"
-#include "zoom.h"
+#include "zoomed_widgets.h"
 #include "runs_table_model.h"
 #include "slice_runner.h"
 #include "step_link.h"
@@ -34,18 +34,14 @@ constexpr std::int64_t kValuesPerChunk = 64;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr const char* kPixels = "runsPagePixels";
-constexpr const char* kBold = "runsPageBold";
-
-// Type given in component pixels: set at the stored size, scaled with the window's zoom (RunsPage::ApplyZoom).
-void Type(QWidget& widget, int pixels, bool bold = false) {
-    widget.setProperty(kPixels, pixels);
-    widget.setProperty(kBold, bold);
-    QFont font = widget.font();
-    font.setPixelSize(std::max(1, Zoomed(pixels, ZoomOf(widget))));
+QFont Scaled(QFont font, int pixels, bool bold = false) {
+    font.setPixelSize(pixels);
     font.setBold(bold);
-    widget.setFont(font);
+    return font;
 }
+
+// Type in component pixels: the window's zoom enlarges it with the form.
+void Type(QWidget& widget, int pixels, bool bold = false) { SetStoredFont(widget, Scaled(widget.font(), pixels, bold)); }
 
 void SetDescription(QWidget& widget, const QString& description) {
     widget.setAccessibleDescription(description);
@@ -79,6 +75,7 @@ QString Printed(const RunRow& row) {
 RunsPage::RunsPage(DemonstrationForm& form, QWidget* parent)
     : QWidget(parent), form_(form), runner_(new SliceRunner(this)) {
     setObjectName(QStringLiteral("RunsPage"));
+    SetStoredFont(*this, Scaled(font(), 13));  // the page's own words a little larger than the window's captions
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ProgramChanged(form_);
@@ -265,32 +262,27 @@ void RunsPage::Build() {
     connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
     connect(explanation_, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { RunGuarded(window(), [this, url] { FollowLink(url.toString()); }); });
-    for (QPushButton* button : content->findChildren<QPushButton*>()) Type(*button, 13);
+    SetStoredFixedSize(*answer_, 260, 0);
+    SetStoredMinimumSize(*parameter_, 90, 0);
+    SetStoredMinimumSize(*explanation_, 0, 90);
+    SizeTable();
     HideProgress();
-    ApplyZoom();
     ShowQuestion();
     RunList();
     content->show();
     layout()->activate();
 }
 
-// Full screen zooms the whole window: the page's type and sizes follow, as the form's own controls do.
-void RunsPage::resizeEvent(QResizeEvent*) {
-    if (Built() && ZoomOf(*this) != zoom_) ApplyZoom();
+// Zoomed with the window: the table's rows and columns follow the type.
+void RunsPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && Built()) SizeTable();
 }
 
-void RunsPage::ApplyZoom() {
-    zoom_ = ZoomOf(*this);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (!w->property(kPixels).isValid()) continue;
-        Type(*w, w->property(kPixels).toInt(), w->property(kBold).toBool());
-    }
-    parameter_->setMinimumWidth(Zoomed(90, zoom_));
-    answer_->setFixedWidth(Zoomed(260, zoom_));
-    explanation_->setMinimumHeight(Zoomed(90, zoom_));
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + Zoomed(8, zoom_));
+void RunsPage::SizeTable() {
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() + ZoomedFor(*this, 8));
     const int widths[] = {60, 200, 260, 70};
-    for (int c = 0; c < 4; ++c) table_->setColumnWidth(c, Zoomed(widths[c], zoom_));
+    for (int c = 0; c < 4; ++c) table_->setColumnWidth(c, ZoomedFor(*this, widths[c]));
 }
 
 void RunsPage::ShowQuestion() {

@@ -57,12 +57,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ProgramChanged(DemonstrationForm& form) override;
     void Build();
-    void ApplyZoom();
+    void SizeTable();
     void Reset();
     void ShowQuestion();
     void RunInputs(std::vector<RunInput> inputs);
@@ -108,7 +108,6 @@ private:
     QPushButton* cancel_ = nullptr;
     QTextBrowser* explanation_ = nullptr;
     SliceRunner* runner_ = nullptr;
-    double zoom_ = 1.0;
 };
 
 // Puts the page on the "Запуски" tab of the form's window and shows that tab for programs it is for.

@@ -12,6 +12,7 @@
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
+#include "zoomed_widgets.h"
 
 #include <QScreen>
 
@@ -21,6 +22,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
       ControlView(form, *this),
       form_(form),
       timer_(new TimerDriver(*form.Timer1, this)) {
+    InstallZoomedStyle();
     setWindowTitle(QString::fromStdString(form.Caption()));
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
@@ -35,6 +37,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallGuessMode(form);
     }
     InstallTraceTab(form);
+    if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
     InstallCheckPage(form);
     InstallRunsPage(form);
     InstallAccessibility(form, *this);
