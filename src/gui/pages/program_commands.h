@@ -28,7 +28,8 @@ public:
     void OpenTask(int index);
     // Lists the practice set and opens the chosen task.
     void ChooseTask();
-    // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
+    // Plays a fresh variant of the shown program: other constants, the same question (for a question over many runs,
+    // other runs). False when none was found.
     bool NewVariant(std::uint64_t seed);
     // Compiles and plays a program; compile errors are reported and the shown program stays.
     bool Load(const ProgramDescription& program);
@@ -43,6 +44,7 @@ protected:
 
 private:
     QToolButton* AddTool(const QString& text, const QString& tip);
+    bool NewRunsVariant(std::uint64_t seed);
     QWidget& window_;
     DemonstrationForm& form_;
     int nextToolRight_;

@@ -23,6 +23,7 @@ struct ProgramDescription {
     ProgramOrigin origin = ProgramOrigin::File;
     std::string file;    // the task's file name or the path read; empty for edited text
     std::string input;   // what the program reads while it runs
+    std::string runs;    // the task's list of runs as the exam prints it ("(1, 2); (8, 4)"); empty for one run
     bool variant = false;  // "Новый вариант": the same task with other numbers
     friend bool operator==(const ProgramDescription&, const ProgramDescription&) = default;
 };
