@@ -601,6 +601,13 @@ private slots:
         QVERIFY(dialog->Problems().isVisible());
         QVERIFY2(dialog->Problems().text().contains(QStringLiteral("испорчен.csv")), qPrintable(dialog->Problems().text()));
         SavePicture(*dialog, QStringLiteral("fill-results"));
+        dialog->close();
+        ProjectorOf(*w.shown.window)->SetFullScreen(true);
+        w.Fill().ResultsAction().trigger();
+        dialog = w.Fill().OpenResults();
+        QVERIFY(dialog != nullptr);
+        SavePicture(*dialog, QStringLiteral("fill-results-full"));
+        ProjectorOf(*w.shown.window)->SetFullScreen(false);
         // The list as one table: a header and a row per attempt; a folder in the way leaves nothing behind.
         QTemporaryDir out;
         const QString csv = out.filePath(QStringLiteral("класс.csv"));

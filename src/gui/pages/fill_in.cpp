@@ -150,11 +150,12 @@ void FillIn::BackToTable() {
 }
 
 ResultsDialog& FillIn::ShowResults() {
-    if (dialog_ == nullptr) {
-        dialog_ = new ResultsDialog(ResultsFolder(), start_->window());
-        dialog_->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
+    // Read afresh each time; a closed one is made anew, so it takes the window's zoom of now.
+    if (dialog_ != nullptr && dialog_->isVisible()) {
         dialog_->Reload();
+    } else {
+        if (dialog_ != nullptr) dialog_->deleteLater();
+        dialog_ = new ResultsDialog(ResultsFolder(), start_->window());
     }
     dialog_->show();
     dialog_->raise();

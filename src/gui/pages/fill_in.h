@@ -63,7 +63,7 @@ public:
     QAction& AskNextLine() const { return *askNextLine_; }
     QAction& RevealOnRequest() const { return *onRequest_; }
     QAction& RevealAfterSecondTry() const { return *afterSecond_; }
-    // The dialog opened by ShowResults while it is open.
+    // The dialog ShowResults opened last, if any.
     ResultsDialog* OpenResults() const;
 
     // How the pupil's name is asked (the current one offered); an empty answer cancels. Tests answer here.

@@ -50,13 +50,19 @@ ResultsDialog::ResultsDialog(const QString& folder, QWidget* parent)
       list_(new QTreeWidget(this)),
       export_(new QPushButton(QStringLiteral("Сохранить таблицу…"), this)) {
     setWindowTitle(QStringLiteral("Результаты"));
-    resize(900, 480);
     where_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     where_->setWordWrap(true);
     problems_->setObjectName(QStringLiteral("resultsProblems"));
     problems_->setWordWrap(true);
     problems_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    problems_->setStyleSheet(QStringLiteral("QLabel { background: #fff6c8; color: black; border: 1px solid #b0a060; padding: 4px; }"));
+    // A note in light yellow, in a palette rather than a style sheet, so it keeps the dialog's (zoomed) type.
+    QPalette note = problems_->palette();
+    note.setColor(QPalette::Window, QColor(0xFF, 0xF6, 0xC8));
+    note.setColor(QPalette::WindowText, Qt::black);
+    problems_->setPalette(note);
+    problems_->setAutoFillBackground(true);
+    problems_->setFrameShape(QFrame::Box);
+    problems_->setMargin(4);
     list_->setRootIsDecorated(false);
     list_->setAccessibleName(QStringLiteral("Сохранённые попытки"));
     list_->setHeaderLabels({QStringLiteral("Ученик"), QStringLiteral("Задача"), QStringLiteral("Начало"),
@@ -78,6 +84,17 @@ ResultsDialog::ResultsDialog(const QString& folder, QWidget* parent)
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
     Reload();
+}
+
+// Sized by its type, which a dialog from a zoomed window takes as it is first shown.
+void ResultsDialog::showEvent(QShowEvent* event) {
+    if (!sized_) {
+        sized_ = true;
+        const QFontMetrics text(font());
+        resize(text.averageCharWidth() * 150, text.lineSpacing() * 26);
+        for (int c = 0; c < kColumns; ++c) list_->resizeColumnToContents(c);
+    }
+    QDialog::showEvent(event);
 }
 
 void ResultsDialog::Reload() {

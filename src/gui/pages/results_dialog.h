@@ -33,7 +33,11 @@ public:
     QLabel& Problems() const { return *problems_; }
     QPushButton& ExportButton() const { return *export_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool sized_ = false;
     QString folder_;
     SavedResults results_;
     QLabel* where_;
