@@ -148,6 +148,12 @@ public:
     int ClientInset() const override {
         return (SingleBorder ? 2 : 0) + (BevelOuter == TBevel::Raised ? 1 : 0) + BorderWidth;
     }
+    // Hollow: a dashed outline around an empty face instead of the frame, for a place that holds nothing now.
+    bool Hollow() const { return hollow_; }
+    void SetHollow(bool hollow) { Assign(hollow_, hollow, Prop::Color); }
+
+private:
+    bool hollow_ = false;
 };
 
 class TMemo;

@@ -74,6 +74,8 @@ void DemonstrationForm::FormCreate() {
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
         throw std::logic_error("the stored layout shows only part of the stored program's memory");
     memory_.assign(cells_.size(), CellValue{});
+    cellRoom_.assign(cells_.size(), 0);
+    cellDigits_.assign(cells_.size(), 0);
     RememberStoredProgramControls();
     // Ready, showing the run's initial block.
     player_.AddObserver(this);
@@ -94,6 +96,10 @@ int DemonstrationForm::CellOf(const TControl& control) const {
 }
 
 TPanel* DemonstrationForm::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+
+std::string DemonstrationForm::CellText(int cell) const {
+    return Layout().Text(player_.Shown().values.at(static_cast<std::size_t>(cell)));
+}
 
 TPanel* DemonstrationForm::CellControl(std::string_view name) const {
     const int cell = CellNamed(Layout(), name);
@@ -154,8 +160,18 @@ void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) {
 
 void DemonstrationForm::ShowCell(int cell, const CellValue& value, Mark mark) {
     TPanel& panel = *CellControl(cell);
-    panel.SetCaption(Layout().Text(value));
-    MarkCell(panel, static_cast<int>(mark));
+    const auto c = static_cast<std::size_t>(cell);
+    std::string text = Layout().Text(value);
+    if (cellRoom_[c] > 0 && static_cast<int>(text.size()) > cellDigits_[c])
+        text = FittedCellText(text, panel.Font(), cellRoom_[c], MeasureText);
+    panel.SetCaption(text);
+    // An absent cell (a list's place past its end) is hollow; a step that touched it (pop) still marks it.
+    panel.SetHollow(value.absent);
+    if (value.absent && mark == Mark::Idle) {
+        panel.SetColor(MemoryPanel->Color());
+    } else {
+        MarkCell(panel, static_cast<int>(mark));
+    }
     // The memory keeps its last values while a cell shows "?!", as the program's memory does.
     if (value.known) memory_[static_cast<std::size_t>(cell)] = value;
 }

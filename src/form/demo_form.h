@@ -86,6 +86,8 @@ public:
     TPanel* CellControl(std::string_view name) const;
     // What the program's memory holds as the shown frame left it: a cell keeps its last value while it shows "?!".
     const std::vector<CellValue>& Memory() const { return memory_; }
+    // What a cell shows in words, whole (the cell itself may elide a long number): "5", "TRUE", "?!", or "" when absent.
+    std::string CellText(int cell) const;
 
     // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
     void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
@@ -109,6 +111,10 @@ private:
     Player player_;
     std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;
+    // Each cell's room for its text in pixels, and how many digits surely fit it (0 for the stored cells: no eliding).
+    std::vector<int> cellRoom_;
+    std::vector<int> cellDigits_;
+    std::vector<std::pair<std::pair<TFont, int>, int>> digitsFitting_;
     std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
     std::vector<ProgramListener*> programListeners_;
@@ -124,6 +130,7 @@ private:
     void BuildListing(const std::vector<std::string>& lines);
     void PlaceListing();
     void BuildMemory(const Trace& trace);
+    int DigitsFitting(const TFont& font, int room);
     void KeepLineInView(int line);
     void BindCellHint(TPanel& cell, int number);
 

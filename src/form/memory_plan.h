@@ -1,4 +1,5 @@
-// Places a program's memory on its panel: a captioned cell per scalar, a row of indexed cells per array.
+// Places a program's memory on its panel, in the layout's order: scalars side by side, a row of indexed cells per
+// array or list, a grid of cells with row and column indexes per two-dimensional array.
 #pragma once
 
 #include "components.h"
@@ -26,14 +27,25 @@ struct PlacedItem {
 struct MemoryPlan {
     std::vector<PlacedItem> items;
     int contentHeight = 0;  // taller than the panel: the panel scrolls
+    int contentWidth = 0;   // wider than the panel (a grid with many columns): the panel scrolls sideways
     int valueHeight = 0;    // pixel height of the cells' digits
 };
 
 // The frame a memory cell draws around its caption, each side.
 inline constexpr int kCellInset = 4;
+// Texts longer than this many characters are elided in the cells (their tooltips hold them whole): an element's,
+// and a scalar's, which has room for any 64-bit integer.
+inline constexpr std::size_t kElementChars = 11;
+inline constexpr std::size_t kScalarChars = 20;
 
-// Lays out every variable of layout in a panel of the given size, as big as fits. values are the texts the
-// cells will show (the widest decides the cell width). Rows wrap and the content grows downwards only when
-// even the smallest readable size is too big.
-MemoryPlan PlanMemory(const MemoryLayout& layout, const std::vector<std::string>& values, int width, int height,
+// For each variable of a layout (by its place), the texts its cells show at their widest in a run.
+using CellTexts = std::vector<std::vector<std::string>>;
+
+// Lays out every variable of layout in a panel of the given size, as big as fits. texts are what the cells will show
+// (the widest of them, up to the limits above, decides the cells' width). Rows of array cells wrap and the content
+// grows downwards only when even the smallest readable size is too big; a grid never wraps and may grow sideways.
+MemoryPlan PlanMemory(const MemoryLayout& layout, const CellTexts& texts, int width, int height,
                       const TextMeasure& measure);
+
+// A value's text as it fits a cell room pixels wide: whole, or its first and last characters around "…".
+std::string FittedCellText(const std::string& text, const TFont& font, int room, const TextMeasure& measure);

@@ -23,25 +23,32 @@ std::string ExpandTabs(const std::string& line) {
     return out;
 }
 
-// The widest texts the cells will show: the extreme integers of every write, and the longest other text.
-std::vector<std::string> ExtremeValues(const Trace& trace) {
-    std::int64_t low = std::numeric_limits<std::int64_t>::max();
-    std::int64_t high = std::numeric_limits<std::int64_t>::min();
-    std::string longest;
+// For each variable, the widest texts its cells show: the extreme integers of its writes, and its longest other text.
+CellTexts CellTextsOf(const Trace& trace) {
+    const MemoryLayout& layout = trace.Layout();
+    const std::size_t count = layout.Variables().size();
+    std::vector<std::int64_t> low(count, std::numeric_limits<std::int64_t>::max());
+    std::vector<std::int64_t> high(count, std::numeric_limits<std::int64_t>::min());
+    CellTexts longest(count);
+    std::vector<std::size_t> placeOf(static_cast<std::size_t>(layout.CellCount()));
+    for (std::size_t v = 0; v < count; ++v) {
+        const Variable& variable = layout.Variables()[v];
+        for (int c = 0; c < variable.CellCount(); ++c) placeOf[static_cast<std::size_t>(variable.firstCell + c)] = v;
+    }
     for (int k = 1; k <= trace.StepCount(); ++k) {
         for (const auto& w : trace.WritesAt(k)) {
+            const std::size_t v = placeOf[static_cast<std::size_t>(w.cell)];
             if (w.value.known && w.value.type == ValueType::Integer) {
-                low = std::min(low, w.value.value);
-                high = std::max(high, w.value.value);
-            } else if (std::string text = trace.Layout().Text(w.value); text.size() > longest.size()) {
-                longest = std::move(text);
+                low[v] = std::min(low[v], w.value.value);
+                high[v] = std::max(high[v], w.value.value);
+            } else if (std::string text = layout.Text(w.value); longest[v].empty() || text.size() > longest[v].front().size()) {
+                longest[v] = {std::move(text)};
             }
         }
     }
-    std::vector<std::string> texts;
-    if (low <= high) texts = {std::to_string(low), std::to_string(high)};
-    if (!longest.empty()) texts.push_back(longest);
-    return texts;
+    for (std::size_t v = 0; v < count; ++v)
+        if (low[v] <= high[v]) longest[v].insert(longest[v].end(), {std::to_string(low[v]), std::to_string(high[v])});
+    return longest;
 }
 
 TLabel& PlainLabel(DemonstrationForm& form, TControl* parent, const TFont& font) {
@@ -135,7 +142,18 @@ void DemonstrationForm::KeepLineInView(int line) {
     PlaceListing();
 }
 
+// How many digits fit a cell's room: a text no longer than that needs no measuring.
+int DemonstrationForm::DigitsFitting(const TFont& font, int room) {
+    for (const auto& [known, digits] : digitsFitting_)
+        if (known.first == font && known.second == room) return digits;
+    int digits = 0;
+    while (digits < 40 && MeasureText(font, std::string(static_cast<std::size_t>(digits + 1), '0')) <= room) ++digits;
+    digitsFitting_.push_back({{font, room}, digits});
+    return digits;
+}
+
 void DemonstrationForm::BuildMemory(const Trace& trace) {
+    digitsFitting_.clear();
     TPanel& memory = *MemoryPanel;
     // The screen keeps room for the program's output and the closing message; the memory takes the rest.
     TPanel& screen = *ScreenPanel;
@@ -149,13 +167,16 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
     box.SetColor(memory.Color());
     ArrangeChildren(memory, memory.Bounds().Width, memory.Bounds().Height);
     const TRect area = box.Bounds();
-    const std::vector<std::string> values = ExtremeValues(trace);
-    MemoryPlan plan = PlanMemory(trace.Layout(), values, area.Width, area.Height, MeasureText);
+    const CellTexts texts = CellTextsOf(trace);
+    MemoryPlan plan = PlanMemory(trace.Layout(), texts, area.Width, area.Height, MeasureText);
     if (plan.contentHeight > area.Height)
-        plan = PlanMemory(trace.Layout(), values, area.Width - kScrollBarRoom, area.Height, MeasureText);
+        plan = PlanMemory(trace.Layout(), texts, area.Width - kScrollBarRoom, area.Height, MeasureText);
     box.ContentHeight = plan.contentHeight;
+    box.ContentWidth = plan.contentWidth > area.Width ? plan.contentWidth : 0;
 
     cells_.assign(static_cast<std::size_t>(trace.Layout().CellCount()), nullptr);
+    cellRoom_.assign(cells_.size(), 0);
+    cellDigits_.assign(cells_.size(), 0);
     for (const PlacedItem& item : plan.items) {
         if (item.kind == PlacedItem::Kind::Cell) {
             auto& cell = Create<TPanel>("", &box);
@@ -167,12 +188,18 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
             cell.SetFont(item.font);
             BindCellHint(cell, item.cell);
             cells_[static_cast<std::size_t>(item.cell)] = &cell;
+            const int room = item.bounds.Width - 2 * kCellInset - 2;
+            cellRoom_[static_cast<std::size_t>(item.cell)] = room;
+            cellDigits_[static_cast<std::size_t>(item.cell)] = DigitsFitting(item.font, room);
         } else {
             TLabel& label = PlainLabel(*this, &box, item.font);
             label.SetBounds(item.bounds);
             label.SetCaption(item.caption);
             label.SetEnabled(false);  // engraved grey, as the stored captions
-            if (item.kind == PlacedItem::Kind::Index) label.Alignment = TAlignment::Center;
+            if (item.kind == PlacedItem::Kind::Index) {
+                label.Alignment = TAlignment::Center;
+                label.VerticalCenter = true;  // a grid's row index beside its row
+            }
         }
     }
     programControls_.push_back(&box);
