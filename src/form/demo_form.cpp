@@ -6,12 +6,24 @@
 #include "stored_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
 namespace {
 constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
 }  // namespace
+
+std::string InputLinesOf(std::string_view input) {
+    if (input.ends_with("\r\n")) return std::string(input.substr(0, input.size() - 2));
+    if (input.ends_with('\n')) return std::string(input.substr(0, input.size() - 1));
+    return std::string(input);
+}
+
+std::string InputOfLines(std::string_view lines) {
+    if (lines.empty() || lines.ends_with('\n')) return std::string(lines);
+    return std::string(lines) + "\n";
+}
 
 DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
 
@@ -129,6 +141,29 @@ void DemonstrationForm::ShowFrame(const Frame& frame) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
     mOut->Lines.Assign(frame.screen);
+    ShowInputRead(frame);
+}
+
+// While a run is shown, the input read so far and the shown step's own read; before a run and after it, the
+// field is the pupil's to edit and marks nothing.
+void DemonstrationForm::ShowInputRead(const Frame& frame) {
+    if (InputMemo == nullptr) return;
+    if (player_.State() == RunState::Ready) {
+        InputMemo->ShowRead(0, -1);
+        return;
+    }
+    const auto after = std::upper_bound(inputReads_.begin(), inputReads_.end(), std::pair(frame.step, INT_MAX));
+    const int readEnd = after == inputReads_.begin() ? 0 : std::prev(after)->second;
+    const bool readsNow = after != inputReads_.begin() && std::prev(after)->first == frame.step;
+    const int from = readsNow ? readEnd - static_cast<int>(player_.GetTrace().InputAt(frame.step).size()) : -1;
+    InputMemo->ShowRead(readEnd, from);
+}
+
+// A run begun after the input was edited plays the program on the new input.
+void DemonstrationForm::ApplyEditedInput() {
+    if (InputMemo == nullptr || !RebuildWithInput || player_.State() != RunState::Ready) return;
+    const std::string input = InputOfLines(InputMemo->Text());
+    if (input != InputOfLines(InputLinesOf(program_.input))) RebuildWithInput(input);  // InputMemo goes with it
 }
 
 void DemonstrationForm::ShowRunControl() {
@@ -138,6 +173,7 @@ void DemonstrationForm::ShowRunControl() {
     bbBack->SetEnabled(p.CanDo(PlayerCommand::Back));
     Timer1->SetEnabled(p.State() == RunState::Automatic);
     lblStep->SetCaption("Шаг " + std::to_string(p.Step()) + " из " + std::to_string(p.StepCount()));
+    if (InputMemo != nullptr) InputMemo->SetReadOnly(p.State() != RunState::Ready);
     // Before a run the slider rests at 0, the only time it may.
     tbTimeline->SetRange(p.Step() == 0 ? 0 : 1, p.StepCount());
     tbTimeline->SetPosition(p.Step());
@@ -195,10 +231,19 @@ void DemonstrationForm::SetButtons(bool start, bool next, bool stop, bool autoRu
 
 // --- run control --------------------------------------------------------------------------------
 
-void DemonstrationForm::bbStartClick() { player_.Start(); }
-void DemonstrationForm::bbNextClick() { player_.Next(); }
+void DemonstrationForm::bbStartClick() {
+    ApplyEditedInput();
+    player_.Start();
+}
+void DemonstrationForm::bbNextClick() {
+    ApplyEditedInput();
+    player_.Next();
+}
 void DemonstrationForm::bbStopClick() { player_.Stop(); }
-void DemonstrationForm::bbAutoClick() { player_.Auto(); }
+void DemonstrationForm::bbAutoClick() {
+    ApplyEditedInput();
+    player_.Auto();
+}
 void DemonstrationForm::bbPauseAutoClick() { player_.Pause(); }
 void DemonstrationForm::bbBackClick() { player_.Back(); }
 
@@ -210,6 +255,8 @@ void DemonstrationForm::Timer1Timer() {
 
 void DemonstrationForm::tbTimelineChange() {
     Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
-    player_.Seek(tbTimeline->Position());
+    const int step = tbTimeline->Position();
+    ApplyEditedInput();
+    player_.Seek(std::min(step, player_.StepCount()));
     ShowRunControl();  // a refused jump puts the slider back
 }

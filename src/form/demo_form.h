@@ -23,6 +23,11 @@ protected:
     ~ProgramListener() = default;
 };
 
+// The input field's text for a run's input (its last line end dropped), and the run's input for the field's text
+// (a last line end added): the field shows lines, the program reads them as typed and ended.
+std::string InputLinesOf(std::string_view input);
+std::string InputOfLines(std::string_view lines);
+
 // The form for any program: the stored window shows the program it opens with, LoadProgram shows another.
 class DemonstrationForm : public TForm, private PlayerObserver {
 public:
@@ -46,7 +51,9 @@ public:
     TPanel* MemoryPanel = nullptr;
     TLabel* MemoryCaption = nullptr;
     TPanel* ScreenPanel = nullptr;
+    TLabel* ScreenCaption = nullptr;
     TMemo* mOut = nullptr;
+    TInputMemo* InputMemo = nullptr;  // beside the screen, for a program that reads; null otherwise
     TPanel* ButtonBar = nullptr;
     TBitBtn* bbStart = nullptr;
     TBitBtn* bbNext = nullptr;
@@ -98,6 +105,10 @@ public:
     // Text widths as the window draws them.
     TextMeasure MeasureText = EstimatedTextWidth;
 
+    // Plays the shown program again on other input; the window sets it (the form cannot compile). A run started
+    // after the input field was edited asks for it first.
+    std::function<void(const std::string& input)> RebuildWithInput;
+
     // Listeners hear every program change, in the order they were added.
     void AddProgramListener(ProgramListener* listener);
     void RemoveProgramListener(ProgramListener* listener);
@@ -115,6 +126,8 @@ private:
     std::vector<int> cellRoom_;
     std::vector<int> cellDigits_;
     std::vector<std::pair<std::pair<TFont, int>, int>> digitsFitting_;
+    // The steps that read input, each with the byte offset its read ended at, ascending.
+    std::vector<std::pair<int, int>> inputReads_;
     std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
     std::vector<ProgramListener*> programListeners_;
@@ -130,6 +143,10 @@ private:
     void BuildListing(const std::vector<std::string>& lines);
     void PlaceListing();
     void BuildMemory(const Trace& trace);
+    void BuildInput();
+    void ArrangeScreen();
+    void ShowInputRead(const Frame& frame);
+    void ApplyEditedInput();
     int DigitsFitting(const TFont& font, int room);
     void KeepLineInView(int line);
     void BindCellHint(TPanel& cell, int number);

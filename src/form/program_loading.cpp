@@ -16,6 +16,7 @@ constexpr int kStoredScreen = 266;  // the screen's stored height, for long outp
 constexpr int kMinScreen = 130;
 constexpr int kScreenCaption = 25;
 constexpr int kScreenLine = 32;     // a line of the screen's 27-pixel font
+constexpr int kInputGap = 6;        // between the screen and the input beside it
 
 std::string ExpandTabs(const std::string& line) {
     std::string out;
@@ -84,7 +85,12 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     QuestionLabel->SetCaption(program_.question.text);
     Memo1->Lines.Assign(trace->Listing());
     BuildListing(trace->Listing());
+    BuildInput();
     BuildMemory(*trace);
+    inputReads_.clear();
+    for (int k = 1, end = 0; k <= trace->StepCount(); ++k) {
+        if (const auto read = trace->InputAt(k); !read.empty()) inputReads_.emplace_back(k, end += static_cast<int>(read.size()));
+    }
     memory_.assign(cells_.size(), CellValue{});
     player_.Load(std::move(trace));
     // A copy: a listener may leave while being told.
@@ -142,6 +148,53 @@ void DemonstrationForm::KeepLineInView(int line) {
     PlaceListing();
 }
 
+// A program that reads gets its input beside the screen: the screen's caption and output give up the right part.
+void DemonstrationForm::BuildInput() {
+    InputMemo = nullptr;
+    TPanel& screen = *ScreenPanel;
+    const bool shown = program_.readsInput || !program_.input.empty();
+    ScreenCaption->Align = shown ? TAlign::None : TAlign::Top;
+    mOut->AlignWithMargins = shown;
+    mOut->Margins = {0, shown ? kScreenCaption : 0, 0, 0};
+    if (shown) {
+        const int width = screen.Bounds().Width * 2 / 5;
+        auto& panel = Create<TPanel>("InputPanel", &screen);
+        panel.BevelOuter = TBevel::None;
+        panel.SetColor(screen.Color());
+        panel.Align = TAlign::Right;
+        panel.AlignWithMargins = true;
+        panel.Margins = {kInputGap, 0, 0, 0};
+        panel.SetBounds({0, 0, width, 0});
+        auto& caption = Create<TLabel>("InputCaption", &panel);
+        caption.SetCaption("Ввод:");
+        caption.SetFont(ScreenCaption->Font());
+        caption.SetEnabled(false);  // engraved grey, as the screen's caption
+        caption.AutoSize = false;
+        caption.Align = TAlign::Top;
+        caption.AlignWithMargins = true;
+        caption.Margins = ScreenCaption->Margins;
+        caption.SetBounds({0, 0, width, ScreenCaption->Bounds().Height});
+        auto& memo = Create<TInputMemo>("mInput", &panel);
+        memo.Align = TAlign::Client;
+        memo.SetColor(clWhite);
+        memo.SetFont({"Courier New", -22, true, clWindowText});
+        memo.SetText(InputLinesOf(program_.input));
+        InputMemo = &memo;
+        programControls_.push_back(&panel);
+    }
+}
+
+// The screen's parts in its new size: the output, and the input with its caption beside it.
+void DemonstrationForm::ArrangeScreen() {
+    TPanel& screen = *ScreenPanel;
+    ArrangeChildren(screen, screen.Bounds().Width, screen.Bounds().Height);
+    if (InputMemo == nullptr) return;
+    TControl& panel = *InputMemo->Parent();
+    ArrangeChildren(panel, panel.Bounds().Width, panel.Bounds().Height);
+    const TRect& out = mOut->Bounds();
+    ScreenCaption->SetBounds({out.Left + 3, 1, out.Width - 4, ScreenCaption->Bounds().Height});
+}
+
 // How many digits fit a cell's room: a text no longer than that needs no measuring.
 int DemonstrationForm::DigitsFitting(const TFont& font, int room) {
     for (const auto& [known, digits] : digitsFitting_)
@@ -157,10 +210,12 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
     TPanel& memory = *MemoryPanel;
     // The screen keeps room for the program's output and the closing message; the memory takes the rest.
     TPanel& screen = *ScreenPanel;
-    const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
+    const int inputLines = InputMemo != nullptr ? static_cast<int>(ScreenLines(InputMemo->Text()).size()) : 0;
+    const int outputLines = std::max(static_cast<int>(ScreenLines(trace.Output()).size()) + 1, inputLines);
     TRect screenBounds = screen.Bounds();
     screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
     screen.SetBounds(screenBounds);
+    ArrangeScreen();
     auto& box = Create<TScrollBox>("MemoryBox", &memory);
     box.BevelOuter = TBevel::None;
     box.Align = TAlign::Client;

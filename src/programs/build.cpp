@@ -20,6 +20,13 @@ BuiltProgram FromRun(tree::RunResult run) {
     return built;
 }
 
+bool Reads(const tree::Stmt& s) {
+    if (s.kind == tree::StmtKind::Read) return true;
+    if ((s.body && Reads(*s.body)) || (s.elseBody && Reads(*s.elseBody))) return true;
+    if (std::any_of(s.arms.begin(), s.arms.end(), [](const tree::CaseArm& arm) { return Reads(*arm.body); })) return true;
+    return std::any_of(s.list.begin(), s.list.end(), [](const auto& inner) { return Reads(*inner); });
+}
+
 BuiltProgram BuildPascal(std::string_view source, const tree::RunOptions& options) {
     pascal::Compilation compilation = pascal::Compile(source);
     if (!compilation.Ok()) {
@@ -27,7 +34,9 @@ BuiltProgram BuildPascal(std::string_view source, const tree::RunOptions& option
         built.errors = std::move(compilation.errors);
         return built;
     }
-    return FromRun(pascal::Run(compilation, options));
+    BuiltProgram built = FromRun(pascal::Run(compilation, options));
+    built.readsInput = ReadsInput(*compilation.program);
+    return built;
 }
 
 BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& options) {
@@ -37,7 +46,9 @@ BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& option
         built.errors = std::move(compilation.errors);
         return built;
     }
-    return FromRun(python::Run(compilation, options));
+    BuiltProgram built = FromRun(python::Run(compilation, options));
+    built.readsInput = ReadsInput(*compilation.program);
+    return built;
 }
 
 }  // namespace
@@ -53,6 +64,23 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) 
     BuiltProgram refused;
     refused.errors.push_back({{1, 1}, "программы на этом языке пока не исполняются"});
     return refused;
+}
+
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language) {
+    switch (language) {
+    case tree::Language::Pascal: return pascal::Compile(source).errors;
+    case tree::Language::Python: return python::Compile(source).errors;
+    case tree::Language::Kumir:
+    case tree::Language::Cpp:
+    case tree::Language::Basic: break;
+    }
+    BuildOptions options;
+    options.language = language;
+    return BuildProgram(source, options).errors;
+}
+
+bool ReadsInput(const tree::Program& program) {
+    return std::any_of(program.body.begin(), program.body.end(), [](const auto& s) { return Reads(*s); });
 }
 
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) {

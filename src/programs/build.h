@@ -22,6 +22,7 @@ struct BuiltProgram {
     tree::RunEnd end = tree::RunEnd::Finished;
     tree::Diagnostic error;                   // where and why a run did not finish
     std::string output;                       // what the program printed
+    bool readsInput = false;                  // it has a read, readln or input() anywhere
     bool Ok() const { return trace != nullptr; }
     // The first compile error as one line: "строка 3, позиция 5: ..."
     std::string FirstError() const;
@@ -29,6 +30,11 @@ struct BuiltProgram {
 
 // Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
+// Compiles only: the errors, by position (none when the source compiles).
+std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language);
+
+// Whether a program's statements read input anywhere.
+bool ReadsInput(const tree::Program& program);
 
 // The language a file's name says its program is in (.pas, .pp, .py); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
+#include "program_memory.h"
 #include "program_source.h"
 #include "variants.h"
 
@@ -55,6 +56,7 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
             &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
     editor_ = new ProgramEditor(window_, form_, [this](const ProgramDescription& program) { return Load(program); });
+    form_.RebuildWithInput = [this](const std::string& input) { PlayWithInput(input); };
 }
 
 // Small flat buttons at the right end of the task bar, clear of the centred task text.
@@ -83,7 +85,12 @@ bool ProgramCommands::Open(const QString& path) {
     return Load(DescribeProgramFile(path.toStdString(), file.text));
 }
 
-bool ProgramCommands::Load(const ProgramDescription& program) {
+ProgramCommands::~ProgramCommands() { form_.RebuildWithInput = nullptr; }
+
+// The input typed for this program before, if any, replaces the one it comes with.
+bool ProgramCommands::Load(const ProgramDescription& given) {
+    ProgramDescription program = given;
+    if (auto remembered = RememberedInput(program.source)) program.input = std::move(*remembered);
     BuildOptions options;
     options.language = program.language;
     options.run.input = program.input;
@@ -92,8 +99,17 @@ bool ProgramCommands::Load(const ProgramDescription& program) {
         ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
         return false;
     }
-    form_.LoadProgram(built.trace, program);
+    program.readsInput = built.readsInput;
+    form_.LoadProgram(built.trace, std::move(program));
     return true;
+}
+
+// Another input for the shown program: remembered for it, and played.
+void ProgramCommands::PlayWithInput(const std::string& input) {
+    ProgramDescription program = form_.Program();
+    program.input = input;
+    RememberInput(program.source, input);
+    Load(program);
 }
 
 void ProgramCommands::OpenWithDialog() {

@@ -18,6 +18,7 @@ class ProgramCommands : public QObject {
 public:
     // window shows a form (see FormShownBy); the commands go on its task bar.
     explicit ProgramCommands(QWidget& window);
+    ~ProgramCommands() override;
     DemonstrationForm& Form() const { return form_; }
 
     // Loads a program file; on any failure says why and keeps the shown program. True when loaded.
@@ -30,8 +31,11 @@ public:
     void ChooseTask();
     // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
     bool NewVariant(std::uint64_t seed);
-    // Compiles and plays a program; compile errors are reported and the shown program stays.
+    // Compiles and plays a program (on the input last typed for it, if any); compile errors are reported and the
+    // shown program stays.
     bool Load(const ProgramDescription& program);
+    // Plays the shown program on another input, which is remembered for it.
+    void PlayWithInput(const std::string& input);
 
     ProgramEditor& Editor() const { return *editor_; }
 

@@ -3,6 +3,7 @@
 #include "view_factory.h"
 
 #include "align.h"
+#include "input_view.h"
 #include "system_colors.h"
 #include "zoom.h"
 
@@ -18,6 +19,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelView(*label, parent);
+    if (auto* input = dynamic_cast<TInputMemo*>(&control)) return new InputMemoView(*input, parent);
     if (auto* memo = dynamic_cast<TMemo*>(&control)) return new MemoView(*memo, parent);
     if (auto* button = dynamic_cast<TBitBtn*>(&control)) return new ButtonView(*button, parent);
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);

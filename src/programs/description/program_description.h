@@ -23,6 +23,7 @@ struct ProgramDescription {
     ProgramOrigin origin = ProgramOrigin::File;
     std::string file;    // the task's file name or the path read; empty for edited text
     std::string input;   // what the program reads while it runs
+    bool readsInput = false;  // it reads (read, readln, input()): the window shows its input beside the screen
     bool variant = false;  // "Новый вариант": the same task with other numbers
     friend bool operator==(const ProgramDescription&, const ProgramDescription&) = default;
 };
