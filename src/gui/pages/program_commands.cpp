@@ -53,7 +53,7 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
             &QToolButton::clicked, this, [this] { NewVariant(QRandomGenerator::global()->generate64()); });
     connect(AddTool(QStringLiteral("Задачи…"), QStringLiteral("Выбрать задачу из сборника")), &QToolButton::clicked, this,
             &ProgramCommands::ChooseTask);
-    connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале (Ctrl+O)")),
+    connect(AddTool(QStringLiteral("Открыть…"), QStringLiteral("Открыть программу на Паскале или Python (Ctrl+O)")),
             &QToolButton::clicked, this, &ProgramCommands::OpenWithDialog);
     editor_ = new ProgramEditor(window_, form_, [this](const ProgramDescription& program) { return Load(program); });
     form_.RebuildWithInput = [this](const std::string& input) { PlayWithInput(input); };
@@ -114,22 +114,26 @@ void ProgramCommands::PlayWithInput(const std::string& input) {
 
 void ProgramCommands::OpenWithDialog() {
     const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
-                                                      QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
+                                                      QStringLiteral("Программы (*.pas *.pp *.py);;Все файлы (*)"));
     if (!path.isEmpty()) Open(path);
 }
 
-void ProgramCommands::OpenTask(int index) {
-    Load(PracticeTasks().at(static_cast<std::size_t>(index)).Description());
+void ProgramCommands::OpenTask(int index, tree::Language language) {
+    const PracticeTask& task = PracticeTasks().at(static_cast<std::size_t>(index));
+    Load(task.Description(task.pythonSource.empty() ? tree::Language::Pascal : language));
 }
 
+// The language chosen in the list is remembered, so the next list opens in it.
 void ProgramCommands::ChooseTask() {
     PracticeDialog dialog(&window_);
-    if (dialog.exec() == QDialog::Accepted) OpenTask(dialog.Chosen());
+    if (dialog.exec() != QDialog::Accepted) return;
+    SetPracticeLanguage(dialog.Language());
+    OpenTask(dialog.Chosen(), dialog.Language());
 }
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
     const ProgramDescription& shown = form_.Program();
-    const std::optional<Variant> variant = MakeVariant(shown.source, seed);
+    const std::optional<Variant> variant = MakeVariant(shown.source, seed, 200, shown.input, shown.language);
     if (!variant) {
         ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
                                  "которые можно изменить."));

@@ -25,8 +25,8 @@ public:
     bool Open(const QString& path);
     // Asks for a file, then opens it.
     void OpenWithDialog();
-    // Opens task number index of the practice set.
-    void OpenTask(int index);
+    // Opens task number index of the practice set, in Pascal or in its Python twin.
+    void OpenTask(int index, tree::Language language = tree::Language::Pascal);
     // Lists the practice set and opens the chosen task.
     void ChooseTask();
     // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.

@@ -5,7 +5,9 @@
 #include "control_views.h"
 #include "demo_form.h"
 #include "view_factory.h"
-#include "pascal.h"
+#include "build.h"
+#include "indent_keys.h"
+#include "program_highlighter.h"
 #include "program_source.h"
 
 #include <QCloseEvent>
@@ -19,49 +21,8 @@
 #include <QSaveFile>
 
 namespace {
-
 constexpr int kBarHeight = 34;
-
-const QStringList& Keywords() {
-    static const QStringList words = {"and", "array", "begin", "const", "div", "do", "downto", "else", "end", "for",
-                                      "if", "integer", "mod", "not", "of", "or", "program", "repeat", "then", "to",
-                                      "until", "var", "while", "write", "writeln", "boolean", "true", "false"};
-    return words;
-}
-
-QTextCharFormat Format(QColor color, bool bold = false) {
-    QTextCharFormat f;
-    f.setForeground(color);
-    if (bold) f.setFontWeight(QFont::Bold);
-    return f;
-}
-
 }  // namespace
-
-// --- PascalHighlighter ------------------------------------------------------------------------------
-
-PascalHighlighter::PascalHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
-void PascalHighlighter::highlightBlock(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z_0-9]*\\b"));
-    static const QRegularExpression number(QStringLiteral("\\b[0-9]+\\b"));
-    static const QRegularExpression string(QStringLiteral("'[^']*'"));
-    static const QRegularExpression comment(QStringLiteral("\\{[^}]*\\}|//.*$"));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        if (Keywords().contains(m.captured().toLower())) setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x00, 0x00, 0xA0), true));
-    }
-    for (auto it = number.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x80, 0x00, 0x00)));
-    }
-    for (const auto* re : {&string, &comment}) {
-        for (auto it = re->globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            setFormat(m.capturedStart(), m.capturedLength(), Format(re == &string ? QColor(0x00, 0x70, 0x00) : QColor(0x70, 0x70, 0x70)));
-        }
-    }
-}
 
 // --- ProgramEditor ----------------------------------------------------------------------------------
 
@@ -76,8 +37,11 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
                : answer == QMessageBox::Discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
     };
     AskSavePath = [this] {
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
-                                            QStringLiteral("Программы на Паскале (*.pas)"));
+        const bool python = Language() == tree::Language::Python;
+        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"),
+                                            python ? QStringLiteral("program.py") : QStringLiteral("program.pas"),
+                                            python ? QStringLiteral("Программы на Python (*.py)")
+                                                   : QStringLiteral("Программы на Паскале (*.pas)"));
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
@@ -128,7 +92,8 @@ void ProgramEditor::Build() {
     editor_->setFont(mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(' ') * 8);
-    new PascalHighlighter(editor_->document());
+    highlighter_ = new ProgramHighlighter(editor_->document(), form_.Program().language);
+    new IndentKeys(*editor_, [this] { return highlighter_->Language(); });
     ShowEditing(false);
 }
 
@@ -147,9 +112,11 @@ void ProgramEditor::ShowEditing(bool editing) {
 
 void ProgramEditor::Edit() {
     EnsureBuilt();
-    // Text already being edited is kept; otherwise editing starts from the program shown.
-    if (!HasUnsavedEdits())
+    // Text already being edited is kept; otherwise editing starts from the program shown, in its language.
+    if (!HasUnsavedEdits()) {
+        highlighter_->SetLanguage(form_.Program().language);
         editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));
+    }
     ShowEditing(true);
     editor_->setFocus();
 }
@@ -157,9 +124,9 @@ void ProgramEditor::Edit() {
 bool ProgramEditor::Apply() {
     EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
-    const pascal::Compilation compilation = pascal::Compile(source);
+    const std::vector<tree::Diagnostic> errors = CompileErrors(source, Language());
     QList<QTextEdit::ExtraSelection> marks;
-    for (const tree::Diagnostic& d : compilation.errors) {
+    for (const tree::Diagnostic& d : errors) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(editor_->document()->findBlockByNumber(d.pos.line - 1));
         mark.format.setBackground(QColor(0xFF, 0xD0, 0xD0));
@@ -168,13 +135,13 @@ bool ProgramEditor::Apply() {
         marks << mark;
     }
     editor_->setExtraSelections(marks);
-    if (!compilation.Ok()) {
-        message_->setText(QString::fromStdString(compilation.errors.front().Text()));
+    if (!errors.empty()) {
+        message_->setText(QString::fromStdString(errors.front().Text()));
         editor_->setTextCursor(marks.front().cursor);
         return false;
     }
     message_->clear();
-    if (!load_(EditedProgram(source, tree::Language::Pascal))) {
+    if (!load_(EditedProgram(source, Language()))) {
         return false;
     }
     ShowEditing(false);
@@ -198,6 +165,10 @@ bool ProgramEditor::SaveTo(const QString& path) {
     }
     editor_->document()->setModified(false);
     return true;
+}
+
+tree::Language ProgramEditor::Language() const {
+    return highlighter_ != nullptr ? highlighter_->Language() : form_.Program().language;
 }
 
 bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }

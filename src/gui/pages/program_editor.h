@@ -5,22 +5,13 @@
 
 #include <QObject>
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 
 #include <functional>
 
 class DemonstrationForm;
+class ProgramHighlighter;
 class QLabel;
 class QPushButton;
-
-// Pascal keywords in bold blue, numbers and strings in their own colours, comments in grey.
-class PascalHighlighter : public QSyntaxHighlighter {
-public:
-    explicit PascalHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
-};
 
 class ProgramEditor : public QObject {
 public:
@@ -44,6 +35,9 @@ public:
     const QLabel& Message() { EnsureBuilt(); return *message_; }
     // Lines marked as wrong after the last Apply, 1-based.
     QList<int> MarkedLines();
+    // The language the text is edited and applied in: the shown program's when editing starts.
+    tree::Language Language() const;
+    const ProgramHighlighter& Highlighter() { EnsureBuilt(); return *highlighter_; }
 
     // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
     std::function<CloseAnswer()> AskOnClose;
@@ -64,6 +58,7 @@ private:
     QPushButton* apply_ = nullptr;
     QLabel* message_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;
+    ProgramHighlighter* highlighter_ = nullptr;
     QWidget* client_ = nullptr;
     QWidget* sheet_ = nullptr;  // the copy tab's view, watched for its first showing
 };
