@@ -83,6 +83,7 @@ void GuessView::Show() {
         return;
     }
     PlaceOver(cell->Widget(), cell->Control());
+    entry.AcceptValues(form_.Layout().Words(), question->value.type == ValueType::Boolean);
     entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
     entry.clear();
     entry.show();
@@ -99,12 +100,12 @@ void GuessView::PlaceOver(QWidget& cell, const TControl& control) {
 }
 
 void GuessView::Enter() {
-    const ::Entry e = Entry().Parsed();
-    if (e.kind == EntryKind::Number) {
-        mode_.Answer(e.value);
+    const TypedAnswer typed = Entry().ParsedValue();
+    if (typed.kind == TypedKind::Value) {
+        mode_.Answer(typed.value);
     } else {
-        SetStatus(e.kind == EntryKind::Empty ? QStringLiteral("впишите число или нажмите Next")
-                                             : QString::fromStdString(e.message));
+        SetStatus(typed.kind == TypedKind::Empty ? QStringLiteral("впишите число или нажмите Next")
+                                                 : QString::fromStdString(typed.message));
     }
 }
 

@@ -123,10 +123,13 @@ void ProgramCommands::OpenTask(int index, tree::Language language) {
     Load(task.Description(task.pythonSource.empty() ? tree::Language::Pascal : language));
 }
 
-// The language chosen in the list is remembered, so the next list opens in it.
 void ProgramCommands::ChooseTask() {
     PracticeDialog dialog(&window_);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.exec() == QDialog::Accepted) OpenChosen(dialog);
+}
+
+// The language chosen in the list is remembered, so the next list opens in it.
+void ProgramCommands::OpenChosen(const PracticeDialog& dialog) {
     SetPracticeLanguage(dialog.Language());
     OpenTask(dialog.Chosen(), dialog.Language());
 }

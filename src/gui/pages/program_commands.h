@@ -11,6 +11,7 @@
 #include <string>
 
 class DemonstrationForm;
+class PracticeDialog;
 class ProgramEditor;
 class QToolButton;
 
@@ -29,6 +30,8 @@ public:
     void OpenTask(int index, tree::Language language = tree::Language::Pascal);
     // Lists the practice set and opens the chosen task.
     void ChooseTask();
+    // Opens the task chosen in the list, in the language chosen there.
+    void OpenChosen(const PracticeDialog& dialog);
     // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
     bool NewVariant(std::uint64_t seed);
     // Compiles and plays a program (on the input last typed for it, if any); compile errors are reported and the

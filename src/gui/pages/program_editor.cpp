@@ -38,8 +38,7 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
     };
     AskSavePath = [this] {
         const bool python = Language() == tree::Language::Python;
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"),
-                                            python ? QStringLiteral("program.py") : QStringLiteral("program.pas"),
+        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), SuggestedFileName(),
                                             python ? QStringLiteral("Программы на Python (*.py)")
                                                    : QStringLiteral("Программы на Паскале (*.pas)"));
     };
@@ -165,6 +164,10 @@ bool ProgramEditor::SaveTo(const QString& path) {
     }
     editor_->document()->setModified(false);
     return true;
+}
+
+QString ProgramEditor::SuggestedFileName() const {
+    return Language() == tree::Language::Python ? QStringLiteral("program.py") : QStringLiteral("program.pas");
 }
 
 tree::Language ProgramEditor::Language() const {

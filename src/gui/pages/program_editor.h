@@ -39,6 +39,9 @@ public:
     tree::Language Language() const;
     const ProgramHighlighter& Highlighter() { EnsureBuilt(); return *highlighter_; }
 
+    // The name Сохранить как… offers: with the extension of the language edited.
+    QString SuggestedFileName() const;
+
     // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
     std::function<CloseAnswer()> AskOnClose;
     std::function<QString()> AskSavePath;
