@@ -52,6 +52,13 @@ CellTexts CellTextsOf(const Trace& trace) {
     return longest;
 }
 
+// A text's lines, without the empty one after its last line end.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines = ScreenLines(text);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 TLabel& PlainLabel(DemonstrationForm& form, TControl* parent, const TFont& font) {
     auto& label = form.Create<TLabel>("", parent);
     label.SetFont(font);
@@ -83,7 +90,8 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     program_ = std::move(program);
     SetCaption(program_.title);
     QuestionLabel->SetCaption(program_.question.text);
-    Memo1->Lines.Assign(trace->Listing());
+    // The copy tab holds the program to copy: a fragment's whole program, though the listing shows the fragment.
+    Memo1->Lines.Assign(program_.wholeProgram.empty() ? trace->Listing() : LinesOf(program_.wholeProgram));
     BuildListing(trace->Listing());
     BuildInput();
     BuildMemory(*trace);

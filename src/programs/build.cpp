@@ -79,6 +79,22 @@ std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Langu
     return BuildProgram(source, options).errors;
 }
 
+tree::Language LanguageOfText(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto hasWord = [&lower](std::string_view word) {
+        for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+            const bool before = at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '_');
+            const std::size_t end = at + word.size();
+            const bool after = end >= lower.size() || !(std::isalnum(static_cast<unsigned char>(lower[end])) || lower[end] == '_');
+            if (before && after) return true;
+        }
+        return false;
+    };
+    if (lower.find(":=") != std::string::npos || hasWord("begin") || hasWord("writeln")) return tree::Language::Pascal;
+    return python::Compile(text).Ok() ? tree::Language::Python : tree::Language::Pascal;
+}
+
 bool ReadsInput(const tree::Program& program) {
     return std::any_of(program.body.begin(), program.body.end(), [](const auto& s) { return Reads(*s); });
 }

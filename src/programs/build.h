@@ -33,6 +33,10 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options =
 // Compiles only: the errors, by position (none when the source compiles).
 std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language);
 
+// The language a text without a file name is in, as a pasted program: Pascal when it has ":=", "begin" or
+// "writeln", otherwise Python when it compiles as Python, otherwise Pascal.
+tree::Language LanguageOfText(std::string_view text);
+
 // Whether a program's statements read input anywhere.
 bool ReadsInput(const tree::Program& program);
 

@@ -3,6 +3,8 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "fragment_dialog.h"
+#include "fragment_program.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
@@ -10,10 +12,12 @@
 #include "program_source.h"
 #include "variants.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -44,10 +48,18 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     ShowError = [this](const QString& message) {
         QMessageBox::warning(&window_, QStringLiteral("Программа не открыта"), message);
     };
+    AskFragment = [this](const ProgramDescription& text) -> std::optional<ProgramDescription> {
+        FragmentDialog dialog(&window_, text);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Wrapped();
+    };
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
     auto* open = new QShortcut(QKeySequence::Open, &window_);
     connect(open, &QShortcut::activated, this, &ProgramCommands::OpenWithDialog);
+    // Where no field takes the paste itself, a program copied from anywhere is opened.
+    auto* paste = new QShortcut(QKeySequence::Paste, &window_);
+    connect(paste, &QShortcut::activated, this, [this] { OpenText(QGuiApplication::clipboard()->text()); });
     nextToolRight_ = 0;
     connect(AddTool(QStringLiteral("Новый вариант"), QStringLiteral("Та же задача с другими числами")),
             &QToolButton::clicked, this, [this] { NewVariant(QRandomGenerator::global()->generate64()); });
@@ -91,15 +103,19 @@ ProgramCommands::~ProgramCommands() { form_.RebuildWithInput = nullptr; }
 bool ProgramCommands::Load(const ProgramDescription& given) {
     ProgramDescription program = given;
     if (auto remembered = RememberedInput(program.source)) program.input = std::move(*remembered);
-    BuildOptions options;
-    options.language = program.language;
-    options.run.input = program.input;
-    const BuiltProgram built = BuildProgram(program.source, options);
+    // Statements without a program around them: offered to be wrapped into one.
+    if (program.language == tree::Language::Pascal && !program.fragment && pascal::IsFragment(program.source)) {
+        std::optional<ProgramDescription> wrapped = AskFragment(program);
+        return wrapped && Load(*wrapped);
+    }
+    const FragmentBuild build = BuildDescribed(program);
+    const BuiltProgram& built = build.built;
     if (!built.Ok()) {
         ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
         return false;
     }
     program.readsInput = built.readsInput;
+    program.wholeProgram = build.wholeProgram;
     form_.LoadProgram(built.trace, std::move(program));
     return true;
 }
@@ -110,6 +126,17 @@ void ProgramCommands::PlayWithInput(const std::string& input) {
     program.input = input;
     RememberInput(program.source, input);
     Load(program);
+}
+
+bool ProgramCommands::OpenText(const QString& text) {
+    const std::string source = text.toStdString();
+    if (QString(text).trimmed().isEmpty()) {
+        ShowError(QStringLiteral("В буфере обмена нет текста программы."));
+        return false;
+    }
+    ProgramDescription program = EditedProgram(source + (source.ends_with('\n') ? "" : "\n"), LanguageOfText(source));
+    program.title = "Вставленная программа";
+    return Load(program);
 }
 
 void ProgramCommands::OpenWithDialog() {
@@ -136,13 +163,30 @@ void ProgramCommands::OpenChosen(const PracticeDialog& dialog) {
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
     const ProgramDescription& shown = form_.Program();
-    const std::optional<Variant> variant = MakeVariant(shown.source, seed, 200, shown.input, shown.language);
+    // A fragment varies inside its whole program; its own lines are taken back out.
+    const std::string& varied = shown.fragment ? shown.wholeProgram : shown.source;
+    std::optional<Variant> variant = MakeVariant(varied, seed, 200, shown.input, shown.language);
+    if (variant && shown.fragment) variant->source = FragmentOf(shown, variant->source);
     if (!variant) {
         ShowError(QStringLiteral("Для этой программы новый вариант составить не удалось: в её операторах нет чисел, "
                                  "которые можно изменить."));
         return false;
     }
     return Load(VariantOf(shown, variant->source));
+}
+
+// The fragment's lines of a variant of its whole program (a variant changes numbers, never lines).
+std::string ProgramCommands::FragmentOf(const ProgramDescription& fragment, const std::string& program) {
+    const pascal::WrappedFragment wrapped =
+        pascal::WrapFragment(fragment.source, ParseDeclarations(fragment.declarations).declarations);
+    std::string lines;
+    int line = 1;
+    for (std::size_t from = 0; from < program.size() && line < wrapped.firstLine + wrapped.fragmentLines; ++line) {
+        const std::size_t end = std::min(program.find('\n', from), program.size());
+        if (line >= wrapped.firstLine) lines += program.substr(from, end - from) + "\n";
+        from = end + 1;
+    }
+    return lines;
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

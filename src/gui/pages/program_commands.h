@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class DemonstrationForm;
@@ -26,6 +27,9 @@ public:
     bool Open(const QString& path);
     // Asks for a file, then opens it.
     void OpenWithDialog();
+    // Opens a program's text pasted into the window (Ctrl+V), in the language it is written in; a Pascal fragment is
+    // offered to be wrapped.
+    bool OpenText(const QString& text);
     // Opens task number index of the practice set, in Pascal or in its Python twin.
     void OpenTask(int index, tree::Language language = tree::Language::Pascal);
     // Lists the practice set and opens the chosen task.
@@ -44,11 +48,15 @@ public:
 
     // How a failure reaches the user; tests catch the message instead of a modal box.
     std::function<void(const QString&)> ShowError;
+    // A Pascal text without a program around it: the fragment dialog asks how to wrap it; none when declined.
+    // Tests answer instead of the modal dialog.
+    std::function<std::optional<ProgramDescription>(const ProgramDescription& text)> AskFragment;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static std::string FragmentOf(const ProgramDescription& fragment, const std::string& program);
     QToolButton* AddTool(const QString& text, const QString& tip);
     QWidget& window_;
     DemonstrationForm& form_;

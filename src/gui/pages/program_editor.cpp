@@ -6,6 +6,7 @@
 #include "demo_form.h"
 #include "view_factory.h"
 #include "build.h"
+#include "fragment.h"
 #include "indent_keys.h"
 #include "program_highlighter.h"
 #include "program_source.h"
@@ -123,7 +124,9 @@ void ProgramEditor::Edit() {
 bool ProgramEditor::Apply() {
     EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
-    const std::vector<tree::Diagnostic> errors = CompileErrors(source, Language());
+    // A Pascal fragment compiles only once wrapped: loading it offers that, so its errors are not marked here.
+    const bool fragment = Language() == tree::Language::Pascal && pascal::IsFragment(source);
+    const std::vector<tree::Diagnostic> errors = fragment ? std::vector<tree::Diagnostic>() : CompileErrors(source, Language());
     QList<QTextEdit::ExtraSelection> marks;
     for (const tree::Diagnostic& d : errors) {
         QTextEdit::ExtraSelection mark;
