@@ -18,6 +18,11 @@ struct Command {
     std::string program;                 // the program's file; empty for the built-in program
     std::string output;                  // --trace's file; empty for CSV on standard output
     std::vector<std::string> qtOptions;  // the window's: Qt's own options, each followed by its value if it takes one
+    // --fragment: the file holds statements without the program around them (as exam papers print them), wrapped
+    // with the arrays the task's text names (--task) and each --declare ("A[1..10]", "s: int64", "N = 10").
+    bool fragment = false;
+    std::vector<std::string> declarations;
+    std::string task;
 };
 
 struct Parsed {

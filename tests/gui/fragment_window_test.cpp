@@ -85,7 +85,7 @@ private slots:
         CommandWindow w;
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         int asked = 0;
-        w.commands->AskFragment = [&](const ProgramDescription& text) -> std::optional<ProgramDescription> {
+        w.commands->AskFragment = [&](const ProgramDescription& text, const std::string&) -> std::optional<ProgramDescription> {
             ++asked;
             FragmentDialog dialog(w.window.get(), text);
             [&] { QVERIFY2(!dialog.WrapButton().isEnabled(), "no bounds yet"); }();
@@ -174,7 +174,7 @@ private slots:
     void theEditorAndFilesOfferTheDialog() {
         CommandWindow w;
         int asked = 0;
-        w.commands->AskFragment = [&](const ProgramDescription&) -> std::optional<ProgramDescription> {
+        w.commands->AskFragment = [&](const ProgramDescription&, const std::string&) -> std::optional<ProgramDescription> {
             ++asked;
             return std::nullopt;
         };
@@ -192,12 +192,48 @@ private slots:
         std::ofstream(path.toStdString()) << "x := 5;\nwriteln(x * 2);\n";
         QVERIFY(!w.commands->Open(path));
         QCOMPARE(asked, 2);
-        w.commands->AskFragment = [&](const ProgramDescription& text) -> std::optional<ProgramDescription> {
+        w.commands->AskFragment = [&](const ProgramDescription& text, const std::string&) -> std::optional<ProgramDescription> {
             return FragmentDialog(w.window.get(), text).Wrapped();
         };
         QVERIFY(w.commands->Open(path));
         QVERIFY(w.window->windowTitle().contains("fragment.pas"));
         QCOMPARE(w.form->GetPlayer().GetTrace().Output(), std::string_view("10\n"));
+    }
+
+    // array-demo --fragment FILE [--declare …] [--task …]: loaded at once when the declarations make a program, else
+    // the dialog asks for the rest with what was given filled in.
+    void theCommandLinesFragmentOpens() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("exam.pas");
+        std::ofstream(path.toStdString()) << "for i := 1 to 5 do\n  A[i] := i * i;\nwriteln(A[5] + N);\n";
+        CommandWindow w;
+        int asked = 0;
+        std::vector<std::string> filled;
+        bool complete = true;  // the pupil fills in what is missing, or declines
+        w.commands->AskFragment = [&](const ProgramDescription& text, const std::string& task) -> std::optional<ProgramDescription> {
+            ++asked;
+            FragmentDialog dialog(w.window.get(), text, task);
+            filled = {dialog.BoundsOf("A")->text().toStdString(), dialog.TypeOf("N")->currentText().toStdString(),
+                      dialog.ValueOf("N")->text().toStdString()};
+            if (!complete) return std::nullopt;
+            dialog.BoundsOf("A")->setText("1..5");
+            dialog.ValueOf("N")->setText("7");
+            return dialog.Wrapped();
+        };
+        QVERIFY(w.commands->OpenFragment(path, {"N = 3"}, "Дан массив A[1..5]."));
+        QCOMPARE(asked, 0);
+        QCOMPARE(w.form->GetPlayer().GetTrace().Output(), std::string_view("28\n"));
+        QCOMPARE(w.form->QuestionLabel->Caption(), std::string("Дан массив A[1..5]."));
+        QVERIFY(w.commands->OpenFragment(path, {"N = 3"}, ""));
+        QCOMPARE(asked, 1);
+        QCOMPARE(filled, (std::vector<std::string>{"", "константа =", "3"}));
+        QCOMPARE(w.form->GetPlayer().GetTrace().Output(), std::string_view("32\n"));
+        complete = false;
+        const auto before = w.form->GetPlayer().SharedTrace();
+        QVERIFY(!w.commands->OpenFragment(path, {}, ""));
+        QCOMPARE(filled, (std::vector<std::string>{"", "integer", ""}));
+        QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
+        QVERIFY(w.errors.isEmpty());
     }
 
 private:

@@ -48,8 +48,8 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     ShowError = [this](const QString& message) {
         QMessageBox::warning(&window_, QStringLiteral("Программа не открыта"), message);
     };
-    AskFragment = [this](const ProgramDescription& text) -> std::optional<ProgramDescription> {
-        FragmentDialog dialog(&window_, text);
+    AskFragment = [this](const ProgramDescription& text, const std::string& taskText) -> std::optional<ProgramDescription> {
+        FragmentDialog dialog(&window_, text, taskText);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Wrapped();
     };
@@ -100,12 +100,27 @@ bool ProgramCommands::Open(const QString& path) {
 ProgramCommands::~ProgramCommands() { form_.RebuildWithInput = nullptr; }
 
 // The input typed for this program before, if any, replaces the one it comes with.
+bool ProgramCommands::OpenFragment(const QString& path, const std::vector<std::string>& declarations,
+                                   const std::string& taskText) {
+    const SourceFile file = ReadProgramFile(path.toStdString());
+    if (!file.Ok()) {
+        ShowError(QString::fromStdString(file.error));
+        return false;
+    }
+    std::vector<std::string> all = declarations;
+    for (const pascal::Declaration& named : pascal::ArraysInTaskText(taskText)) all.push_back(DeclarationText(named));
+    ProgramDescription fragment = FragmentProgram(file.text, all, taskText, path.toStdString());
+    if (BuildDescribed(fragment).built.Ok()) return Load(fragment);
+    std::optional<ProgramDescription> wrapped = AskFragment(fragment, taskText);
+    return wrapped && Load(*wrapped);
+}
+
 bool ProgramCommands::Load(const ProgramDescription& given) {
     ProgramDescription program = given;
     if (auto remembered = RememberedInput(program.source)) program.input = std::move(*remembered);
     // Statements without a program around them: offered to be wrapped into one.
     if (program.language == tree::Language::Pascal && !program.fragment && pascal::IsFragment(program.source)) {
-        std::optional<ProgramDescription> wrapped = AskFragment(program);
+        std::optional<ProgramDescription> wrapped = AskFragment(program, {});
         return wrapped && Load(*wrapped);
     }
     const FragmentBuild build = BuildDescribed(program);

@@ -25,6 +25,9 @@ public:
 
     // Loads a program file; on any failure says why and keeps the shown program. True when loaded.
     bool Open(const QString& path);
+    // Loads a file of Pascal statements as a fragment with these declarations and the arrays the task's text names;
+    // when that does not make a program, the fragment dialog asks for the rest.
+    bool OpenFragment(const QString& path, const std::vector<std::string>& declarations, const std::string& taskText);
     // Asks for a file, then opens it.
     void OpenWithDialog();
     // Opens a program's text pasted into the window (Ctrl+V), in the language it is written in; a Pascal fragment is
@@ -48,9 +51,9 @@ public:
 
     // How a failure reaches the user; tests catch the message instead of a modal box.
     std::function<void(const QString&)> ShowError;
-    // A Pascal text without a program around it: the fragment dialog asks how to wrap it; none when declined.
-    // Tests answer instead of the modal dialog.
-    std::function<std::optional<ProgramDescription>(const ProgramDescription& text)> AskFragment;
+    // A Pascal text without a program around it: the fragment dialog asks how to wrap it (its fields filled from the
+    // text's declarations and the task's text); none when declined. Tests answer instead of the modal dialog.
+    std::function<std::optional<ProgramDescription>(const ProgramDescription& text, const std::string& taskText)> AskFragment;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
