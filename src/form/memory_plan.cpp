@@ -26,21 +26,24 @@ public:
     Planner(const MemoryLayout& layout, const CellTexts& texts, int width, const TextMeasure& measure, int valueHeight)
         : layout_(layout), width_(width), measure_(measure), value_(Face(valueHeight, clMaroon)),
           index_(Face(std::max(12, valueHeight * 19 / 40))), name_(Face(std::max(15, valueHeight * 24 / 40))) {
-        const int least = std::max(Widest({"?!"}, kElementChars), valueHeight - 2 * kCellInset - 4);
+        const int least = std::max(Widest({"?!"}), valueHeight - 2 * kCellInset - 4);
         elementWidth_ = least;
         const auto& variables = layout_.Variables();
         scalarWidths_.assign(variables.size(), least);
+        const int halfRow = (width_ - 2 * kMargin) / 2;
         for (std::size_t v = 0; v < variables.size() && v < texts.size(); ++v) {
             if (variables[v].IsArray()) {
-                elementWidth_ = std::max(elementWidth_, Widest(texts[v], kElementChars));
-            } else {
-                scalarWidths_[v] = std::max(least, Widest(texts[v], kScalarChars));
+                elementWidth_ = std::max(elementWidth_, Widest(texts[v]));
+                continue;
             }
+            int& w = scalarWidths_[v];
+            w = std::max(least, Widest(texts[v])) + 2 * kCellInset + 4;
+            // A value that will be elided anyway does not take more than half a row.
+            const bool elided = std::any_of(texts[v].begin(), texts[v].end(), [](const std::string& t) { return Utf8Length(t) > kCellChars; });
+            if (elided) w = std::min(w, halfRow);
         }
         elementWidth_ += 2 * kCellInset + 4;
-        // A scalar's cell takes at most half a row; a longer value is elided in it.
-        const int halfRow = (width_ - 2 * kMargin) / 2;
-        for (int& w : scalarWidths_) w = std::max(std::min(w + 2 * kCellInset + 4, halfRow), elementWidth_);
+        for (int& w : scalarWidths_) w = std::max(w, elementWidth_);
         cellHeight_ = valueHeight * 57 / 40;
         plan_.valueHeight = valueHeight;
     }
@@ -71,11 +74,11 @@ public:
     MemoryPlan Take() { return std::move(plan_); }
 
 private:
-    // The widest of texts, each counted at most limit characters long.
-    int Widest(const std::vector<std::string>& texts, std::size_t limit) const {
+    // The widest of texts, each counted at most kCellChars long.
+    int Widest(const std::vector<std::string>& texts) const {
         int widest = 0;
         for (const std::string& t : texts) {
-            const std::string_view shown = Utf8Length(t) > limit ? std::string_view(t).substr(0, limit) : std::string_view(t);
+            const std::string_view shown = Utf8Length(t) > kCellChars ? std::string_view(t).substr(0, kCellChars) : std::string_view(t);
             widest = std::max(widest, measure_(value_, shown));
         }
         return widest;

@@ -33,10 +33,9 @@ struct MemoryPlan {
 
 // The frame a memory cell draws around its caption, each side.
 inline constexpr int kCellInset = 4;
-// Texts longer than this many characters are elided in the cells (their tooltips hold them whole): an element's,
-// and a scalar's, which has room for any 64-bit integer.
-inline constexpr std::size_t kElementChars = 11;
-inline constexpr std::size_t kScalarChars = 20;
+// Texts longer than this many characters (any 64-bit integer is shorter) are elided in the cells, their tooltips
+// holding them whole; a scalar with such a value gets at most half a row.
+inline constexpr std::size_t kCellChars = 20;
 
 // For each variable of a layout (by its place), the texts its cells show at their widest in a run.
 using CellTexts = std::vector<std::vector<std::string>>;

@@ -7,11 +7,14 @@
 #include "program_commands.h"
 #include "program_editor.h"
 #include "program_highlighter.h"
+#include "trace_tab.h"
+#include "trace_table_model.h"
 #include "window_support.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QMimeData>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -284,6 +287,45 @@ private slots:
         w.commands->OpenChosen(again);
         QCOMPARE(w.form->Program().language, tree::Language::Pascal);
         QVERIFY(PracticeDialog(w.window.get()).PascalChoice().isChecked());
+    }
+
+    // The trace tab follows a Python run and a grid: columns named as the panel names the cells, absent places
+    // blank, True/False and big integers as Python writes them, and a column of what each step read.
+    void theTraceTabShowsEveryLanguagesCells() {
+        CommandWindow w;
+        ProgramDescription python = FileProgram("n = int(input())\na = []\nfor i in range(n):\n    a.append(2 ** (30 * i))\n"
+                                                "ok = a[0] < a[1]\na.pop()\n",
+                                                tree::Language::Python, "t", "t.py");
+        python.input = "3\n";
+        QVERIFY(w.commands->Load(python));
+        w.form->PageControl1->SetActivePageIndex(2);
+        TraceTab* tab = TraceTabOf(*w.form);
+        QVERIFY(tab != nullptr);
+        tab->ShowAll().setChecked(true);
+        const TraceTableModel& model = tab->Model();
+        QStringList headers;
+        for (int c = 0; c < model.columnCount(); ++c) headers << model.headerData(c, Qt::Horizontal).toString();
+        for (const char* name : {"n", "a[0]", "a[2]", "i", "ok", "Ввод"}) QVERIFY2(headers.contains(name), name);
+        const auto at = [&](int row, const char* column) {
+            return model.data(model.index(row, static_cast<int>(headers.indexOf(column)))).toString();
+        };
+        QCOMPARE(at(0, "Ввод"), QString("3¶"));
+        QCOMPARE(at(0, "a[0]"), QString());  // a is not assigned yet
+        const int last = model.rowCount() - 2;  // before the end row
+        QCOMPARE(at(last, "a[1]"), QString("1073741824"));
+        QCOMPARE(at(last, "a[2]"), QString());  // popped
+        QCOMPARE(at(last, "ok"), QString("True"));
+        QCOMPARE(at(last - 1, "a[2]"), QString("1152921504606846976"));
+        QCOMPARE(at(last + 1, "n"), QString());  // the end: Python's names are gone, not "?!"
+        w.form->bbStart->Click();
+        SaveShot(*w.window, "trace-tab-python");
+        ProgramDescription grid = FileProgram("program g;\nvar i, j: integer;\n  A: array[1..2, 1..3] of integer;\nbegin\n"
+                                              "  for i := 1 to 2 do\n    for j := 1 to 3 do\n      A[i, j] := i * j;\nend.\n",
+                                              tree::Language::Pascal, "g", "g.pas");
+        QVERIFY(w.commands->Load(grid));
+        headers.clear();
+        for (int c = 0; c < tab->Model().columnCount(); ++c) headers << tab->Model().headerData(c, Qt::Horizontal).toString();
+        QVERIFY(headers.contains("A[2,3]") && headers.contains("A[1,1]"));
     }
 
 private:

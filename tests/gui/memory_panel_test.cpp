@@ -148,6 +148,28 @@ private slots:
         SaveShot(*w.window, "grid-task");
     }
 
+    // 64-bit values are shown whole, in cells as wide as they need (the rows wrap if they must); only longer
+    // integers are elided.
+    void int64ValuesAreShownWhole() {
+        ShownWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const std::string source = "program p;\nvar\n  i: integer;\n  p: int64;\n  S: array[1..6] of int64;\nbegin\n"
+                                   "  p := -1;\n  for i := 1 to 6 do\n  begin\n    p := p * 1000;\n    S[i] := p - i;\n  end;\n"
+                                   "  p := -9223372036854775807 - 1;\nend.\n";
+        w.form->LoadProgram(TraceOf(source), Described("int64.pas"));
+        ExpectApart(MemoryBox(*w.form));
+        Play(*w.form, std::string("E"));
+        w.form->bbNext->Click();
+        Play(*w.form, std::string("E"));
+        for (int cell = 0; cell < w.form->Layout().CellCount(); ++cell) {
+            const TPanel& panel = *w.form->CellControl(cell);
+            QCOMPARE(panel.Caption(), w.form->CellText(cell));
+            QVERIFY(w.form->MeasureText(panel.Font(), panel.Caption()) + 2 * kCellInset <= panel.Bounds().Width);
+        }
+        QCOMPARE(w.form->CellText(w.form->Layout().CellOf("p")), std::string("-9223372036854775808"));
+        SaveShot(*w.window, "int64-task");
+    }
+
     // A grid too wide for the panel at the smallest readable size scrolls sideways instead of overlapping.
     void wideGridScrollsSideways() {
         ShownWindow w;
