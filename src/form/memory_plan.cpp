@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::array kValueHeights = {40, 36, 32, 28, 24, 22, 20, 18, 16};
+constexpr int kReadableHeight = 22;
 constexpr int kMargin = 8;
 constexpr int kGap = 3;          // between neighbouring cells
 constexpr int kScalarGap = 14;   // between one scalar and the next one's name
@@ -26,20 +27,20 @@ public:
     Planner(const MemoryLayout& layout, const CellTexts& texts, int width, const TextMeasure& measure, int valueHeight)
         : layout_(layout), width_(width), measure_(measure), value_(Face(valueHeight, clMaroon)),
           index_(Face(std::max(12, valueHeight * 19 / 40))), name_(Face(std::max(15, valueHeight * 24 / 40))) {
-        const int least = std::max(Widest({"?!"}), valueHeight - 2 * kCellInset - 4);
+        const int least = std::max(Widest({"?!"}, kCellChars), valueHeight - 2 * kCellInset - 4);
         elementWidth_ = least;
         const auto& variables = layout_.Variables();
         scalarWidths_.assign(variables.size(), least);
         const int halfRow = (width_ - 2 * kMargin) / 2;
         for (std::size_t v = 0; v < variables.size() && v < texts.size(); ++v) {
+            // A value that will be elided anyway does not widen its cells further.
+            const bool elided = std::any_of(texts[v].begin(), texts[v].end(), [](const std::string& t) { return Utf8Length(t) > kCellChars; });
             if (variables[v].IsArray()) {
-                elementWidth_ = std::max(elementWidth_, Widest(texts[v]));
+                elementWidth_ = std::max(elementWidth_, Widest(texts[v], elided ? kElidedChars : kCellChars));
                 continue;
             }
             int& w = scalarWidths_[v];
-            w = std::max(least, Widest(texts[v])) + 2 * kCellInset + 4;
-            // A value that will be elided anyway does not take more than half a row.
-            const bool elided = std::any_of(texts[v].begin(), texts[v].end(), [](const std::string& t) { return Utf8Length(t) > kCellChars; });
+            w = std::max(least, Widest(texts[v], kCellChars)) + 2 * kCellInset + 4;
             if (elided) w = std::min(w, halfRow);
         }
         elementWidth_ += 2 * kCellInset + 4;
@@ -74,11 +75,11 @@ public:
     MemoryPlan Take() { return std::move(plan_); }
 
 private:
-    // The widest of texts, each counted at most kCellChars long.
-    int Widest(const std::vector<std::string>& texts) const {
+    // The widest of texts, each counted at most limit characters long.
+    int Widest(const std::vector<std::string>& texts, std::size_t limit) const {
         int widest = 0;
         for (const std::string& t : texts) {
-            const std::string_view shown = Utf8Length(t) > kCellChars ? std::string_view(t).substr(0, kCellChars) : std::string_view(t);
+            const std::string_view shown = Utf8Length(t) > limit ? std::string_view(t).substr(0, limit) : std::string_view(t);
             widest = std::max(widest, measure_(value_, shown));
         }
         return widest;
@@ -188,13 +189,17 @@ int EstimatedTextWidth(const TFont& font, std::string_view text) {
 
 MemoryPlan PlanMemory(const MemoryLayout& layout, const CellTexts& texts, int width, int height,
                       const TextMeasure& measure) {
-    // Unbroken rows first; long arrays wrap only when no size keeps them on one row within the height.
-    for (bool wrap : {false, true}) {
-        for (int valueHeight : kValueHeights) {
-            Planner planner(layout, texts, width, measure, valueHeight);
-            if (!planner.Build(wrap)) continue;
-            MemoryPlan plan = planner.Take();
-            if (plan.contentHeight <= height && plan.contentWidth <= width) return plan;
+    // Unbroken rows first at a size read from the back of a classroom; long arrays wrap rather than shrink below it,
+    // and only then do the smaller sizes come, again unbroken first.
+    for (const bool readable : {true, false}) {
+        for (const bool wrap : {false, true}) {
+            for (const int valueHeight : kValueHeights) {
+                if ((valueHeight >= kReadableHeight) != readable) continue;
+                Planner planner(layout, texts, width, measure, valueHeight);
+                if (!planner.Build(wrap)) continue;
+                MemoryPlan plan = planner.Take();
+                if (plan.contentHeight <= height && plan.contentWidth <= width) return plan;
+            }
         }
     }
     Planner smallest(layout, texts, width, measure, kValueHeights.back());

@@ -34,8 +34,10 @@ struct MemoryPlan {
 // The frame a memory cell draws around its caption, each side.
 inline constexpr int kCellInset = 4;
 // Texts longer than this many characters (any 64-bit integer is shorter) are elided in the cells, their tooltips
-// holding them whole; a scalar with such a value gets at most half a row.
+// holding them whole. The cells of an array or list with such a value are as wide as kElidedChars characters, and a
+// scalar with one gets at most half a row.
 inline constexpr std::size_t kCellChars = 20;
+inline constexpr std::size_t kElidedChars = 9;
 
 // For each variable of a layout (by its place), the texts its cells show at their widest in a run.
 using CellTexts = std::vector<std::vector<std::string>>;
