@@ -1,6 +1,7 @@
 // Python wherever a Pascal program goes in the window, and the exam's Pascal values: files opened and dropped, the
 // editor, check yourself with booleans, big integers and lists, and the practice set in the language chosen once.
 #include "check_page.h"
+#include "guess_view.h"
 #include "number_entry.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
@@ -326,6 +327,36 @@ private slots:
         headers.clear();
         for (int c = 0; c < tab->Model().columnCount(); ++c) headers << tab->Model().headerData(c, Qt::Horizontal).toString();
         QVERIFY(headers.contains("A[2,3]") && headers.contains("A[1,1]"));
+    }
+
+    // Guessing by steps over a Python list: each append is asked, a big integer and a boolean the question names are
+    // typed as Python writes them, and a pop (which frees a place) asks nothing.
+    void guessingAsksWhatAPythonStepWrites() {
+        CommandWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.commands->Load(Asking("a = []\nfor i in range(3):\n    a.append(7 ** (12 * i))\nok = a[2] > a[1]\na.pop()\n",
+                                        tree::Language::Python, "array:a,variable:ok")));
+        auto* guess = w.window->findChild<GuessView*>();
+        QVERIFY(guess != nullptr);
+        guess->Toggle().setChecked(true);
+        w.form->bbStart->Click();
+        QStringList asked;
+        while (w.form->GetPlayer().State() == RunState::Manual) {
+            const auto q = guess->Mode().Pending();
+            if (!q) {
+                w.form->bbNext->Click();
+                continue;
+            }
+            asked << QString::fromStdString(w.form->Layout().CellName(q->cell));
+            NumberEntry& entry = guess->Entry();
+            QVERIFY(entry.isVisible());
+            QTest::keyClicks(&entry, QString::fromStdString(w.form->Layout().Text(q->value)));
+            QTest::keyClick(&entry, Qt::Key_Return);
+            if (asked.size() == 3) SaveShot(*w.window, "guess-python");
+        }
+        QCOMPARE(asked, (QStringList{"a[0]", "a[1]", "a[2]", "ok"}));
+        QCOMPARE(guess->Mode().Right(), 4);
+        QCOMPARE(guess->Mode().Wrong(), 0);
     }
 
 private:
