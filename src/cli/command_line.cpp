@@ -105,6 +105,16 @@ std::string Resolve(const std::vector<std::string>& names, Command& command) {
     case Mode::Trace:
         if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
         return TraceFiles(names, command);
+    case Mode::Translate:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --translate нужен язык (pascal, python, cpp, kumir, basic) и имя файла программы";
+        if (names[0] != "pascal" && names[0] != "python" && names[0] != "cpp" && names[0] != "kumir" && names[0] != "basic")
+            return "неизвестный язык " + Quoted(names[0]) + ": можно pascal, python, cpp, kumir или basic";
+        command.language = names[0];
+        if (names.size() < 2) return "после --translate " + names[0] + " нужно имя файла программы";
+        if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+        command.program = names[1];
+        return {};
     }
     return {};
 }
@@ -118,7 +128,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
     bool optionsOver = false, modeGiven = false;
     auto setMode = [&](Mode mode, std::string_view option) {
         if (modeGiven && command.mode != mode)
-            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --help)";
+            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --translate, --help)";
         command.mode = mode;
         modeGiven = true;
     };
@@ -132,6 +142,8 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             setMode(Mode::Run, a);
         } else if (a == "--trace") {
             setMode(Mode::Trace, a);
+        } else if (a == "--translate") {
+            setMode(Mode::Translate, a);
         } else if (a == "--help" || a == "-h") {
             setMode(Mode::Help, a);
         } else if (a == "--fragment") {
@@ -171,6 +183,8 @@ std::string Usage() {
            "  array-demo --run ФАЙЛ              выполнить программу и напечатать то, что она выводит\n"
            "  array-demo --trace [ВЫХОД] [ФАЙЛ]  записать трассировочную таблицу в ВЫХОД.csv, ВЫХОД.html или ВЫХОД.pdf\n"
            "                                     (без ВЫХОДА — CSV на стандартный вывод, без ФАЙЛА — встроенная программа)\n"
+           "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
+           "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
            "  array-demo --help                  показать эту справку\n"
            "\n"
            "Фрагмент из экзаменационного задания (операторы без program, var и begin … end.) выполняется с --fragment:\n"
@@ -184,7 +198,8 @@ std::string Usage() {
            "\n"
            "Коды выхода: 0 — готово; 1 — файл программы не прочитан, в программе ошибка компиляции\n"
            "или результат не удалось записать; 2 — ошибка во время выполнения, программа не закончилась\n"
-           "за 1 000 000 шагов или неверная командная строка.\n";
+           "за 1 000 000 шагов или неверная командная строка; 3 — перевод напечатан, но выполняется иначе,\n"
+           "чем программа (или что-то в ней на этот язык не переводится).\n";
 }
 
 bool NeedsQt(const Command& command) {

@@ -11,12 +11,14 @@ enum class Mode {
     Run,     // array-demo --run FILE
     Trace,   // array-demo --trace [OUT] [FILE]
     Help,    // array-demo --help
+    Translate,  // array-demo --translate LANG FILE
 };
 
 struct Command {
     Mode mode = Mode::Window;
     std::string program;                 // the program's file; empty for the built-in program
     std::string output;                  // --trace's file; empty for CSV on standard output
+    std::string language;                // --translate's language: pascal, python, cpp, kumir or basic
     std::vector<std::string> qtOptions;  // the window's: Qt's own options, each followed by its value if it takes one
     // --fragment: the file holds statements without the program around them (as exam papers print them), wrapped
     // with the arrays the task's text names (--task) and each --declare ("A[1..10]", "s: int64", "N = 10").

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "build.h"
+#include "differences.h"
 #include "builtin_trace.h"
 #include "fragment_program.h"
 #include "output_sink.h"
@@ -178,6 +179,39 @@ int TraceProgram(const Command& command, const PdfWriter& writePdf) {
     return written ? verdict : kNotRun;
 }
 
+// The translation on standard output; what it computes otherwise, one line each, on standard error.
+int TranslateProgram(const Command& command) {
+    const SourceFile file = ReadProgramFile(command.program);
+    if (!file.Ok()) {
+        Say(file.error);
+        return kNotRun;
+    }
+    tree::RunOptions options;
+    if (const auto why = ReadInput(options.input)) {
+        Say(*why);
+        return kNotRun;
+    }
+    tree::Language target = tree::Language::Pascal;
+    translate::LanguageOfWord(command.language, target);
+    const tree::Language source = LanguageOfPath(command.program).value_or(tree::Language::Pascal);
+    const translate::Comparison comparison = translate::Compare(file.text, source, target, options);
+    if (!comparison.Ok()) {
+        for (const auto& d : comparison.errors) Report(command.program, d);
+        return kNotRun;
+    }
+    FdSink out(STDOUT_FILENO);
+    if (comparison.translation.Ok()) out.Write(comparison.translation.Text());
+    const bool written = FinishOutput(out);
+    if (!comparison.Equivalent()) {
+        FdSink err(STDERR_FILENO);
+        err.Write(comparison.translation.Ok() ? "Перевод выполняется иначе, чем программа:\n" : "Перевод не получился:\n");
+        err.Write(translate::DifferenceLines(comparison));
+        err.Flush();
+    }
+    if (!written) return kNotRun;
+    return comparison.Equivalent() ? kDone : kTranslationDiffers;
+}
+
 int Help() {
     FdSink out(STDOUT_FILENO);
     out.Write(Usage());
@@ -206,6 +240,7 @@ int Execute(const Command& command, const PdfWriter& writePdf) {
     case Mode::Run: return RunProgram(command);
     case Mode::Trace: return TraceProgram(command, writePdf);
     case Mode::Help: return Help();
+    case Mode::Translate: return TranslateProgram(command);
     case Mode::Window: break;
     }
     return UsageError("окно этой сборкой не открывается");

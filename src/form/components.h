@@ -64,6 +64,11 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+struct TPoint {
+    int X = 0, Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
 struct TMargins {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
@@ -135,6 +140,7 @@ public:
     bool VerticalCenter = false;
     bool Transparent = true;
     bool AutoSize = true;  // height follows one line of the font
+    bool EndEllipsis = false;  // a caption too long for the label ends in "…", and its tooltip shows it whole
 };
 
 enum class TBevel { None, Raised };
@@ -188,10 +194,14 @@ public:
     bool ReadOnly = false;
     TScrollBars ScrollBars = TScrollBars::None;
     void Clear() { Lines.Clear(); }
+    // The line that is an error message rather than text like the others (-1: none); views set it apart.
+    int ErrorLine() const { return errorLine_; }
+    void SetErrorLine(int line) { Assign(errorLine_, line, Prop::Lines); }
 
 private:
     friend class TMemoLines;
     void LinesChanged() { Changed(Prop::Lines); }
+    int errorLine_ = -1;
 };
 
 // The program's input: text typed or pasted before a run, then, while a run is shown, what it has read of it.
@@ -267,6 +277,14 @@ private:
     int min_ = 0;
     int max_ = 10;
     int position_ = 0;
+};
+
+// A vertical scroll bar over a list the program shows a part of: the range and the page are the list's, the position
+// its first line shown.
+class TScrollBar : public TTrackBar {
+public:
+    using TTrackBar::TTrackBar;
+    int PageSize = 1;
 };
 
 class TTabSheet : public TControl {

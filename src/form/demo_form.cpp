@@ -10,10 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-constexpr TColor kFaultLineColor = 0x000000FF;  // red: the step failed here
-}  // namespace
-
 std::string InputLinesOf(std::string_view input) {
     if (input.ends_with("\r\n")) return std::string(input.substr(0, input.size() - 2));
     if (input.ends_with('\n')) return std::string(input.substr(0, input.size() - 1));
@@ -88,6 +84,8 @@ void DemonstrationForm::FormCreate() {
     memory_.assign(cells_.size(), CellValue{});
     cellRoom_.assign(cells_.size(), 0);
     cellDigits_.assign(cells_.size(), 0);
+    storedCounter_ = lblStep->Bounds();
+    storedSlider_ = tbTimeline->Bounds();
     RememberStoredProgramControls();
     // Ready, showing the run's initial block.
     player_.AddObserver(this);
@@ -135,13 +133,31 @@ void DemonstrationForm::PlayerChanged(const Player&) {
 
 void DemonstrationForm::ShowFrame(const Frame& frame) {
     if (scrollsListing_) KeepLineInView(frame.line);
-    HighlightLine(frame.line, frame.kind == FrameKind::Fault ? kFaultLineColor : clYellow);
+    const bool failed = frame.kind == FrameKind::Fault;
+    HighlightLine(frame.line, failed ? FaultLineColor : clYellow);
     MarkCodeBlock(frame.block);
+    if (failed && frame.line >= 1 && frame.line <= static_cast<int>(ACodeString.size()))
+        ACodeString[static_cast<std::size_t>(frame.line - 1)]->SetFontColor(FaultTextColor);
     for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
-    mOut->Lines.Assign(frame.screen);
+    ShowScreen(frame);
     ShowInputRead(frame);
+}
+
+// The program's output, and below it a failed step's message, set apart as an error.
+void DemonstrationForm::ShowScreen(const Frame& frame) {
+    if (frame.kind != FrameKind::Fault) {
+        mOut->SetErrorLine(-1);
+        mOut->Lines.Assign(frame.screen);
+        return;
+    }
+    std::vector<std::string> screen = frame.screen;
+    // A line the program left unfinished is ended first, as the console would.
+    if (!screen.empty() && !screen.back().empty()) screen.emplace_back();
+    AddScreenLine(screen, std::string(kErrorPrefix) + frame.faultMessage);
+    mOut->SetErrorLine(static_cast<int>(screen.size()) - 1);
+    mOut->Lines.Assign(screen);
 }
 
 // While a run is shown, the input read so far and the shown step's own read; before a run and after it, the

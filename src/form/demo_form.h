@@ -14,6 +14,9 @@
 class DemonstrationForm;
 struct StoredProgram;
 
+// What the screen puts before a failed step's message.
+inline constexpr std::string_view kErrorPrefix = "Ошибка: ";
+
 // Told once another program is shown: its listing, memory cells, run and description are in place.
 class ProgramListener {
 public:
@@ -138,6 +141,9 @@ private:
     int firstListed_ = 1;
     int listedLines_ = 0;
     int lineHeight_ = 0;
+    TScrollBar* listingBar_ = nullptr;  // beside a listing taller than its panel
+    TRect storedCounter_;  // the step counter and the slider as stored, for runs of few steps
+    TRect storedSlider_;
 
     void RememberStoredProgramControls();
     void BuildListing(const std::vector<std::string>& lines);
@@ -149,10 +155,12 @@ private:
     void ApplyEditedInput();
     int DigitsFitting(const TFont& font, int room);
     void KeepLineInView(int line);
+    void SizeStepCounter();
     void BindCellHint(TPanel& cell, int number);
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);
+    void ShowScreen(const Frame& frame);
     void ShowRunControl();
 
     // Display operations: meaning in, colours out.

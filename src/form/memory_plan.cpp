@@ -9,7 +9,7 @@ namespace {
 constexpr std::array kValueHeights = {40, 36, 32, 28, 24, 22, 20, 18, 16};
 constexpr int kReadableHeight = 22;
 constexpr int kMargin = 8;
-constexpr int kGap = 3;          // between neighbouring cells
+constexpr int kGap = kCellGap;
 constexpr int kScalarGap = 14;   // between one scalar and the next one's name
 constexpr int kRowIndexGap = 6;  // between a grid's row index and its first cell
 constexpr std::string_view kEllipsis = "…";
@@ -43,9 +43,12 @@ public:
             w = std::max(least, Widest(texts[v], kCellChars)) + 2 * kCellInset + 4;
             if (elided) w = std::min(w, halfRow);
         }
-        elementWidth_ += 2 * kCellInset + 4;
-        for (int& w : scalarWidths_) w = std::max(w, elementWidth_);
         cellHeight_ = valueHeight * 57 / 40;
+        // The text, centred, stays clear of a guess mark on the cell's corner.
+        const TRect mark = GuessMarkPlace({0, 0, 0, cellHeight_});
+        const int markRoom = std::max(2 * kCellInset + 4, -2 * mark.Left);
+        elementWidth_ += markRoom;
+        for (int& w : scalarWidths_) w = std::max(w + markRoom - (2 * kCellInset + 4), elementWidth_);
         plan_.valueHeight = valueHeight;
     }
 
@@ -68,7 +71,6 @@ public:
             if (!placed) return false;
         }
         EndFlow();
-        plan_.contentHeight = y_;
         return true;
     }
 
@@ -87,6 +89,7 @@ private:
 
     void Add(PlacedItem::Kind kind, int cell, TRect bounds, std::string caption, const TFont& font) {
         plan_.contentWidth = std::max(plan_.contentWidth, bounds.Left + bounds.Width + kMargin);
+        plan_.contentHeight = std::max(plan_.contentHeight, bounds.Top + bounds.Height);
         plan_.items.push_back({kind, cell, bounds, std::move(caption), font});
     }
 
@@ -205,6 +208,11 @@ MemoryPlan PlanMemory(const MemoryLayout& layout, const CellTexts& texts, int wi
     Planner smallest(layout, texts, width, measure, kValueHeights.back());
     smallest.Build(true);
     return smallest.Take();
+}
+
+TRect GuessMarkPlace(const TRect& cell) {
+    const int side = std::max(14, cell.Height * 28 / 100);
+    return {cell.Left + cell.Width - side * 3 / 4, cell.Top - side / 4, side, side};
 }
 
 std::string FittedCellText(const std::string& text, const TFont& font, int room, const TextMeasure& measure) {

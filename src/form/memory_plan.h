@@ -33,6 +33,12 @@ struct MemoryPlan {
 
 // The frame a memory cell draws around its caption, each side.
 inline constexpr int kCellInset = 4;
+// Between neighbouring cells: room for a guess mark standing on a cell's corner.
+inline constexpr int kCellGap = 5;
+
+// Where a guess's verdict mark stands over a cell: on its top right corner, mostly inside it. Cells are planned wide
+// enough that it never covers their text.
+TRect GuessMarkPlace(const TRect& cell);
 // Texts longer than this many characters (any 64-bit integer is shorter) are elided in the cells, their tooltips
 // holding them whole. The cells of an array or list with such a value are as wide as kElidedChars characters, and a
 // scalar with one gets at most half a row.

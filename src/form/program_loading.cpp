@@ -101,25 +101,48 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     }
     memory_.assign(cells_.size(), CellValue{});
     player_.Load(std::move(trace));
+    SizeStepCounter();
     // A copy: a listener may leave while being told.
     for (ProgramListener* listener : std::vector(programListeners_)) listener->ProgramChanged(*this);
 }
 
-// The largest font up to the built-in size in which the longest line fits the panel.
+// The largest font up to the built-in size in which the longest line fits the panel; a listing taller than the
+// panel gets a scroll bar beside its lines.
 void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
-    const int codeWidth = CodePanel->Bounds().Width - 4;
     const int numberWidth = NPanel->Bounds().Width - 2;
-    TFont font{"Tahoma", -kListingHeight, true, clBlack};
-    for (int h = kListingHeight; h >= kMinListingHeight; --h) {
-        font.Height = -h;
-        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return MeasureText(font, ExpandTabs(line)) <= codeWidth;
-        });
-        if (fits && MeasureText(font, std::to_string(lines.size())) <= numberWidth) break;
-    }
-    lineHeight_ = (-font.Height * 5 + 3) / 4;
-    listedLines_ = std::max(1, CodePanel->Bounds().Height / lineHeight_);
+    const auto fittingFont = [&](int codeWidth) {
+        TFont font{"Tahoma", -kListingHeight, true, clBlack};
+        for (int h = kListingHeight; h >= kMinListingHeight; --h) {
+            font.Height = -h;
+            const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return MeasureText(font, ExpandTabs(line)) <= codeWidth;
+            });
+            if (fits && MeasureText(font, std::to_string(lines.size())) <= numberWidth) break;
+        }
+        return font;
+    };
+    const int panelHeight = CodePanel->Bounds().Height;
+    TFont font = fittingFont(CodePanel->Bounds().Width - 4);
+    const auto heightOf = [](const TFont& f) { return (-f.Height * 5 + 3) / 4; };
+    const bool scrolls = static_cast<int>(lines.size()) * heightOf(font) > panelHeight;
+    if (scrolls) font = fittingFont(CodePanel->Bounds().Width - 4 - kScrollBarRoom);
+    lineHeight_ = heightOf(font);
+    listedLines_ = std::max(1, panelHeight / lineHeight_);
     firstListed_ = 1;
+    listingBar_ = nullptr;
+    if (scrolls) {
+        TScrollBar& bar = Create<TScrollBar>("sbListing", CodePanel);
+        bar.SetBounds({CodePanel->Bounds().Width - kScrollBarRoom, 0, kScrollBarRoom, panelHeight});
+        bar.PageSize = listedLines_;
+        bar.SetRange(0, static_cast<int>(lines.size()) - listedLines_);
+        bar.TabStop = false;
+        bar.OnChange = [this] {
+            firstListed_ = listingBar_->Position() + 1;
+            PlaceListing();
+        };
+        listingBar_ = &bar;
+        programControls_.push_back(&bar);
+    }
     TFont numberFont = font;
     numberFont.Color = LineNumberColor;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -141,11 +164,13 @@ void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
 }
 
 void DemonstrationForm::PlaceListing() {
+    const int codeWidth = CodePanel->Bounds().Width - (listingBar_ != nullptr ? kScrollBarRoom : 0);
     for (std::size_t i = 0; i < ACodeString.size(); ++i) {
         const int top = (static_cast<int>(i) + 1 - firstListed_) * lineHeight_;
-        ACodeString[i]->SetBounds({0, top, CodePanel->Bounds().Width, lineHeight_});
+        ACodeString[i]->SetBounds({0, top, codeWidth, lineHeight_});
         LineNumbers[i]->SetBounds({0, top, NPanel->Bounds().Width, lineHeight_});
     }
+    if (listingBar_ != nullptr) listingBar_->SetPosition(firstListed_ - 1);
 }
 
 // A line out of view brings the listing round so that it sits a third of the way down.
@@ -213,6 +238,20 @@ int DemonstrationForm::DigitsFitting(const TFont& font, int room) {
     return digits;
 }
 
+// The step counter as wide as its longest caption in this run; the slider beside it gives up the room.
+void DemonstrationForm::SizeStepCounter() {
+    const std::string n = std::to_string(player_.StepCount());
+    const int needed = MeasureText(lblStep->Font(), "Шаг " + n + " из " + n) + 4;
+    TRect counter = storedCounter_;
+    TRect slider = storedSlider_;
+    counter.Width = std::max(counter.Width, needed);
+    const int right = slider.Left + slider.Width;
+    slider.Left = std::max(slider.Left, counter.Left + counter.Width + 2);
+    slider.Width = right - slider.Left;
+    lblStep->SetBounds(counter);
+    tbTimeline->SetBounds(slider);
+}
+
 void DemonstrationForm::BuildMemory(const Trace& trace) {
     digitsFitting_.clear();
     TPanel& memory = *MemoryPanel;
@@ -251,7 +290,8 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
             cell.SetFont(item.font);
             BindCellHint(cell, item.cell);
             cells_[static_cast<std::size_t>(item.cell)] = &cell;
-            const int room = item.bounds.Width - 2 * kCellInset - 2;
+            // Clear of the frame, and of a guess mark on the corner.
+            const int room = item.bounds.Width - std::max(2 * kCellInset + 2, -2 * GuessMarkPlace({0, 0, 0, item.bounds.Height}).Left);
             cellRoom_[static_cast<std::size_t>(item.cell)] = room;
             cellDigits_[static_cast<std::size_t>(item.cell)] = DigitsFitting(item.font, room);
         } else {

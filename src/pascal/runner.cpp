@@ -128,12 +128,11 @@ private:
         step_.printed += text;
     }
 
-    // The failing step ends the run; its message is the last thing on the screen, on a line of its own.
+    // The failing step ends the run; its message goes with it, apart from what the program printed.
     void EndWithMessage(const std::string& message) {
         step_.fault = true;
         step_.writes.clear();
-        if (!output_.empty() && output_.back() != '\n') step_.printed += '\n';
-        step_.printed += message;
+        step_.message = message;
         builder_.Add(step_);
     }
 

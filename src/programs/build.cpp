@@ -1,6 +1,7 @@
 // One entry for every language's front end: compile, then run into a trace.
 #include "build.h"
 
+#include "kumir.h"
 #include "pascal.h"
 #include "python.h"
 
@@ -51,13 +52,25 @@ BuiltProgram BuildPython(std::string_view source, const tree::RunOptions& option
     return built;
 }
 
+BuiltProgram BuildKumir(std::string_view source, const tree::RunOptions& options) {
+    kumir::Compilation compilation = kumir::Compile(source);
+    if (!compilation.Ok()) {
+        BuiltProgram built;
+        built.errors = std::move(compilation.errors);
+        return built;
+    }
+    BuiltProgram built = FromRun(kumir::Run(compilation, options));
+    built.readsInput = ReadsInput(*compilation.program);
+    return built;
+}
+
 }  // namespace
 
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) {
     switch (options.language) {
     case tree::Language::Pascal: return BuildPascal(source, options.run);
     case tree::Language::Python: return BuildPython(source, options.run);
-    case tree::Language::Kumir:
+    case tree::Language::Kumir: return BuildKumir(source, options.run);
     case tree::Language::Cpp:
     case tree::Language::Basic: break;
     }
@@ -70,7 +83,7 @@ std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Langu
     switch (language) {
     case tree::Language::Pascal: return pascal::Compile(source).errors;
     case tree::Language::Python: return python::Compile(source).errors;
-    case tree::Language::Kumir:
+    case tree::Language::Kumir: return kumir::Compile(source).errors;
     case tree::Language::Cpp:
     case tree::Language::Basic: break;
     }
@@ -105,5 +118,6 @@ std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path) 
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".pas" || extension == ".pp") return tree::Language::Pascal;
     if (extension == ".py") return tree::Language::Python;
+    if (extension == ".kum") return tree::Language::Kumir;
     return std::nullopt;
 }

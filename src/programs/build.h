@@ -40,5 +40,5 @@ tree::Language LanguageOfText(std::string_view text);
 // Whether a program's statements read input anywhere.
 bool ReadsInput(const tree::Program& program);
 
-// The language a file's name says its program is in (.pas, .pp, .py); none for a name no front end takes.
+// The language a file's name says its program is in (.pas, .pp, .py, .kum); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

@@ -189,15 +189,14 @@ private:
         ++steps_;
     }
 
-    // The failing step ends the run with the message on a line of its own; what it did before failing stays.
+    // The failing step ends the run with its message, apart from the output; what it did before failing stays.
     void EndWithMessage(const std::string& message) {
         if (!builder_) return;
         if (builder_->Ended()) return;
         step_.fault = true;
         if (step_.line == 0) step_.line = 1;
         if (step_.block != blocks_.back()) step_.block = blocks_.back();
-        if (!output_.empty() && output_.back() != '\n') step_.printed += '\n';
-        step_.printed += message;
+        step_.message = message;
         builder_->Add(step_);
     }
 

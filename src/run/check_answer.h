@@ -52,8 +52,15 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout);
 AnswerSheet SheetFor(const Question& question, const Trace& trace);
 // The cells a pupil predicts when nothing in particular is asked: every element of every array, in layout order.
 std::vector<int> AskedCells(const MemoryLayout& layout);
-// The lines the program printed, as the screen shows them (the closing message is not among them).
+// The lines the program printed, as the screen shows them (the closing message and a fault's are not among them).
 std::vector<std::string> PrintedLines(const Trace& trace);
+// What a pupil writes, as the last line of what the program prints, for a run that stops with an error.
+inline constexpr std::string_view kErrorAnswer = "ошибка";
+// The lines asked for what the program prints: the printed lines, then kErrorAnswer when the run stops with an error.
+std::vector<std::string> AskedLines(const Trace& trace);
+// Whether a typed line says that the program stops with an error: its first word is "ошибка" in any case, with or
+// without a stop or a colon after it ("Ошибка!", "ошибка: индекс вне границ").
+bool SaysError(std::string_view answer);
 // Two printed lines match when they hold the same words: the pupil need not count spaces.
 bool SamePrintedLine(std::string_view expected, std::string_view answer);
 
@@ -68,6 +75,7 @@ struct CellCheck {
 struct LineCheck {
     Verdict verdict = Verdict::NotAnswered;
     std::string expected;
+    bool error = false;  // the line standing for the stop with an error, after the printed ones
 };
 
 struct CountCheck {
@@ -83,7 +91,8 @@ struct CheckResult {
     int RightCells() const;   // right values: cells and counts
     int JudgedCells() const;  // all but cells with no value
     int RightLines() const;
-    // "Верно 9 из 11", and the printed lines after it when there are any.
+    // "Верно 9 из 11" for values only, "Вывод: верно 2 строки из 2" for lines only, both parts named when both are
+    // asked: "Значения: верно 9 из 11; вывод: верно 2 строки из 2".
     std::string Summary() const;
 };
 

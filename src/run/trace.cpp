@@ -1,6 +1,8 @@
 // Recording a run compactly and rebuilding any of its frames.
 #include "trace.h"
 
+#include "trace_store.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -137,117 +139,261 @@ void StepRecord::Clear() {
     input.clear();
     nextLabel = 0;
     fault = false;
+    message.clear();
 }
 
 // --- trace ----------------------------------------------------------------------------------------
 
-const Trace::Row& Trace::RowAt(int k) const {
-    if (k < 1 || k > StepCount()) throw std::out_of_range("no such step in the run");
-    return rows_[static_cast<std::size_t>(k - 1)];
+void StepWrites::push_back(value_type write) {
+    if (size_ < kInline) {
+        inline_[size_++] = std::move(write);
+        return;
+    }
+    if (size_ == kInline) more_.assign(inline_.begin(), inline_.end());
+    more_.push_back(std::move(write));
+    ++size_;
 }
 
-int Trace::LineAt(int k) const { return RowAt(k).line; }
-FrameKind Trace::KindAt(int k) const { return RowAt(k).kind; }
+namespace {
 
-std::span<const StepRecord::Write> Trace::WritesAt(int k) const {
-    const Row& row = RowAt(k);
-    return std::span(writes_).subspan(WritesBegin(k), row.writesEnd - WritesBegin(k));
+using trace_store::DecodedStep;
+using trace_store::Decoder;
+using trace_store::Packed;
+using trace_store::Store;
+
+std::vector<CellValue> Unpacked(const std::vector<Packed>& values, const Store& store) {
+    std::vector<CellValue> cells;
+    cells.reserve(values.size());
+    for (const Packed& v : values) cells.push_back(trace_store::Unpack(v, store.pool));
+    return cells;
+}
+
+// The values after step k (not the end step), replayed from the full state before it; the decoder stops on k.
+std::vector<Packed> Replay(const Store& store, Decoder& decoder, int k) {
+    const int checkpoint = (k - 1) / store.checkpointEvery;
+    std::vector<Packed> values(static_cast<std::size_t>(store.cells), store.unassigned);
+    if (checkpoint > 0) {
+        const std::uint8_t* p = store.checkpoints[static_cast<std::size_t>(checkpoint - 1)];
+        for (Packed& v : values) v = trace_store::GetValue(p);
+    }
+    decoder.Replay(checkpoint * store.checkpointEvery + 1, k, values);
+    return values;
+}
+
+// What Stop shows after a frame: the closing message added (when the screen is kept), every cell reset.
+Frame Closed(const Frame& frame, WithScreen screen, const CellValue& reset) {
+    Frame stopped = StoppedAt(frame, reset);
+    if (screen == WithScreen::No) stopped.screen.clear();
+    return stopped;
+}
+
+}  // namespace
+
+Trace::Trace() = default;
+Trace::~Trace() = default;
+
+void Trace::CheckStep(int k) const {
+    if (k < 1 || k > StepCount()) throw std::out_of_range("no such step in the run");
+}
+
+int Trace::LineAt(int k) const {
+    CheckStep(k);
+    return store_->shapes[trace_store::StepAt(*store_, k).shape].line;
+}
+
+FrameKind Trace::KindAt(int k) const {
+    CheckStep(k);
+    return store_->shapes[trace_store::StepAt(*store_, k).shape].kind;
+}
+
+StepWrites Trace::WritesAt(int k) const {
+    CheckStep(k);
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    StepWrites writes;
+    for (const auto& w : step.Writes()) writes.push_back({w.cell, trace_store::Unpack(w.value, store_->pool)});
+    return writes;
 }
 
 std::vector<StepRecord::CellMark> Trace::MarksAt(int k) const {
-    const Row& row = RowAt(k);
+    CheckStep(k);
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    const auto& codes = store_->shapes[step.shape].marks;
     std::vector<StepRecord::CellMark> marks;
-    for (std::uint32_t i = MarksBegin(k); i < row.marksEnd; ++i)
-        marks.push_back({static_cast<int>(marks_[i] >> 2), static_cast<Mark>(static_cast<int>(marks_[i] & 3) - 1)});
+    marks.reserve(codes.size());
+    for (std::size_t m = 0; m < codes.size(); ++m) marks.push_back({step.MarkCells()[m], codes[m].mark});
     return marks;
 }
 
-std::string_view Trace::InputAt(int k) const {
-    const Row& row = RowAt(k);
-    return std::string_view(input_).substr(InputBegin(k), row.inputEnd - InputBegin(k));
-}
-
 std::string_view Trace::PrintedAt(int k) const {
-    const Row& row = RowAt(k);
-    return std::string_view(output_).substr(OutputBegin(k), row.outputEnd - OutputBegin(k));
+    CheckStep(k);
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    return store_->output.View(step.printedBegin, step.printedLength);
 }
 
-// Line, block, marks and label of step k; values and screen are carried from the frame before.
-void Trace::FillStep(Frame& frame, int k) const {
-    const Row& row = RowAt(k);
-    frame.step = k;
-    frame.kind = row.kind;
-    frame.line = row.line;
-    frame.block = blocks_[static_cast<std::size_t>(row.block)];
-    frame.nextLabel = row.nextLabel;
+std::string_view Trace::InputAt(int k) const {
+    CheckStep(k);
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    return store_->input.View(step.inputBegin, step.inputLength);
+}
+
+bool Trace::ConsumedInput() const { return store_->input.Size() > 0; }
+
+std::string_view Trace::Output() const { return store_->output.Whole(); }
+
+std::uint64_t Trace::OutputEnd(int k) const {
+    if (k == 0) return 0;
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    return step.printedBegin + step.printedLength;
+}
+
+// The step's own part of its frame: number, kind, line, block, label and marks.
+void Trace::ShowStep(Frame& frame, const trace_store::DecodedStep& step) const {
+    const trace_store::Shape& shape = store_->shapes[step.shape];
+    frame.step = step.step;
+    frame.kind = shape.kind;
+    frame.line = shape.line;
+    frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
+    frame.nextLabel = shape.nextLabel;
+    frame.faultMessage = shape.kind == FrameKind::Fault ? faultMessage_ : std::string();
     std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
-    for (const auto& m : MarksAt(k)) frame.marks[static_cast<std::size_t>(m.cell)] = m.mark;
+    for (std::size_t m = 0; m < shape.marks.size(); ++m)
+        frame.marks[static_cast<std::size_t>(step.MarkCells()[m])] = shape.marks[m].mark;
 }
 
-void Trace::Advance(Frame& frame) const {
+void Trace::Advance(Frame& frame, WithScreen screen) const {
     const int k = frame.step + 1;
-    if (RowAt(k).kind == FrameKind::Ended) {
-        frame = StoppedAt(frame, layout_.Unassigned());
+    CheckStep(k);
+    const DecodedStep& step = trace_store::StepAt(*store_, k);
+    const trace_store::Shape& shape = store_->shapes[step.shape];
+    if (shape.kind == FrameKind::Ended) {
+        frame = Closed(frame, screen, layout_.Unassigned());
         frame.step = k;
         return;
     }
-    for (const auto& w : WritesAt(k)) frame.values[static_cast<std::size_t>(w.cell)] = w.value;
-    AppendOutput(frame.screen, PrintedAt(k));
-    FillStep(frame, k);
+    for (const auto& w : step.Writes())
+        frame.values[static_cast<std::size_t>(w.cell)] = trace_store::Unpack(w.value, store_->pool);
+    if (screen == WithScreen::Yes)
+        AppendOutput(frame.screen, store_->output.View(step.printedBegin, step.printedLength));
+    ShowStep(frame, step);
 }
 
-Frame Trace::FrameAt(int k) const {
-    RowAt(k);  // throws for a step outside the run
-    if (rows_[static_cast<std::size_t>(k - 1)].kind == FrameKind::Ended) {
-        Frame f = StoppedAt(k > 1 ? FrameAt(k - 1) : initial_, layout_.Unassigned());
+Frame Trace::FrameAt(int k, WithScreen screen) const {
+    CheckStep(k);
+    if (KindAt(k) == FrameKind::Ended) {
+        Frame f = Closed(k > 1 ? FrameAt(k - 1, screen) : initial_, screen, layout_.Unassigned());
         f.step = k;
         return f;
     }
-    const int checkpoint = (k - 1) / kCheckpointEvery;  // full values after step checkpoint * kCheckpointEvery
+    Decoder decoder(*store_);
     Frame frame;
-    frame.values = checkpoint == 0 ? std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned())
-                                   : checkpoints_[static_cast<std::size_t>(checkpoint - 1)];
-    frame.marks.assign(frame.values.size(), Mark::Idle);
-    const int from = checkpoint * kCheckpointEvery;  // the step the values stand after
-    for (std::uint32_t i = WritesBegin(from + 1); i < RowAt(k).writesEnd; ++i)
-        frame.values[static_cast<std::size_t>(writes_[i].cell)] = writes_[i].value;
-    frame.screen = ScreenLines(std::string_view(output_).substr(0, RowAt(k).outputEnd));
-    FillStep(frame, k);
+    frame.values = Unpacked(Replay(*store_, decoder, k), *store_);
+    const DecodedStep& step = decoder.Seek(k);
+    frame.marks.resize(frame.values.size());
+    ShowStep(frame, step);
+    if (screen == WithScreen::Yes) {
+        const std::uint64_t end = step.printedBegin + step.printedLength;
+        frame.screen.reserve(static_cast<std::size_t>(store_->output.LinesUpTo(end)));
+        if (end > 0) store_->output.AppendLines(0, end, SIZE_MAX, frame.screen);
+    }
     return frame;
 }
 
-std::vector<CellValue> Trace::FinalValues() const {
-    if (rows_.empty()) return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned());
-    const int last = rows_.back().kind == FrameKind::Ended && StepCount() > 1 ? StepCount() - 1 : StepCount();
-    return FrameAt(last).values;
+std::vector<CellValue> Trace::ValuesAt(int k) const {
+    if (k == 0) return initial_.values;
+    CheckStep(k);
+    if (KindAt(k) == FrameKind::Ended)
+        return std::vector<CellValue>(static_cast<std::size_t>(layout_.CellCount()), layout_.Unassigned());
+    Decoder decoder(*store_);
+    return Unpacked(Replay(*store_, decoder, k), *store_);
 }
 
+CellValue Trace::ValueAt(int cell, int k) const {
+    if (cell < 0 || cell >= layout_.CellCount()) throw std::out_of_range("no such memory cell");
+    if (k == 0) return initial_.values[static_cast<std::size_t>(cell)];
+    CheckStep(k);
+    if (KindAt(k) == FrameKind::Ended) return layout_.Unassigned();
+    const int written = LastWriteBefore(cell, k);
+    if (written == 0) return initial_.values[static_cast<std::size_t>(cell)];
+    const DecodedStep& step = trace_store::StepAt(*store_, written);
+    Packed value;
+    for (const auto& w : step.Writes())  // a later write to the same cell wins
+        if (w.cell == cell) value = w.value;
+    return trace_store::Unpack(value, store_->pool);
+}
+
+std::vector<CellValue> Trace::FinalValues() const {
+    if (StepCount() == 0) return initial_.values;
+    const int last = KindAt(StepCount()) == FrameKind::Ended && StepCount() > 1 ? StepCount() - 1 : StepCount();
+    return ValuesAt(last);
+}
+
+// --- the screen a line at a time ------------------------------------------------------------------
+
+int Trace::ScreenLineCount(int k, bool closed) const {
+    if (k != 0) CheckStep(k);
+    const std::uint64_t end = OutputEnd(k);
+    const auto lines = static_cast<int>(store_->output.LinesUpTo(end));
+    if (!closed && (k == 0 || KindAt(k) != FrameKind::Ended)) return lines;
+    // The closing message takes over an empty last line.
+    return lines > 0 && store_->output.At(end - 1) == '\n' ? lines : lines + 1;
+}
+
+std::vector<std::string> Trace::ScreenLinesAt(int k, int first, int count, bool closed) const {
+    const int total = ScreenLineCount(k, closed);
+    const bool message = closed || (k != 0 && KindAt(k) == FrameKind::Ended);
+    // The window [first, first + count) cut to the lines there are.
+    const auto to = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(first) + count, total));
+    first = std::max(first, 0);
+    count = to - first;
+    std::vector<std::string> lines;
+    if (count <= 0) return lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    const int fromOutput = std::min(count, (message ? total - 1 : total) - first);
+    if (fromOutput > 0)
+        store_->output.AppendLines(store_->output.LineStart(static_cast<std::uint64_t>(first)), OutputEnd(k),
+                                   static_cast<std::size_t>(fromOutput), lines);
+    if (static_cast<int>(lines.size()) < count) lines.emplace_back(kClosingMessage);
+    return lines;
+}
+
+std::string Trace::ScreenLine(int k, int i, bool closed) const {
+    if (i < 0 || i >= ScreenLineCount(k, closed)) throw std::out_of_range("no such line on the screen");
+    return ScreenLinesAt(k, i, 1, closed).front();
+}
+
+std::vector<std::string> Trace::ScreenTail(int k, int count, bool closed) const {
+    const int total = ScreenLineCount(k, closed);
+    return ScreenLinesAt(k, std::max(0, total - count), count, closed);
+}
+
+int Trace::StepsOnLine(int line) const {
+    std::int64_t steps = 0;
+    for (const trace_store::Shape& shape : store_->shapes)
+        if (shape.line == line && shape.kind != FrameKind::Ended) steps += shape.steps;
+    return static_cast<int>(steps);
+}
+
+// --- histories ------------------------------------------------------------------------------------
+
 int Trace::LastWriteBefore(int cell, int k) const {
-    for (int s = std::min(k, StepCount()); s >= 1; --s) {
-        for (const auto& w : WritesAt(s))
-            if (w.cell == cell) return s;
-    }
-    return 0;
+    if (cell < 0 || cell >= layout_.CellCount() || k < 1) return 0;
+    return static_cast<int>(store_->Index().writes[static_cast<std::size_t>(cell)].LastAtOrBefore(
+        static_cast<std::uint32_t>(std::min(k, StepCount()))));
 }
 
 std::vector<int> Trace::ReadsBetween(int cell, int from, int to) const {
     std::vector<int> steps;
-    for (int s = std::max(from + 1, 1); s <= std::min(to, StepCount()); ++s) {
-        for (std::uint32_t i = MarksBegin(s); i < rows_[static_cast<std::size_t>(s - 1)].marksEnd; ++i) {
-            if (static_cast<int>(marks_[i] >> 2) == cell && (marks_[i] & 3) == 0) {
-                steps.push_back(s);
-                break;
-            }
-        }
-    }
+    if (cell < 0 || cell >= layout_.CellCount()) return steps;
+    const int lo = std::max(from, 0), hi = std::min(to, StepCount());
+    if (hi > lo)
+        store_->Index().reads[static_cast<std::size_t>(cell)].Between(static_cast<std::uint32_t>(lo),
+                                                              static_cast<std::uint32_t>(hi), steps);
     return steps;
 }
 
 std::size_t Trace::MemoryBytes() const {
-    std::size_t bytes = sizeof(Trace) + rows_.capacity() * sizeof(Row) + writes_.capacity() * sizeof(StepRecord::Write) +
-                        marks_.capacity() * sizeof(std::uint32_t) + output_.capacity() + input_.capacity();
-    for (const auto& c : checkpoints_) bytes += sizeof(c) + c.capacity() * sizeof(CellValue);
-    for (const auto& b : blocks_) bytes += sizeof(b) + b.capacity() * sizeof(int);
+    std::size_t bytes = sizeof(Trace) + store_->Bytes() + initial_.values.capacity() * sizeof(CellValue) +
+                        initial_.marks.capacity() + initial_.block.capacity() * sizeof(int) + faultMessage_.capacity();
     for (const auto& l : listing_) bytes += sizeof(l) + l.capacity();
     return bytes;
 }
@@ -263,58 +409,42 @@ TraceBuilder::TraceBuilder(std::vector<std::string> listing, MemoryLayout layout
     trace_.initial_.marks.assign(cells, Mark::Idle);
     std::sort(initialBlock.begin(), initialBlock.end());
     trace_.initial_.block = std::move(initialBlock);
-    trace_.current_.assign(cells, trace_.layout_.Unassigned());
+    trace_.store_ = std::make_unique<Store>(trace_.layout_.CellCount());
+    const CellValue unassigned = trace_.layout_.Unassigned();
+    trace_.store_->unassigned = trace_store::Pack(trace_store::TagOf(unassigned), unassigned, trace_.store_->pool);
+    encoder_ = std::make_unique<trace_store::Encoder>(*trace_.store_);
 }
 
-bool TraceBuilder::Ended() const { return !trace_.rows_.empty() && trace_.rows_.back().kind != FrameKind::Step; }
-
-std::int32_t TraceBuilder::BlockIndex(const std::vector<int>& block) {
-    auto& blocks = trace_.blocks_;
-    // Steps repeat a handful of blocks; the last one used is the likeliest.
-    for (std::size_t i = blocks.size(); i-- > 0;) {
-        if (blocks[i] == block) return static_cast<std::int32_t>(i);
-    }
-    blocks.push_back(block);
-    std::sort(blocks.back().begin(), blocks.back().end());
-    return static_cast<std::int32_t>(blocks.size() - 1);
-}
-
-void TraceBuilder::Push(std::int32_t line, std::int32_t block, std::int32_t nextLabel, FrameKind kind) {
-    if (Ended()) throw std::logic_error("the run has already ended");
-    if (trace_.output_.size() > UINT32_MAX || trace_.writes_.size() > UINT32_MAX || trace_.marks_.size() > UINT32_MAX ||
-        trace_.input_.size() > UINT32_MAX)
-        throw std::length_error("the run is too long to record");
-    trace_.rows_.push_back({line, block, nextLabel, static_cast<std::uint32_t>(trace_.output_.size()),
-                            static_cast<std::uint32_t>(trace_.writes_.size()),
-                            static_cast<std::uint32_t>(trace_.marks_.size()),
-                            static_cast<std::uint32_t>(trace_.input_.size()), kind});
-    if (trace_.StepCount() % Trace::kCheckpointEvery == 0) trace_.checkpoints_.push_back(trace_.current_);
-}
+TraceBuilder::~TraceBuilder() = default;
 
 void TraceBuilder::Add(const StepRecord& step) {
+    if (ended_) throw std::logic_error("the run has already ended");
     const int cells = trace_.layout_.CellCount();
-    for (const auto& w : step.writes) {
-        if (w.cell < 0 || w.cell >= cells) throw std::out_of_range("write to no memory cell");
-        trace_.writes_.push_back(w);
-        trace_.current_[static_cast<std::size_t>(w.cell)] = w.value;
-    }
-    for (const auto& m : step.marks) {
-        if (m.cell < 0 || m.cell >= cells) throw std::out_of_range("mark on no memory cell");
-        if (m.mark == Mark::Idle) continue;
-        trace_.marks_.push_back(static_cast<std::uint32_t>(m.cell) << 2 | static_cast<std::uint32_t>(static_cast<int>(m.mark) + 1));
-    }
-    trace_.output_ += step.printed;
-    trace_.input_ += step.input;
-    Push(step.line, BlockIndex(step.block), step.nextLabel, step.fault ? FrameKind::Fault : FrameKind::Step);
+    const auto outside = [cells](int cell) { return static_cast<unsigned>(cell) >= static_cast<unsigned>(cells); };
+    for (const auto& w : step.writes)
+        if (outside(w.cell)) throw std::out_of_range("write to no memory cell");
+    for (const auto& m : step.marks)
+        if (outside(m.cell)) throw std::out_of_range("mark on no memory cell");
+    const Store& store = *trace_.store_;
+    if (store.output.Size() + step.printed.size() > UINT32_MAX || store.input.Size() + step.input.size() > UINT32_MAX ||
+        trace_.steps_ == INT32_MAX)
+        throw std::length_error("the run is too long to record");
+    encoder_->Add(step, step.fault ? FrameKind::Fault : FrameKind::Step);
+    if (step.fault) trace_.faultMessage_ = step.message;
+    trace_.steps_ = store.steps;
+    ended_ = step.fault;
 }
 
 void TraceBuilder::EndRun() {
-    if (Ended()) return;
-    Push(0, BlockIndex({}), 0, FrameKind::Ended);
+    if (ended_) return;
+    StepRecord end;
+    encoder_->Add(end, FrameKind::Ended);
+    trace_.steps_ = trace_.store_->steps;
+    ended_ = true;
 }
 
 std::shared_ptr<const Trace> TraceBuilder::Finish() {
-    trace_.current_.clear();
-    trace_.current_.shrink_to_fit();
+    encoder_->Flush();
+    encoder_.reset();
     return std::shared_ptr<const Trace>(std::move(building_));
 }

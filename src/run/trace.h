@@ -1,10 +1,10 @@
 // A run as data: what each step shows (line, block, cell values and marks, output), stored compactly.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,7 +114,7 @@ private:
 enum class FrameKind : std::uint8_t {
     Step,   // a step in the middle of the run
     Ended,  // the run is over: the closing message is on the screen, the cells are reset
-    Fault,  // the step failed: its line is shown as faulty, the message is the last output; the run is over
+    Fault,  // the step failed: its line is shown as faulty, with the fault's message apart from the output; the run is over
 };
 
 // Everything the display shows after one step, by meaning.
@@ -127,6 +127,7 @@ struct Frame {
     std::vector<Mark> marks;
     std::vector<std::string> screen;  // the screen's lines
     std::int32_t nextLabel = 0;       // the step source's label of the step that follows
+    std::string faultMessage;         // why the step failed (Fault frames only); not part of the screen's output
     bool InBlock(int line) const;
     bool IsRunOver() const { return kind != FrameKind::Step; }
     friend bool operator==(const Frame&, const Frame&) = default;
@@ -160,95 +161,133 @@ struct StepRecord {
     std::string printed;           // output text the step appended
     std::string input;             // input text the step consumed (read, readln, input())
     std::int32_t nextLabel = 0;
-    bool fault = false;            // the step failed; printed holds the message; the run ends here
+    bool fault = false;            // the step failed; the run ends here
+    std::string message;           // why it failed; printed keeps only what the step printed before
     void Clear();
 };
 
-// One whole run, recorded once. Frames are rebuilt on demand from per-step changes and periodic full states.
+// A step's writes, in order; the first few are held without a heap allocation.
+class StepWrites {
+public:
+    using value_type = StepRecord::Write;
+    const value_type* begin() const { return size_ <= kInline ? inline_.data() : more_.data(); }
+    const value_type* end() const { return begin() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const value_type& operator[](std::size_t i) const { return begin()[i]; }
+    const value_type& front() const { return begin()[0]; }
+    const value_type& back() const { return begin()[size_ - 1]; }
+    void push_back(value_type write);
+
+private:
+    static constexpr std::size_t kInline = 2;
+    std::array<value_type, kInline> inline_{};
+    std::vector<value_type> more_;  // all of them, once there are more than kInline
+    std::size_t size_ = 0;
+};
+
+// Whether a frame carries its screen lines; a view that asks for the lines it shows needs none.
+enum class WithScreen : bool { No, Yes };
+
+namespace trace_store {
+struct DecodedStep;
+struct Store;
+class Encoder;
+}  // namespace trace_store
+
+// One whole run, recorded once and kept in a few bytes per step: frames are rebuilt on demand from the steps'
+// changes and a full state every few thousand steps; each cell's writes and reads, and the output's line starts,
+// are indexed, so no question below reads the whole run. Questions about the same or the next step as the last
+// one asked on a thread are the cheapest.
 class Trace {
 public:
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
     const std::vector<std::string>& Listing() const { return listing_; }
     const MemoryLayout& Layout() const { return layout_; }
     // The display before any run: no line shown, every cell unknown, the given block.
     const Frame& Initial() const { return initial_; }
     // N: the frames of a whole run, the last one ending it.
-    int StepCount() const { return static_cast<int>(rows_.size()); }
+    int StepCount() const { return steps_; }
 
-    // Frame k (1..N): what Start and k-1 Next show.
-    Frame FrameAt(int k) const;
+    // Frame k (1..N): what Start and k-1 Next show. It replays at most a few thousand steps from the full state
+    // before it; without the screen it costs no more than the values.
+    Frame FrameAt(int k, WithScreen screen = WithScreen::Yes) const;
     // Turns frame k into frame k+1, touching only what changed (k+1 <= N).
-    void Advance(Frame& frame) const;
+    void Advance(Frame& frame, WithScreen screen = WithScreen::Yes) const;
+    // The values frame k (0..N) shows; one cell's value.
+    std::vector<CellValue> ValuesAt(int k) const;
+    CellValue ValueAt(int cell, int k) const;
 
     // Cheap questions about step k (1..N), without building a frame.
     int LineAt(int k) const;
     FrameKind KindAt(int k) const;
-    std::span<const StepRecord::Write> WritesAt(int k) const;
+    StepWrites WritesAt(int k) const;
     std::vector<StepRecord::CellMark> MarksAt(int k) const;
     std::string_view PrintedAt(int k) const;
-    // The input text step k consumed.
+    // The input text step k consumed; whether any step consumed some.
     std::string_view InputAt(int k) const;
-    // The program's whole output text (the closing message is not part of it).
-    std::string_view Output() const { return output_; }
+    bool ConsumedInput() const;
+    // The program's whole output text (the closing message and a fault's message are not part of it). A long output
+    // is copied into one piece on the first call: views should ask for the screen's lines below instead.
+    std::string_view Output() const;
+    // Why the run's last step failed; empty when the run did not fail.
+    const std::string& FaultMessage() const { return faultMessage_; }
     // The values once the run's last real step is done.
     std::vector<CellValue> FinalValues() const;
 
-    // The last step <= k that wrote cell, 0 when none did.
+    // The screen of frame k (0..N) a line at a time, as FrameAt(k).screen holds it; closed: as Stop shows it, with
+    // the closing message below (the run's end step is always closed). Each costs O(log N + the lines' length).
+    int ScreenLineCount(int k, bool closed = false) const;
+    std::string ScreenLine(int k, int i, bool closed = false) const;
+    // The lines of that screen in [first, first + count).
+    std::vector<std::string> ScreenLinesAt(int k, int first, int count, bool closed = false) const;
+    // Its last count lines (all of them when there are fewer).
+    std::vector<std::string> ScreenTail(int k, int count, bool closed = false) const;
+
+    // How many steps show a listing line (the run's end shows none).
+    int StepsOnLine(int line) const;
+
+    // The last step <= k that wrote cell, 0 when none did. O(log N).
     int LastWriteBefore(int cell, int k) const;
-    // Steps in (from, to] that read cell, ascending.
+    // Steps in (from, to] that read cell, ascending. O(log N + the steps found).
     std::vector<int> ReadsBetween(int cell, int from, int to) const;
 
     std::size_t MemoryBytes() const;
 
 private:
     friend class TraceBuilder;
-    struct Row {
-        std::int32_t line;
-        std::int32_t block;       // index into blocks_
-        std::int32_t nextLabel;
-        std::uint32_t outputEnd;  // output_ up to here is on the screen after the step
-        std::uint32_t writesEnd;  // writes_ up to here belong to steps up to this one
-        std::uint32_t marksEnd;
-        std::uint32_t inputEnd;
-        FrameKind kind;
-    };
-    static constexpr int kCheckpointEvery = 256;
-
-    std::uint32_t WritesBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].writesEnd; }
-    std::uint32_t MarksBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].marksEnd; }
-    std::uint32_t OutputBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].outputEnd; }
-    std::uint32_t InputBegin(int k) const { return k <= 1 ? 0 : rows_[static_cast<std::size_t>(k - 2)].inputEnd; }
-    const Row& RowAt(int k) const;
-    void FillStep(Frame& frame, int k) const;
+    Trace();  // only a builder makes one
+    void CheckStep(int k) const;
+    std::uint64_t OutputEnd(int k) const;
+    void ShowStep(Frame& frame, const trace_store::DecodedStep& step) const;
 
     std::vector<std::string> listing_;
     MemoryLayout layout_;
     Frame initial_;
-    std::vector<Row> rows_;
-    std::vector<std::vector<int>> blocks_;
-    std::vector<StepRecord::Write> writes_;
-    std::vector<std::uint32_t> marks_;  // cell << 2 | (mark + 1)
-    std::string output_;
-    std::string input_;
-    // Values after steps kCheckpointEvery, 2*kCheckpointEvery, ...
-    std::vector<std::vector<CellValue>> checkpoints_;
-    std::vector<CellValue> current_;  // while recording: the values after the last step
+    int steps_ = 0;
+    std::unique_ptr<trace_store::Store> store_;
+    std::string faultMessage_;
 };
 
 // Records a run step by step; Finish hands the trace over.
 class TraceBuilder {
 public:
     TraceBuilder(std::vector<std::string> listing, MemoryLayout layout, std::vector<int> initialBlock = {});
+    ~TraceBuilder();
     // Adds one step. A faulty step ends the run: nothing may follow it.
     void Add(const StepRecord& step);
     // Adds the run's last frame, the end as Stop shows it (unless a fault already ended it).
     void EndRun();
     int StepCount() const { return trace_.StepCount(); }
-    bool Ended() const;
+    bool Ended() const { return ended_; }
     std::shared_ptr<const Trace> Finish();
 
 private:
-    std::int32_t BlockIndex(const std::vector<int>& block);
-    void Push(std::int32_t line, std::int32_t block, std::int32_t nextLabel, FrameKind kind);
     std::unique_ptr<Trace> building_;
     Trace& trace_;
+    std::unique_ptr<trace_store::Encoder> encoder_;
+    bool ended_ = false;
 };

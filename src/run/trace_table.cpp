@@ -21,9 +21,16 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     if (!trace_) throw std::invalid_argument("no trace");
     headers_ = {"Шаг", "Строка", "Оператор"};
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
-    for (int k = 1; k <= trace_->StepCount() && !input_; ++k) input_ = !trace_->InputAt(k).empty();
+    input_ = trace_->ConsumedInput();
     if (input_) headers_.emplace_back("Ввод");
+    outputColumn_ = static_cast<int>(headers_.size());
     headers_.emplace_back("Вывод");
+    if (FaultRow() >= 0) headers_.emplace_back("Ошибка");
+}
+
+int TraceTable::FaultRow() const {
+    const int n = trace_->StepCount();
+    return n > 0 && trace_->KindAt(n) == FrameKind::Fault ? n - 1 : -1;
 }
 
 TraceColumn TraceTable::KindOf(int column) const {
@@ -31,8 +38,9 @@ TraceColumn TraceTable::KindOf(int column) const {
     if (column == 0) return TraceColumn::Step;
     if (column == 1) return TraceColumn::Line;
     if (column == 2) return TraceColumn::Statement;
-    if (column == ColumnCount() - 1) return TraceColumn::Output;
-    return input_ && column == ColumnCount() - 2 ? TraceColumn::Input : TraceColumn::Cell;
+    if (column == outputColumn_) return TraceColumn::Output;
+    if (column > outputColumn_) return TraceColumn::Fault;
+    return input_ && column == outputColumn_ - 1 ? TraceColumn::Input : TraceColumn::Cell;
 }
 
 int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
@@ -58,7 +66,7 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     } else if (before != blocks_.end()) {
         values = before->values.back();
     } else {
-        values = trace_->FrameAt(first).values;  // after step `first`, i.e. row first - 1
+        values = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
     Block block{first, {}};
     const int last = std::min(first + kRowsPerBlock, RowCount());
@@ -106,6 +114,7 @@ std::string TraceTable::Text(int row, int column) const {
     case TraceColumn::Cell: return trace_->Layout().Text(Values(row)[static_cast<std::size_t>(CellOf(column))]);
     case TraceColumn::Input: return std::string(trace_->InputAt(row + 1));
     case TraceColumn::Output: return Output(row);
+    case TraceColumn::Fault: return row == FaultRow() ? trace_->FaultMessage() : std::string();
     }
     return {};
 }
@@ -114,7 +123,7 @@ std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
     const TraceColumn kind = KindOf(column);
     if (kind == TraceColumn::Input) return ShownInput(text);
-    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
+    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) != FrameKind::Ended) return VisibleOutput(text);
     return text;
 }
 

@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{"--trace", "-", "p.pas"}, Mode::Trace, "p.pas", "", {}},
                     Case{{"--trace", "t.csv", "any-name"}, Mode::Trace, "any-name", "t.csv", {}},
                     Case{{"--trace", "--", "-o.csv", "-p.pas"}, Mode::Trace, "-p.pas", "-o.csv", {}},
-                    Case{{"--help"}, Mode::Help, "", "", {}}, Case{{"-h"}, Mode::Help, "", "", {}}));
+                    Case{{"--help"}, Mode::Help, "", "", {}}, Case{{"-h"}, Mode::Help, "", "", {}},
+                    Case{{"--translate", "cpp", "p.pas"}, Mode::Translate, "p.pas", "", {}},
+                    Case{{"--translate", "kumir", "--", "-p.kum"}, Mode::Translate, "-p.kum", "", {}}));
 
 struct Mistake {
     std::vector<std::string> args;
@@ -67,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Mistake{{"-dash.pas"}, "поставьте перед ним «--»: array-demo -- -dash.pas"},
                     Mistake{{"--run", "-dash.pas"}, "array-demo -- -dash.pas"},
                     Mistake{{"--run"}, "после --run нужно имя файла программы"},
+                    Mistake{{"--translate", "java", "p.pas"}, "неизвестный язык «java»"},
+                    Mistake{{"--translate", "basic"}, "после --translate basic нужно имя файла программы"},
+                    Mistake{{"--translate", "cpp", "p.pas", "--run"}, "нельзя сочетать"},
                     Mistake{{"--run", "a.pas", "b.pas"}, "лишний аргумент «b.pas»"},
                     Mistake{{"--run", "-platform", "offscreen", "a.pas"}, "неизвестный параметр «-platform»"},
                     Mistake{{"--run", "a.pas", "--trace"}, "нельзя сочетать"},

@@ -214,7 +214,7 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         QVERIFY(!editor.Apply());
         QCOMPARE(editor.MarkedLines(), QList<int>{3});
-        QVERIFY2(editor.Message().text().startsWith("строка 3"), qPrintable(editor.Message().text()));
+        QVERIFY2(editor.Message().text().contains("строке 3"), qPrintable(editor.Message().text()));
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
         SaveShot(*w.window, "editor-python-error");
         text.setPlainText("s = 0\nfor i in range(3):\n    s += i\nprint(s)");

@@ -109,8 +109,8 @@ private slots:
             for (std::int32_t c = grid.low2; c <= grid.high2; ++c) {
                 const QRect cell = Box(*form.CellControl(layout.CellOf("A", r, c)));
                 const QRect first = Box(*form.CellControl(layout.CellOf("A", grid.low, grid.low2)));
-                QCOMPARE(cell.top(), first.top() + (r - grid.low) * (cell.height() + 3));
-                QCOMPARE(cell.left(), first.left() + (c - grid.low2) * (cell.width() + 3));
+                QCOMPARE(cell.top(), first.top() + (r - grid.low) * (cell.height() + kCellGap));
+                QCOMPARE(cell.left(), first.left() + (c - grid.low2) * (cell.width() + kCellGap));
             }
         }
         // Each index label names the row to its right or the column below it.

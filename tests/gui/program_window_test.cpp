@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -162,7 +163,7 @@ private slots:
         const QString title = w.window->windowTitle();
         QVERIFY(!w.commands->Open(path));
         QCOMPARE(w.errors.size(), 1);
-        QVERIFY2(w.errors.front().contains(says), qPrintable(w.errors.front()));
+        QVERIFY2(w.errors.front().contains(says, Qt::CaseInsensitive), qPrintable(w.errors.front()));
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
         QCOMPARE(w.window->windowTitle(), title);
         PlayTo(*w.form, kRunSteps - 1);
@@ -252,7 +253,7 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         if (!built.Ok()) {
             QVERIFY(!w.commands->Open(path));
-            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError())));
+            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError()), Qt::CaseInsensitive));
             QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
             return;
         }
@@ -277,10 +278,10 @@ private slots:
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
         if (built.end != tree::RunEnd::Finished) {
             QCOMPARE(form.Shown().kind, FrameKind::Fault);
-            QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), TColor(0x000000FF));
-            // The output so far, then the message on a line of its own.
-            const std::vector<std::string> message = ScreenLines(trace.PrintedAt(trace.StepCount()));
-            QCOMPARE(form.mOut->Lines.All().back(), message.back());
+            QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), FaultLineColor);
+            // The output so far, then the message on a line of its own, marked as the error.
+            QCOMPARE(form.mOut->Lines.All().back(), std::string(kErrorPrefix) + trace.FaultMessage());
+            QCOMPARE(form.mOut->ErrorLine(), form.mOut->Lines.Count() - 1);
             QVERIFY(form.mOut->Lines.Text().starts_with(built.output.substr(0, built.output.rfind('\n') + 1)));
             return;
         }
@@ -327,7 +328,8 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         QVERIFY(!editor.Apply());
         QCOMPARE(editor.MarkedLines(), QList<int>{3});
-        QVERIFY2(editor.Message().text().startsWith("строка 3"), qPrintable(editor.Message().text()));
+        QVERIFY2(editor.Message().text().contains("строке 3"), qPrintable(editor.Message().text()));
+        QVERIFY(editor.ErrorList().item(0)->text().startsWith("Строка 3"));
         QCOMPARE(editor.Editor().toPlainText(), broken);
         QVERIFY(editor.Editor().isVisible());
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
@@ -523,7 +525,8 @@ private slots:
         QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("A", -5))).name, QString("A[-5] = -35"));
     }
 
-    // A failing step: its line turns red, the screen keeps the output and adds the message, the run is over.
+    // A failing step: its line is marked as failed, the screen keeps the output and adds the message as an error,
+    // the run is over.
     void runtimeErrorStopsAtTheFaultingStep() {
         const std::string source =
             "program f;\nvar\n  i: integer;\n  A: array[1..5] of integer;\nbegin\n"
@@ -538,10 +541,11 @@ private slots:
         QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
         QCOMPARE(w.form->Shown().kind, FrameKind::Fault);
         QCOMPARE(w.form->Shown().line, 9);
-        QCOMPARE(w.form->CodeLines()[8]->Color(), TColor(0x000000FF));
+        QCOMPARE(w.form->CodeLines()[8]->Color(), FaultLineColor);
+        QCOMPARE(w.form->CodeLines()[8]->Font().Color, FaultTextColor);
         const QStringList screen = ScreenText(*w.form).split('\n');
-        QCOMPARE(screen.front(), QString("123456"));
-        QVERIFY(screen.back().contains(QString::fromStdString(std::string(w.form->GetPlayer().GetTrace().PrintedAt(n))).trimmed()));
+        QCOMPARE(screen, QStringList({"123456", "Ошибка: " + QString::fromStdString(w.form->GetPlayer().GetTrace().FaultMessage())}));
+        QCOMPARE(w.form->mOut->ErrorLine(), 1);
         QVERIFY(w.form->bbStart->Enabled());
         QVERIFY(!w.form->bbNext->Enabled());
     }

@@ -153,7 +153,8 @@ std::shared_ptr<const Trace> OtherRun() {
     step.Clear();
     step.line = 4;
     step.marks = {{0, Mark::Read}};
-    step.printed = "\nIndex out of range";
+    step.printed = "!";
+    step.message = "Index out of range";
     step.fault = true;
     builder.Add(step);
     return builder.Finish();
@@ -164,11 +165,11 @@ TEST(TraceCsv, ColumnsFollowTheProgramsVariables) {
     WriteTraceCsv(*OtherRun(), out);
     const auto records = ParseCsv(out.str().substr(3));
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], (Record{"Шаг", "Строка", "Оператор", "n", "B[-2]", "B[-1]", "B[0]", "B[1]", "k", "Вывод"}));
-    EXPECT_EQ(records[1], (Record{"1", "2", "n := 5;", "5", "?!", "?!", "?!", "?!", "?!", ""}));
-    EXPECT_EQ(records[2], (Record{"2", "3", "write('a;\"b\"');", "5", "?!", "?!", "?!", "?!", "?!", "a;\"b\""}));
-    // A faulty step ends the run: its row carries the message it printed, the values stay.
-    EXPECT_EQ(records[3], (Record{"3", "4", "B[n] := 1;", "5", "?!", "?!", "?!", "?!", "?!", "\nIndex out of range"}));
+    EXPECT_EQ(records[0], (Record{"Шаг", "Строка", "Оператор", "n", "B[-2]", "B[-1]", "B[0]", "B[1]", "k", "Вывод", "Ошибка"}));
+    EXPECT_EQ(records[1], (Record{"1", "2", "n := 5;", "5", "?!", "?!", "?!", "?!", "?!", "", ""}));
+    EXPECT_EQ(records[2], (Record{"2", "3", "write('a;\"b\"');", "5", "?!", "?!", "?!", "?!", "?!", "a;\"b\"", ""}));
+    // A faulty step ends the run: its row carries what it printed, and the message in a column of its own.
+    EXPECT_EQ(records[3], (Record{"3", "4", "B[n] := 1;", "5", "?!", "?!", "?!", "?!", "?!", "!", "Index out of range"}));
 }
 
 // Counts occurrences of needle in text.

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "demo_form.h"
+#include "eliding_label.h"
 #include "guess_mode.h"
 
 #include <QObject>
 #include <QPointer>
 
 class NumberEntry;
+class TControl;
 class QCheckBox;
 class QLabel;
 class QWidget;
@@ -22,12 +24,15 @@ public:
     QCheckBox& Toggle() const { return *toggle_; }
     // The entry; it lives on the memory panel, over the cell asked about, and goes with the program's views.
     NumberEntry& Entry();
-    QLabel& Status() const { return *status_; }
+    ElidingLabel& Status() const { return *status_; }
+    // The tick or cross at the corner of the cell the shown step wrote after a guess; null until the first one.
+    QWidget* Mark() const;
 
 private:
     void ProgramChanged(DemonstrationForm& form) override;
     void Show();
-    void PlaceOver(QWidget& cell, const TControl& control);
+    void PlaceOver(const TControl& control, QWidget& cell);
+    void ShowMark();
     void Enter();
     void SetStatus(const QString& text);
 
@@ -35,7 +40,8 @@ private:
     GuessMode mode_;
     QCheckBox* toggle_;
     QPointer<NumberEntry> entry_;
-    QLabel* status_;
+    QPointer<QWidget> mark_;
+    ElidingLabel* status_;
 };
 
 // Adds the mode to the form's window; the demonstration tab's views must exist.

@@ -3,6 +3,7 @@
 
 #include "practice_set.h"
 #include "program_memory.h"
+#include "zoomed_widgets.h"
 
 #include <QDialogButtonBox>
 #include <QButtonGroup>
@@ -22,7 +23,7 @@ PracticeDialog::PracticeDialog(QWidget* parent)
     : QDialog(parent), tree_(new QTreeWidget(this)), pascal_(new QRadioButton(QStringLiteral("Паскаль"), this)),
       python_(new QRadioButton(QStringLiteral("Python"), this)) {
     setWindowTitle(QStringLiteral("Задачи"));
-    resize(860, 560);
+    resize(ZoomedFor(*this, 860), ZoomedFor(*this, 560));  // the window's zoom: its type is zoomed too
     tree_->setHeaderLabels({QStringLiteral("Задача"), QStringLiteral("Вопрос")});
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     QTreeWidgetItem* group = nullptr;

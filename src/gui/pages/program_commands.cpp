@@ -3,6 +3,8 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "faces.h"
+#include "file_dialogs.h"
 #include "fragment_dialog.h"
 #include "fragment_program.h"
 #include "practice_dialog.h"
@@ -10,12 +12,13 @@
 #include "program_editor.h"
 #include "program_memory.h"
 #include "program_source.h"
+#include "stored_layout.h"
 #include "variants.h"
+#include "zoomed_widgets.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -71,19 +74,22 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     form_.RebuildWithInput = [this](const std::string& input) { PlayWithInput(input); };
 }
 
-// Small flat buttons at the right end of the task bar, clear of the centred task text.
+// Small flat buttons in the task bar's place for them, right to left, sized in component pixels so they grow with
+// the window's zoom.
 QToolButton* ProgramCommands::AddTool(const QString& text, const QString& tip) {
+    constexpr int kPadding = 16;  // the style's frame and margins around the caption
+    constexpr int kGap = 2;
     ControlView* bar = ViewOf(*form_.TaskPanel);
     auto* tool = new QToolButton(&bar->Widget());
     tool->setText(text);
     tool->setToolTip(tip);
     tool->setAutoRaise(true);
     tool->setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard; the commands have their keys
-    tool->adjustSize();  // in the unzoomed font: the place is in component pixels
-    const TRect& place = form_.TaskPanel->Bounds();
-    const int width = tool->width();
-    nextToolRight_ += width + 2;
-    PlaceOnForm(*tool, {place.Width - 2 - nextToolRight_, 2, width, place.Height - 4}, tool->font());
+    const TRect place = TaskBarPlacesOf(*form_.TaskPanel).commands;
+    const int width = QFontMetrics(ToQFont(form_.TaskPanel->Font())).horizontalAdvance(text) + kPadding;
+    nextToolRight_ += width;
+    SetStoredPlace(*tool, form_.TaskPanel, {place.Left + place.Width - nextToolRight_, place.Top + 1, width, place.Height - 2});
+    nextToolRight_ += kGap;
     tool->show();
     return tool;
 }
@@ -99,7 +105,6 @@ bool ProgramCommands::Open(const QString& path) {
 
 ProgramCommands::~ProgramCommands() { form_.RebuildWithInput = nullptr; }
 
-// The input typed for this program before, if any, replaces the one it comes with.
 bool ProgramCommands::OpenFragment(const QString& path, const std::vector<std::string>& declarations,
                                    const std::string& taskText) {
     const SourceFile file = ReadProgramFile(path.toStdString());
@@ -115,6 +120,7 @@ bool ProgramCommands::OpenFragment(const QString& path, const std::vector<std::s
     return wrapped && Load(*wrapped);
 }
 
+// The input typed for this program before, if any, replaces the one it comes with.
 bool ProgramCommands::Load(const ProgramDescription& given) {
     ProgramDescription program = given;
     if (auto remembered = RememberedInput(program.source)) program.input = std::move(*remembered);
@@ -126,7 +132,9 @@ bool ProgramCommands::Load(const ProgramDescription& given) {
     const FragmentBuild build = BuildDescribed(program);
     const BuiltProgram& built = build.built;
     if (!built.Ok()) {
-        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(QString::fromStdString(built.FirstError())));
+        QString first = QString::fromStdString(built.FirstError());
+        if (!first.isEmpty()) first[0] = first[0].toUpper();
+        ShowError(QStringLiteral("В программе ошибка, она не открыта.\n%1").arg(first));
         return false;
     }
     program.readsInput = built.readsInput;
@@ -155,8 +163,8 @@ bool ProgramCommands::OpenText(const QString& text) {
 }
 
 void ProgramCommands::OpenWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(&window_, QStringLiteral("Открыть программу"), QString(),
-                                                      QStringLiteral("Программы (*.pas *.pp *.py);;Все файлы (*)"));
+    const QString path = AskOpenPath(&window_, QStringLiteral("Открыть программу"),
+                                     QStringLiteral("Программы (*.pas *.pp *.py *.kum);;Все файлы (*)"));
     if (!path.isEmpty()) Open(path);
 }
 

@@ -1,10 +1,11 @@
 // The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
 #include "program_editor.h"
 
-#include "align.h"
 #include "control_views.h"
 #include "demo_form.h"
+#include "file_dialogs.h"
 #include "view_factory.h"
+#include "zoomed_widgets.h"
 #include "build.h"
 #include "fragment.h"
 #include "indent_keys.h"
@@ -12,10 +13,10 @@
 #include "program_source.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +24,13 @@
 
 namespace {
 constexpr int kBarHeight = 34;
+constexpr int kErrorListHeight = 92;  // four lines of the list's type
+
+QFont Scaled(QFont font, int pixels) {
+    font.setPixelSize(pixels);
+    return font;
+}
+
 }  // namespace
 
 // --- ProgramEditor ----------------------------------------------------------------------------------
@@ -39,9 +47,9 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
     };
     AskSavePath = [this] {
         const bool python = Language() == tree::Language::Python;
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), SuggestedFileName(),
-                                            python ? QStringLiteral("Программы на Python (*.py)")
-                                                   : QStringLiteral("Программы на Паскале (*.pas)"));
+        return ::AskSavePath(&window_, QStringLiteral("Сохранить программу"), SuggestedFileName(),
+                             python ? QStringLiteral("Программы на Python (*.py)")
+                                    : QStringLiteral("Программы на Паскале (*.pas)"));
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
@@ -62,13 +70,12 @@ void ProgramEditor::EnsureBuilt() {
 void ProgramEditor::Build() {
     ControlView* memo = ViewOf(*form_.Memo1);
     QWidget* client = memo->Widget().parentWidget();
-    client_ = client;
-    client->installEventFilter(this);
-    TControl& sheet = *form_.Memo1->Parent();
-    ::ArrangeChildren(sheet, client->width(), client->height());
+    // Across the top of the tab, the editor where the listing is; in component pixels, so both follow the zoom.
+    const TControl* sheet = form_.Memo1->Parent();
+    const TRect page{0, 0, sheet->Bounds().Width, sheet->Bounds().Height};
 
     bar_ = new QWidget(client);
-    bar_->setGeometry(0, 0, client->width(), kBarHeight);
+    SetStoredPlace(*bar_, sheet, {0, 0, page.Width, kBarHeight});
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(4, 3, 4, 3);
     edit_ = new QPushButton(QStringLiteral("Изменить"), bar_);
@@ -85,26 +92,63 @@ void ProgramEditor::Build() {
     connect(save, &QPushButton::clicked, this, &ProgramEditor::SaveAs);
     bar_->show();
 
-    editor_ = new QPlainTextEdit(client);
-    FollowClient();
+    editor_ = new CodeEditor(client);
+    editor_->setObjectName(QStringLiteral("programEditor"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(20);
-    editor_->setFont(mono);
+    SetStoredFont(*editor_, mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(' ') * 8);
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(' ') * 8);
     highlighter_ = new ProgramHighlighter(editor_->document(), form_.Program().language);
     new IndentKeys(*editor_, [this] { return highlighter_->Language(); });
+
+    errors_ = new QListWidget(client);
+    errors_->setObjectName(QStringLiteral("editorErrors"));
+    errors_->setAccessibleName(QStringLiteral("Ошибки в программе"));
+    SetStoredFont(*errors_, Scaled(client->font(), 14));
+    SetStoredPlace(*errors_, sheet, {0, page.Height - kErrorListHeight, page.Width, kErrorListHeight});
+    const auto goToError = [this](QListWidgetItem* item) {
+        const int index = errors_->row(item);
+        const auto& all = editor_->Errors();
+        if (index < 0 || index >= static_cast<int>(all.size())) return;
+        editor_->GoTo(all[static_cast<std::size_t>(index)].pos.line, all[static_cast<std::size_t>(index)].pos.column);
+        editor_->setFocus();
+    };
+    connect(errors_, &QListWidget::itemClicked, this, goToError);
+    connect(errors_, &QListWidget::itemActivated, this, goToError);
+    ShowErrors({});
     ShowEditing(false);
 }
 
-// The bar across the top of the tab, the editor where the listing is.
-void ProgramEditor::FollowClient() {
-    bar_->setGeometry(0, 0, client_->width(), kBarHeight);
-    editor_->setGeometry(0, kBarHeight, client_->width(), std::max(0, client_->height() - kBarHeight));
+// The list under the text only while there are errors; the editor takes its room otherwise.
+void ProgramEditor::ShowErrors(std::vector<tree::Diagnostic> errors) {
+    const TControl* sheet = form_.Memo1->Parent();
+    const TRect page{0, 0, sheet->Bounds().Width, sheet->Bounds().Height};
+    errors_->clear();
+    for (const tree::Diagnostic& d : errors) {
+        QString text = QString::fromStdString(d.Text());
+        text[0] = text[0].toUpper();
+        errors_->addItem(text);
+    }
+    const bool any = !errors.empty();
+    const int listHeight = any ? kErrorListHeight : 0;
+    SetStoredPlace(*editor_, sheet, {0, kBarHeight, page.Width, page.Height - kBarHeight - listHeight});
+    errors_->setVisible(any && editor_->isVisible());
+    if (errors.empty()) {
+        message_->clear();
+    } else if (errors.size() == 1) {
+        message_->setText(QStringLiteral("Ошибка в строке %1: она отмечена в тексте и описана под ним").arg(errors.front().pos.line));
+    } else {
+        message_->setText(QStringLiteral("Ошибок: %1, первая — в строке %2; все они перечислены под текстом")
+                              .arg(errors.size())
+                              .arg(errors.front().pos.line));
+    }
+    editor_->SetErrors(std::move(errors));
 }
 
 void ProgramEditor::ShowEditing(bool editing) {
     editor_->setVisible(editing);
+    errors_->setVisible(editing && !editor_->Errors().empty());
     ViewOf(*form_.Memo1)->Widget().setVisible(!editing);
     edit_->setEnabled(!editing);
     apply_->setEnabled(editing);
@@ -124,26 +168,18 @@ void ProgramEditor::Edit() {
 bool ProgramEditor::Apply() {
     EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
+    const tree::Language language = Language();
     // A Pascal fragment compiles only once wrapped: loading it offers that, so its errors are not marked here.
-    const bool fragment = Language() == tree::Language::Pascal && pascal::IsFragment(source);
-    const std::vector<tree::Diagnostic> errors = fragment ? std::vector<tree::Diagnostic>() : CompileErrors(source, Language());
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const tree::Diagnostic& d : errors) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(editor_->document()->findBlockByNumber(d.pos.line - 1));
-        mark.format.setBackground(QColor(0xFF, 0xD0, 0xD0));
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        mark.format.setToolTip(QString::fromStdString(d.message));
-        marks << mark;
-    }
-    editor_->setExtraSelections(marks);
+    const bool fragment = language == tree::Language::Pascal && pascal::IsFragment(source);
+    std::vector<tree::Diagnostic> errors = fragment ? std::vector<tree::Diagnostic>() : CompileErrors(source, language);
     if (!errors.empty()) {
-        message_->setText(QString::fromStdString(errors.front().Text()));
-        editor_->setTextCursor(marks.front().cursor);
+        const tree::Pos first = errors.front().pos;
+        ShowErrors(std::move(errors));
+        editor_->GoTo(first.line, first.column);
         return false;
     }
-    message_->clear();
-    if (!load_(EditedProgram(source, Language()))) {
+    ShowErrors({});
+    if (!load_(EditedProgram(source, language))) {
         return false;
     }
     ShowEditing(false);
@@ -181,19 +217,13 @@ bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && edito
 
 QList<int> ProgramEditor::MarkedLines() {
     EnsureBuilt();
-    QList<int> lines;
-    for (const auto& mark : editor_->extraSelections()) lines << mark.cursor.blockNumber() + 1;
-    return lines;
+    return editor_->MarkedLines();
 }
 
 bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sheet_ && event->type() == QEvent::Show) {
         sheet_->removeEventFilter(this);
         EnsureBuilt();
-        return false;
-    }
-    if (watched == client_) {
-        if (event->type() == QEvent::Resize) FollowClient();
         return false;
     }
     if (watched != &window_ || event->type() != QEvent::Close || !HasUnsavedEdits()) return false;

@@ -1,4 +1,4 @@
-// The "Трассировка" page: the trace table following the run, with saving and printing.
+// The "Трассировка" page: the trace table following the run, the run's buttons to step it from here, saving and printing.
 #pragma once
 
 #include "demo_form.h"
@@ -8,6 +8,7 @@
 class QCheckBox;
 class QPushButton;
 class QTableView;
+class RunButtons;
 class TraceTableModel;
 
 class TraceTab : public QWidget, private ProgramListener {
@@ -20,6 +21,7 @@ public:
     TraceTableModel& Model() const { return *model_; }
     QTableView& Table() const { return *view_; }
     QCheckBox& ShowAll() const { return *showAll_; }
+    RunButtons& Buttons() const { return *buttons_; }
 
     // Asks for a file and writes the whole table there.
     void Save();
@@ -28,8 +30,12 @@ public:
     // Prints the whole table through the system's print dialog.
     void Print();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ProgramChanged(DemonstrationForm& form) override;
+    void SizeRows();
     void SizeColumns();
     void FollowRun(int row);
     void JumpTo(const QModelIndex& index);
@@ -38,6 +44,7 @@ private:
     TraceTableModel* model_;
     QTableView* view_;
     QCheckBox* showAll_;
+    RunButtons* buttons_ = nullptr;
     QPushButton* save_;
     QPushButton* print_;
 };

@@ -11,6 +11,7 @@
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
+#include "zoomed_widgets.h"
 
 #include <QScreen>
 
@@ -20,6 +21,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
       ControlView(form, *this),
       form_(form),
       timer_(new TimerDriver(*form.Timer1, this)) {
+    InstallZoomedStyle();
     setWindowTitle(QString::fromStdString(form.Caption()));
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
@@ -34,6 +36,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallGuessMode(form);
     }
     InstallTraceTab(form);
+    if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
     InstallCheckPage(form);
     InstallAccessibility(form, *this);
     new Projector(*this, size());

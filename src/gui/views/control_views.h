@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
 
@@ -36,20 +37,19 @@ protected:
     double Zoom() const;
 
 private:
+    void RenewHint();
     TControl& control_;
     QWidget& widget_;
+    QString shownHint_;  // the hint of the tooltip this view last showed
 };
 
 // The view attached to a component, if any.
 ControlView* ViewOf(const TComponent& component);
 // The form a window shows, if the widget is a form's window.
 DemonstrationForm* FormShownBy(const QWidget& window);
-// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget placed
-// with PlaceOnForm.
+// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget with
+// stored sizes (see zoomed_widgets.h).
 void SetZoom(QWidget& window, double factor);
-// Places a plain Qt widget that belongs to no component (a toggle, a status line, an entry over a cell) on a view,
-// at bounds in component pixels and in font at its unzoomed size; it follows the window's zoom from then on.
-void PlaceOnForm(QWidget& widget, const TRect& bounds, const QFont& font);
 
 class PanelView : public QWidget, public ControlView {
 public:
@@ -69,10 +69,13 @@ class LabelView : public QWidget, public ControlView {
 public:
     LabelView(TLabel& label, QWidget* parent);
     QSize sizeHint() const override;
+    // The caption as drawn: shortened with "…" when the label ends in an ellipsis and the caption is too long.
+    QString ShownText() const;
 
 protected:
     void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FitZoomedText();
@@ -88,6 +91,7 @@ protected:
 
 private:
     void ShowLines();
+    void ShowErrorLine();
     TMemo& memo_;
 };
 
@@ -115,4 +119,18 @@ protected:
 private:
     TTrackBar& bar_;
     bool syncing_ = false;  // the program moves it: no user move to report
+};
+
+// A listing's scroll bar; the wheel over the panel it stands on scrolls it too.
+class ScrollBarView : public QScrollBar, public ControlView {
+public:
+    ScrollBarView(TScrollBar& bar, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TScrollBar& bar_;
+    bool syncing_ = false;
 };

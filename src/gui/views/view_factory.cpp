@@ -24,6 +24,7 @@ QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* button = dynamic_cast<TBitBtn*>(&control)) return new ButtonView(*button, parent);
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);
     if (auto* sheet = dynamic_cast<TTabSheet*>(&control)) return new SheetView(*sheet, parent);
+    if (auto* bar = dynamic_cast<TScrollBar*>(&control)) return new ScrollBarView(*bar, parent);
     if (auto* bar = dynamic_cast<TTrackBar*>(&control)) return new TrackBarView(*bar, parent);
     if (auto* box = dynamic_cast<TScrollBox*>(&control)) return new ScrollBoxView(*box, parent);
     if (auto* panel = dynamic_cast<TPanel*>(&control)) {
