@@ -142,6 +142,27 @@ private slots:
         QCOMPARE(InputView(*again.form).toPlainText(), QString("3\n10 -1 20"));
     }
 
+    // In the field the keys edit the text: arrows, Home and End move in it instead of stepping; F8 still starts.
+    void keysInTheFieldEditItsText() {
+        CommandWindow w;
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        DemonstrationForm& form = *w.form;
+        w.commands->OpenTask(TaskNamed("26-input-positive-sum.pas"));
+        QPlainTextEdit& field = InputView(form);
+        const std::string typed = form.InputMemo->Text();  // the task's, or what an earlier test typed for it
+        field.setFocus();
+        field.moveCursor(QTextCursor::End);
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End}) QTest::keyClick(&field, key);
+        QCOMPARE(form.GetPlayer().Step(), 0);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        const std::string edited = typed.substr(0, typed.size() - 1);
+        QCOMPARE(form.InputMemo->Text(), edited);
+        QTest::keyClick(&field, Qt::Key_F8);
+        QCOMPARE(form.GetPlayer().Step(), 1);
+        QCOMPARE(form.Program().input, edited + "\n");  // played on what was typed
+    }
+
     void readingPastTheEndIsTheLanguages_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("python");

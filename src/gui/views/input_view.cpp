@@ -5,6 +5,7 @@
 #include "system_colors.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 
 namespace {
 const QColor kReadText(0x80, 0x80, 0x80);
@@ -30,6 +31,20 @@ void InputMemoView::OnChanged(Prop prop) {
     case Prop::Position: ShowRead(); break;
     default: ControlView::OnChanged(prop); break;
     }
+}
+
+// While the text can be edited, the keys that move in it or change it are the field's, not the run's (→, Home,
+// End, Page Down step the run elsewhere); function keys and Esc still work the run.
+bool InputMemoView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool commandKey = (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) || key->key() == Qt::Key_Escape;
+        if (!commandKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            event->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void InputMemoView::ShowText() {

@@ -11,6 +11,7 @@ public:
 
 protected:
     void OnChanged(Prop prop) override;
+    bool event(QEvent* event) override;
 
 private:
     void ShowText();
