@@ -2,6 +2,7 @@
 #include "fragment_dialog.h"
 
 #include "fragment_program.h"
+#include "zoomed_widgets.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -44,7 +46,9 @@ QString BoundsText(const pascal::Declaration& d) {
 FragmentDialog::FragmentDialog(QWidget* parent, const ProgramDescription& text, const std::string& taskText)
     : QDialog(parent), text_(text) {
     setWindowTitle(QStringLiteral("Фрагмент программы"));
-    resize(760, 640);
+    // At the window's zoom, as its type is, but never taller or wider than the screen.
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    resize(std::min(ZoomedFor(*this, 760), room.width() * 19 / 20), std::min(ZoomedFor(*this, 600), room.height() * 9 / 10));
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QStringLiteral(
         "В этом тексте нет заголовка программы и «begin … end.» — это фрагмент, как в экзаменационном задании. "
@@ -58,27 +62,31 @@ FragmentDialog::FragmentDialog(QWidget* parent, const ProgramDescription& text, 
     task_->setTabChangesFocus(true);
     task_->setPlaceholderText(QStringLiteral("Например: Значения элементов двумерного массива A[1..10, 1..10] задаются "
                                              "с помощью следующего фрагмента программы…"));
-    task_->setFixedHeight(QFontMetrics(task_->font()).lineSpacing() * 4 + 12);
+    task_->setFixedHeight(QFontMetrics(task_->font()).lineSpacing() * 4 + ZoomedFor(*this, 12));
     task_->setPlainText(Text(taskText));
     taskLabel->setBuddy(task_);
     layout->addWidget(taskLabel);
     layout->addWidget(task_);
     auto* namesLabel = new QLabel(QStringLiteral("Имена во фрагменте:"), this);
     layout->addWidget(namesLabel);
-    layout->addWidget(BuildNames(), 1);
+    layout->addWidget(BuildNames(), 2);
     auto* previewLabel = new QLabel(QStringLiteral("Программа целиком (её можно будет скопировать):"), this);
     preview_ = new QPlainTextEdit(this);
     preview_->setObjectName(QStringLiteral("fragmentProgram"));
     preview_->setReadOnly(true);
     preview_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(ZoomedFor(*this, 13));
+    preview_->setFont(mono);
     previewLabel->setBuddy(preview_);
     layout->addWidget(previewLabel);
-    layout->addWidget(preview_, 2);
+    layout->addWidget(preview_, 3);
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("fragmentProblem"));
     problem_->setWordWrap(true);
-    problem_->setStyleSheet(QStringLiteral("color: #B00000;"));
+    QPalette red = problem_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    problem_->setPalette(red);
     layout->addWidget(problem_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     wrap_ = buttons->button(QDialogButtonBox::Ok);
