@@ -105,6 +105,17 @@ std::string Resolve(const std::vector<std::string>& names, Command& command) {
     case Mode::Trace:
         if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
         return TraceFiles(names, command);
+    case Mode::Runs:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --runs СПИСОК нужно имя файла программы";
+        if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+        command.program = names.back();
+        if (names.size() == 2) {
+            if (TraceFormatOf(names[0]) != TraceFormat::Csv)
+                return Quoted(names[0]) + ": таблица запусков пишется в CSV; имя файла должно кончаться на .csv";
+            command.output = names[0];
+        }
+        return {};
     case Mode::Translate:
         if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
         if (names.empty()) return "после --translate нужен язык (pascal, python, cpp, kumir, basic) и имя файла программы";
@@ -125,10 +136,10 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
     Parsed parsed;
     Command& command = parsed.command;
     std::vector<std::string> names;
-    bool optionsOver = false, modeGiven = false;
+    bool optionsOver = false, modeGiven = false, parameterGiven = false;
     auto setMode = [&](Mode mode, std::string_view option) {
         if (modeGiven && command.mode != mode)
-            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --translate, --help)";
+            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --runs, --translate, --help)";
         command.mode = mode;
         modeGiven = true;
     };
@@ -142,6 +153,18 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             setMode(Mode::Run, a);
         } else if (a == "--trace") {
             setMode(Mode::Trace, a);
+        } else if (a == "--runs" || a == "--param" || a.starts_with("--runs=") || a.starts_with("--param=")) {
+            // The value is taken as it is, even when it starts with a minus: "-5..5".
+            const bool runs = a.starts_with("--runs");
+            const std::string option = runs ? "--runs" : "--param";
+            const bool attached = a.size() > option.size();
+            if (!attached && i + 1 >= arguments.size()) {
+                parsed.error = "после " + Quoted(option) + (runs ? " нужен список запусков" : " нужно ИМЯ=ЗНАЧЕНИЯ");
+            } else {
+                (runs ? command.runs : command.parameter) = attached ? a.substr(option.size() + 1) : arguments[++i];
+                if (runs) setMode(Mode::Runs, option);
+                parameterGiven = parameterGiven || !runs;
+            }
         } else if (a == "--translate") {
             setMode(Mode::Translate, a);
         } else if (a == "--help" || a == "-h") {
@@ -172,6 +195,7 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
     if (parsed.Ok() && !command.fragment && (!command.declarations.empty() || !command.task.empty()))
         parsed.error = Quoted(command.task.empty() ? "--declare" : "--task") + " — только вместе с --fragment";
     if (parsed.Ok() && command.fragment && command.mode == Mode::Help) parsed.error = "«--fragment» нельзя сочетать с --help";
+    if (parsed.Ok() && parameterGiven && command.mode != Mode::Runs) parsed.error = "«--param» бывает только вместе с --runs";
     if (parsed.Ok()) parsed.error = Resolve(names, command);
     if (parsed.Ok() && command.fragment && command.program.empty()) parsed.error = "после --fragment нужно имя файла с фрагментом";
     return parsed;
@@ -183,6 +207,12 @@ std::string Usage() {
            "  array-demo --run ФАЙЛ              выполнить программу и напечатать то, что она выводит\n"
            "  array-demo --trace [ВЫХОД] [ФАЙЛ]  записать трассировочную таблицу в ВЫХОД.csv, ВЫХОД.html или ВЫХОД.pdf\n"
            "                                     (без ВЫХОДА — CSV на стандартный вывод, без ФАЙЛА — встроенная программа)\n"
+           "  array-demo --runs СПИСОК [--param ИМЯ=ЗНАЧЕНИЯ] [ВЫХОД.csv] ФАЙЛ\n"
+           "                                     выполнить программу для каждого запуска из СПИСКА и напечатать\n"
+           "                                     по строке на запуск: ввод и то, что программа вывела\n"
+           "                                     (СПИСОК — как в задании: \"(1, 2); (8, 4); (6, −12)\", или \"1..100\",\n"
+           "                                     или @ФАЙЛ со списком, @- — список со стандартного ввода;\n"
+           "                                     --param A=0..20 — те же запуски при каждом значении A)\n"
            "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
            "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
            "  array-demo --help                  показать эту справку\n"
@@ -198,7 +228,8 @@ std::string Usage() {
            "\n"
            "Коды выхода: 0 — готово; 1 — файл программы не прочитан, в программе ошибка компиляции\n"
            "или результат не удалось записать; 2 — ошибка во время выполнения, программа не закончилась\n"
-           "за 1 000 000 шагов или неверная командная строка; 3 — перевод напечатан, но выполняется иначе,\n"
+           "за 1 000 000 шагов, неверная командная строка или список запусков (ошибки самих запусков\n"
+           "--runs показывает в их строках); 3 — перевод напечатан, но выполняется иначе,\n"
            "чем программа (или что-то в ней на этот язык не переводится).\n";
 }
 

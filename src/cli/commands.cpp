@@ -7,10 +7,13 @@
 #include "fragment_program.h"
 #include "output_sink.h"
 #include "program_source.h"
+#include "runs_export.h"
+#include "safe_file.h"
 #include "trace_export.h"
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -31,6 +34,11 @@ void Say(const std::string& line) {
 }
 
 std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+bool ToValue(const std::string& ascii, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return error == std::errc() && end == ascii.data() + ascii.size();
+}
 
 std::string OutputFailure(int error) {
     if (error == EBADF) return "стандартный вывод закрыт, вывод потерян";
@@ -212,6 +220,109 @@ int TranslateProgram(const Command& command) {
     return comparison.Equivalent() ? kDone : kTranslationDiffers;
 }
 
+// --runs' list: written in the argument, or read from a file (@FILE) or standard input (@-) like a program's text.
+std::optional<std::string> ReadRunsList(const std::string& given, std::string& text) {
+    if (!given.starts_with('@')) {
+        text = given;
+        return std::nullopt;
+    }
+    if (given == "@-") {
+        std::string bytes;
+        if (const auto why = ReadInput(bytes)) return why;
+        const SourceFile decoded = DecodeProgramText(std::move(bytes), "стандартный ввод");
+        if (!decoded.Ok()) return decoded.error;
+        text = decoded.text;
+        return std::nullopt;
+    }
+    const SourceFile file = ReadProgramFile(given.substr(1));
+    if (!file.Ok()) return file.error;
+    text = file.text;
+    return std::nullopt;
+}
+
+struct ParameterValues {
+    std::string name;
+    std::vector<std::int64_t> values;
+};
+
+// "A=0..20", "A=1; 5; 9": the name and its values, or why not.
+std::optional<std::string> ParseParameter(const std::string& given, ParameterValues& parameter) {
+    const auto equals = given.find('=');
+    const std::string example = "; нужно ИМЯ=ЗНАЧЕНИЯ, например A=0..20";
+    if (equals == std::string::npos || equals == 0) return "--param " + Quoted(given) + example;
+    parameter.name = given.substr(0, equals);
+    const InputList list = ParseInputList(given.substr(equals + 1));
+    if (!list.Ok()) return "--param: значения " + Quoted(given.substr(equals + 1)) + ": " + list.error->Text();
+    for (const RunInput& run : list.runs) {
+        std::int64_t value = 0;
+        if (run.numbers.size() != 1 || !ToValue(run.numbers.front(), value))
+            return "--param: у параметра по одному целому значению на запуск" + example;
+        parameter.values.push_back(value);
+    }
+    return std::nullopt;
+}
+
+int RunMany(const Command& command) {
+    std::string listText;
+    if (const auto why = ReadRunsList(command.runs, listText)) {
+        Say("список запусков: " + *why);
+        return kNotRun;
+    }
+    std::vector<RunInput> inputs;
+    if (!(listText.find_first_not_of(" \t\n") == std::string::npos && !command.parameter.empty())) {
+        const InputList list = ParseInputList(listText);
+        if (!list.Ok()) {
+            Say("список запусков: " + list.error->Text());
+            return kRunFailed;
+        }
+        inputs = list.runs;
+    }
+    ParameterValues parameter;
+    if (!command.parameter.empty()) {
+        if (const auto why = ParseParameter(command.parameter, parameter)) {
+            Say(*why);
+            return kRunFailed;
+        }
+    }
+    const SourceFile file = ReadProgramFile(command.program);
+    if (!file.Ok()) {
+        Say(file.error);
+        return kNotRun;
+    }
+    RunsProgram program(file.text, LanguageOfPath(command.program).value_or(tree::Language::Pascal));
+    if (!program.Ok()) {
+        for (const auto& d : program.Compiled().Errors()) Report(command.program, d);
+        return kNotRun;
+    }
+    std::vector<RunRow> rows;
+    if (parameter.name.empty()) {
+        rows = RunAll(program, inputs);
+    } else {
+        if (const auto why = program.FindParameter(parameter.name)) {
+            Say(command.program + ": " + *why);
+            return kRunFailed;
+        }
+        for (std::int64_t value : parameter.values) {
+            std::vector<RunRow> some = RunAll(program, inputs.empty() ? std::vector<RunInput>{RunInput{}} : inputs, value);
+            rows.insert(rows.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
+        }
+    }
+    if (command.output.empty()) {
+        FdSink out(STDOUT_FILENO);
+        WriteRunsText(program, rows, out);
+        return FinishOutput(out) ? kDone : kNotRun;
+    }
+    std::string why;
+    if (const auto csv = SafeFile::Open(command.output, why)) {
+        WriteRunsCsv(program, rows, csv->Sink());
+        const auto failed = csv->Commit();
+        if (!failed) return kDone;
+        why = *failed;
+    }
+    Say("не удалось записать " + Quoted(command.output) + ": " + why);
+    return kNotRun;
+}
+
 int Help() {
     FdSink out(STDOUT_FILENO);
     out.Write(Usage());
@@ -239,6 +350,7 @@ int Execute(const Command& command, const PdfWriter& writePdf) {
     switch (command.mode) {
     case Mode::Run: return RunProgram(command);
     case Mode::Trace: return TraceProgram(command, writePdf);
+    case Mode::Runs: return RunMany(command);
     case Mode::Help: return Help();
     case Mode::Translate: return TranslateProgram(command);
     case Mode::Window: break;

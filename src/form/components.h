@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range, ReadOnly };
+enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range, TabVisible, ReadOnly };
 
 class TComponent;
 
@@ -290,6 +290,12 @@ public:
 class TTabSheet : public TControl {
 public:
     using TControl::TControl;
+    // Whether the page has a tab to choose it by; a page without one keeps its place among the pages.
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool visible) { Assign(tabVisible_, visible, Prop::TabVisible); }
+
+private:
+    bool tabVisible_ = true;
 };
 
 class TPageControl : public TControl {

@@ -46,6 +46,7 @@ public:
     TTabSheet* CopySheet = nullptr;
     TTabSheet* TraceSheet = nullptr;  // built by the window
     TTabSheet* CheckSheet = nullptr;  // built by the window
+    TTabSheet* RunsSheet = nullptr;   // built by the window; its tab shows only for a program run over many inputs
     TPanel* TaskPanel = nullptr;      // the bar above the listing
     TLabel* QuestionLabel = nullptr;  // the program's question on it
     TPanel* NPanel = nullptr;         // line numbers

@@ -203,6 +203,8 @@ StoredCells LoadStoredLayout(DemonstrationForm& form) {
     CopyTab(form, &pages);
     form.TraceSheet = WindowBuiltPage(form, &pages, "TabSheet3", "Трассировка");
     form.CheckSheet = WindowBuiltPage(form, &pages, "tsCheck", "Проверь себя");
+    form.RunsSheet = WindowBuiltPage(form, &pages, "tsRuns", "Запуски");
+    form.RunsSheet->SetTabVisible(false);
     form.Timer1 = &form.Create<TTimer>("Timer1");
     return cells;
 }

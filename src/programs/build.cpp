@@ -79,6 +79,48 @@ BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options) 
     return refused;
 }
 
+struct CompiledProgram::Front {
+    pascal::Compilation pascal;
+    python::Compilation python;
+    kumir::Compilation kumir;
+};
+
+CompiledProgram::CompiledProgram(std::string_view source, tree::Language language)
+    : language_(language), front_(std::make_unique<Front>()) {
+    switch (language) {
+    case tree::Language::Pascal: front_->pascal = pascal::Compile(source); errors_ = front_->pascal.errors; break;
+    case tree::Language::Python: front_->python = python::Compile(source); errors_ = front_->python.errors; break;
+    case tree::Language::Kumir: front_->kumir = kumir::Compile(source); errors_ = front_->kumir.errors; break;
+    case tree::Language::Cpp:
+    case tree::Language::Basic: {
+        BuildOptions options;
+        options.language = language;
+        errors_ = BuildProgram(source, options).errors;
+        break;
+    }
+    }
+    if (!Tree() && errors_.empty()) errors_.push_back({{1, 1}, "программа не компилируется"});
+}
+
+CompiledProgram::~CompiledProgram() = default;
+CompiledProgram::CompiledProgram(CompiledProgram&&) noexcept = default;
+CompiledProgram& CompiledProgram::operator=(CompiledProgram&&) noexcept = default;
+
+const tree::Program* CompiledProgram::Tree() const {
+    if (language_ == tree::Language::Pascal) return front_->pascal.program.get();
+    if (language_ == tree::Language::Python) return front_->python.program.get();
+    if (language_ == tree::Language::Kumir) return front_->kumir.program.get();
+    return nullptr;
+}
+
+BuiltProgram CompiledProgram::Run(const tree::RunOptions& options) const {
+    BuiltProgram built = language_ == tree::Language::Python  ? FromRun(python::Run(front_->python, options))
+                         : language_ == tree::Language::Kumir ? FromRun(kumir::Run(front_->kumir, options))
+                                                              : FromRun(pascal::Run(front_->pascal, options));
+    built.readsInput = ReadsInput(*Tree());
+    return built;
+}
+
 std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language) {
     switch (language) {
     case tree::Language::Pascal: return pascal::Compile(source).errors;

@@ -40,5 +40,29 @@ tree::Language LanguageOfText(std::string_view text);
 // Whether a program's statements read input anywhere.
 bool ReadsInput(const tree::Program& program);
 
+// A program compiled once and run as many times as needed, each run with its own options (the runs of a task over
+// many inputs). Running it is what BuildProgram does after compiling.
+class CompiledProgram {
+public:
+    CompiledProgram(std::string_view source, tree::Language language);
+    ~CompiledProgram();
+    CompiledProgram(CompiledProgram&&) noexcept;
+    CompiledProgram& operator=(CompiledProgram&&) noexcept;
+
+    bool Ok() const { return errors_.empty(); }
+    const std::vector<tree::Diagnostic>& Errors() const { return errors_; }
+    tree::Language Language() const { return language_; }
+    // The checked program tree; null when it does not compile.
+    const tree::Program* Tree() const;
+    // A run (Ok() must hold): its trace, output and how it ended.
+    BuiltProgram Run(const tree::RunOptions& options) const;
+
+private:
+    struct Front;
+    tree::Language language_;
+    std::unique_ptr<Front> front_;
+    std::vector<tree::Diagnostic> errors_;
+};
+
 // The language a file's name says its program is in (.pas, .pp, .py, .kum); none for a name no front end takes.
 std::optional<tree::Language> LanguageOfPath(const std::filesystem::path& path);

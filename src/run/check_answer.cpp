@@ -96,6 +96,13 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
             if (std::find(sheet.counts.begin(), sheet.counts.end(), asked.line) == sheet.counts.end())
                 sheet.counts.push_back(asked.line);
             break;
+        // A question over many runs is answered beside the list of runs; for the one run shown, its output is asked.
+        case Asked::Kind::RunsCount:
+        case Asked::Kind::RunsWhich:
+        case Asked::Kind::SmallestParameter:
+        case Asked::Kind::LargestParameter:
+        case Asked::Kind::SmallestInput:
+        case Asked::Kind::LargestInput: sheet.lines = true; break;
         }
     }
     return sheet;

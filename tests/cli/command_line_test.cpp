@@ -80,7 +80,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Mistake{{"--trace", "t.csv", "p.pas", "q.pas"}, "лишний аргумент «q.pas»"},
                     Mistake{{"a.pas", "b.pas"}, "окно открывает одну программу"},
                     Mistake{{"-platform"}, "после «-platform» нужно значение"},
-                    Mistake{{"-reverse=1"}, "неизвестный параметр"}));
+                    Mistake{{"-reverse=1"}, "неизвестный параметр"},
+                    Mistake{{"--runs"}, "после «--runs» нужен список запусков"},
+                    Mistake{{"--runs", "(1, 2)"}, "после --runs СПИСОК нужно имя файла программы"},
+                    Mistake{{"--runs", "1", "t.txt", "p.pas"}, "таблица запусков пишется в CSV"},
+                    Mistake{{"--runs", "1", "o.csv", "p.pas", "q.pas"}, "лишний аргумент «q.pas»"},
+                    Mistake{{"--param", "A=1", "p.pas"}, "только вместе с --runs"},
+                    Mistake{{"--runs", "1", "--param"}, "после «--param» нужно ИМЯ=ЗНАЧЕНИЯ"},
+                    Mistake{{"--runs", "1", "--trace", "p.pas"}, "нельзя сочетать"}));
+
+struct RunsCase {
+    std::vector<std::string> args;
+    std::string runs, parameter, output, program;
+};
+
+class RunsParse : public testing::TestWithParam<RunsCase> {};
+
+// The list and the parameter's values are taken whole, even when they start with a minus.
+TEST_P(RunsParse, TakesTheListTheParameterAndTheFiles) {
+    const cli::Parsed parsed = cli::ParseCommandLine(GetParam().args);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.command.mode, Mode::Runs);
+    EXPECT_EQ(parsed.command.runs, GetParam().runs);
+    EXPECT_EQ(parsed.command.parameter, GetParam().parameter);
+    EXPECT_EQ(parsed.command.output, GetParam().output);
+    EXPECT_EQ(parsed.command.program, GetParam().program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RunsParse,
+    testing::Values(RunsCase{{"--runs", "(1, 2); (8, 4)", "p.pas"}, "(1, 2); (8, 4)", "", "", "p.pas"},
+                    RunsCase{{"--runs", "-5..5", "p.py"}, "-5..5", "", "", "p.py"},
+                    RunsCase{{"--runs=@list.txt", "t.CSV", "p.pas"}, "@list.txt", "", "t.CSV", "p.pas"},
+                    RunsCase{{"p.pas", "--param", "A=-3..3", "--runs", ""}, "", "A=-3..3", "", "p.pas"},
+                    RunsCase{{"--runs", "1", "--param=K=1; 2", "--", "-p.pas"}, "1", "K=1; 2", "", "-p.pas"}));
 
 struct FragmentCase {
     std::vector<std::string> args;
@@ -124,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, IsRussianAndNamesEveryMode) {
     const std::string usage = cli::Usage();
-    for (const char* part : {"Использование:", "--run ФАЙЛ", "--trace [ВЫХОД] [ФАЙЛ]", "--help", "«--»", "Коды выхода"})
+    for (const char* part : {"Использование:", "--run ФАЙЛ", "--trace [ВЫХОД] [ФАЙЛ]", "--runs СПИСОК", "--param", "--help", "«--»",
+                             "Коды выхода"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
@@ -137,6 +171,7 @@ TEST(NeedsQt, OnlyTheWindowAndPdf) {
     EXPECT_FALSE(needs({"--trace"}));
     EXPECT_FALSE(needs({"--run", "p.pas"}));
     EXPECT_FALSE(needs({"--help"}));
+    EXPECT_FALSE(needs({"--runs", "1", "p.pas"}));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ private slots:
     void cleanup() { shown.reset(); }
 
     void checkTabComesAfterTheCopyTab() {
-        QCOMPARE(Pages().count(), 4);
+        QCOMPARE(Pages().count(), 5);  // the last, "Запуски", without a tab for the built-in program
+        QVERIFY(!Pages().isTabVisible(4));
         QCOMPARE(page->CellCount(), std::size_t{0});  // nothing built before the tab is shown
         Pages().setCurrentIndex(3);
         QCOMPARE(Pages().tabText(3), QStringLiteral("Проверь себя"));

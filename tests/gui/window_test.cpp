@@ -69,7 +69,9 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
-        QCOMPARE(pages.count(), 4);
+        // Four tabs; the fifth page, "Запуски", has no tab for a program that reads nothing.
+        QCOMPARE(pages.count(), 5);
+        QVERIFY(!pages.isTabVisible(4));
         QCOMPARE(pages.currentIndex(), 0);
         QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));

@@ -134,7 +134,15 @@ TEST_P(EveryTaskVariant, RunsAsFreePascalRunsIt) {
     EXPECT_GE(made, kVariantsPerTask * 3 / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasks, EveryTaskVariant, testing::ValuesIn(PracticeTasks()), [](const auto& info) {
+// A task over many runs keeps its program and varies its runs instead (tests/runs).
+std::vector<PracticeTask> TasksOfOneRun() {
+    std::vector<PracticeTask> tasks;
+    for (const PracticeTask& t : PracticeTasks())
+        if (!t.question.OverRuns()) tasks.push_back(t);
+    return tasks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, EveryTaskVariant, testing::ValuesIn(TasksOfOneRun()), [](const auto& info) {
     std::string name = info.param.file.substr(0, info.param.file.find('.'));
     for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;

@@ -211,7 +211,9 @@ int RunCount() {
 }
 
 Frame WithoutScreen(const Frame& f) {
-    return {f.step, f.kind, f.line, f.block, f.values, f.marks, {}, f.nextLabel};
+    Frame without = f;
+    without.screen.clear();
+    return without;
 }
 
 // Line counts, single lines, windows and tails of frame k's screen, against the whole screen (with the closing

@@ -87,9 +87,11 @@ TEST_P(EveryTranslation, ReadsBackAndLightsTheStatementEachStepRuns) {
         const std::size_t common = std::min(mine.size(), theirs.size());
         EXPECT_TRUE(std::equal(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(common), theirs.begin()))
             << source.name << "\n" << t.Text() << testing::PrintToString(mine) << "\n" << testing::PrintToString(theirs);
-        for (int k = 1; k <= run.trace->StepCount(); ++k)
-            if (run.trace->KindAt(k) == FrameKind::Step)
+        for (int k = 1; k <= run.trace->StepCount(); ++k) {
+            if (run.trace->KindAt(k) == FrameKind::Step) {
                 EXPECT_NE(t.LineFor(run.trace->LineAt(k)), 0) << source.name << " line " << run.trace->LineAt(k);
+            }
+        }
         ++checked;
     }
     EXPECT_GT(checked, 40);

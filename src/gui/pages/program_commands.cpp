@@ -12,6 +12,7 @@
 #include "program_editor.h"
 #include "program_memory.h"
 #include "program_source.h"
+#include "runs_variant.h"
 #include "stored_layout.h"
 #include "variants.h"
 #include "zoomed_widgets.h"
@@ -27,6 +28,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -186,6 +188,7 @@ void ProgramCommands::OpenChosen(const PracticeDialog& dialog) {
 
 bool ProgramCommands::NewVariant(std::uint64_t seed) {
     const ProgramDescription& shown = form_.Program();
+    if (shown.question.OverRuns() != nullptr) return NewRunsVariant(seed);
     // A fragment varies inside its whole program; its own lines are taken back out.
     const std::string& varied = shown.fragment ? shown.wholeProgram : shown.source;
     std::optional<Variant> variant = MakeVariant(varied, seed, 200, shown.input, shown.language);
@@ -210,6 +213,29 @@ std::string ProgramCommands::FragmentOf(const ProgramDescription& fragment, cons
         from = end + 1;
     }
     return lines;
+}
+
+// A task over many runs keeps its program and gets new runs: a new list, count or text to find. A run opened from
+// the runs page with another parameter value is still its task's (by its file), and the task's own text is varied.
+bool ProgramCommands::NewRunsVariant(std::uint64_t seed) {
+    const ProgramDescription& shown = form_.Program();
+    const PracticeTask* task = PracticeTaskOf(shown.source);
+    for (const PracticeTask& t : PracticeTasks())
+        if (task == nullptr && std::filesystem::path(t.file).stem() == std::filesystem::path(shown.file).stem()) task = &t;
+    std::optional<RunsVariant> variant;
+    ProgramDescription base = shown;
+    if (task != nullptr) {
+        if (PracticeTaskOf(shown.source) == nullptr) base.source = task->Description(shown.language).source;
+        const Asked& asked = *base.question.OverRuns();
+        RunsProgram program(base.source, base.language);
+        if (!asked.SearchesParameter() || !program.FindParameter(asked.name))
+            variant = MakeRunsVariant(program, asked, base.runs, seed);
+    }
+    if (!variant) {
+        ShowError(QStringLiteral("Для этой задачи новый вариант составить не удалось."));
+        return false;
+    }
+    return Load(RunsVariantOf(base, task->questionTemplate, *variant));
 }
 
 bool ProgramCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -39,7 +39,8 @@ public:
     void ChooseTask();
     // Opens the task chosen in the list, in the language chosen there.
     void OpenChosen(const PracticeDialog& dialog);
-    // Plays a fresh variant of the shown program: other constants, the same question. False when none was found.
+    // Plays a fresh variant of the shown program: other constants, the same question (for a question over many runs,
+    // other runs). False when none was found.
     bool NewVariant(std::uint64_t seed);
     // Compiles and plays a program (on the input last typed for it, if any); compile errors are reported and the
     // shown program stays.
@@ -61,6 +62,7 @@ protected:
 private:
     static std::string FragmentOf(const ProgramDescription& fragment, const std::string& program);
     QToolButton* AddTool(const QString& text, const QString& tip);
+    bool NewRunsVariant(std::uint64_t seed);
     QWidget& window_;
     DemonstrationForm& form_;
     int nextToolRight_;

@@ -85,7 +85,16 @@ void SheetView::PlaceClient() {
 }
 
 void SheetView::OnChanged(Prop prop) {
-    if (prop != Prop::Bounds) ControlView::OnChanged(prop);  // the tab widget decides the page's place
+    if (prop == Prop::TabVisible) {
+        for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+                tabs->setTabVisible(tabs->indexOf(this), static_cast<TTabSheet&>(Control()).TabVisible());
+                break;
+            }
+        }
+    } else if (prop != Prop::Bounds) {
+        ControlView::OnChanged(prop);  // the tab widget decides the page's place
+    }
 }
 
 void SheetView::showEvent(QShowEvent*) { EnsureBuilt(); }
@@ -98,7 +107,7 @@ void SheetView::resizeEvent(QResizeEvent*) {
 
 PageView::PageView(TPageControl& pages, QWidget* parent) : QTabWidget(parent), ControlView(pages, *this), pages_(pages) {
     for (TControl* child : pages_.Controls()) {
-        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) addTab(new SheetView(*sheet, this), Text(sheet->Caption()));
+        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) setTabVisible(addTab(new SheetView(*sheet, this), Text(sheet->Caption())), sheet->TabVisible());
     }
     setCurrentIndex(pages_.ActivePageIndex());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { pages_.SetActivePageIndex(index); });

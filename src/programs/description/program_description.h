@@ -31,6 +31,7 @@ struct ProgramDescription {
     bool fragment = false;
     std::vector<std::string> declarations;
     std::string wholeProgram;
+    std::string runs;    // the task's list of runs as the exam prints it ("(1, 2); (8, 4)"); empty for one run
     bool variant = false;  // "Новый вариант": the same task with other numbers
     friend bool operator==(const ProgramDescription&, const ProgramDescription&) = default;
 };
