@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace cli {
@@ -69,6 +70,23 @@ std::string TraceFiles(const std::vector<std::string>& names, Command& command) 
     if (!TraceFormatOf(out)) return UnknownFormat(out);
     command.output = out;
     return {};
+}
+
+// --declare TEXT, --task TEXT and their "=TEXT" forms: the value, or none for another argument. A missing value is an
+// error.
+std::optional<std::string> FragmentValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& error) {
+    const std::string& a = arguments[i];
+    for (std::string_view option : {"--declare", "--task"}) {
+        if (a == option) {
+            if (i + 1 >= arguments.size()) {
+                error = "после " + Quoted(option) + " нужно " + (option == "--task" ? "текст задания" : "объявление, например A[1..10]");
+                return std::nullopt;
+            }
+            return arguments[++i];
+        }
+        if (a.starts_with(std::string(option) + "=")) return a.substr(option.size() + 1);
+    }
+    return std::nullopt;
 }
 
 std::string Resolve(const std::vector<std::string>& names, Command& command) {
@@ -151,6 +169,16 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             setMode(Mode::Translate, a);
         } else if (a == "--help" || a == "-h") {
             setMode(Mode::Help, a);
+        } else if (a == "--fragment") {
+            command.fragment = true;
+        } else if (const auto value = FragmentValue(arguments, i, parsed.error)) {
+            if (a.starts_with("--task")) {
+                command.task = *value;
+            } else {
+                command.declarations.push_back(*value);
+            }
+        } else if (!parsed.Ok()) {
+            break;
         } else {
             bool valueAttached = false;
             const QtOption* qt = QtOptionOf(a, valueAttached);
@@ -164,8 +192,12 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         }
     }
+    if (parsed.Ok() && !command.fragment && (!command.declarations.empty() || !command.task.empty()))
+        parsed.error = Quoted(command.task.empty() ? "--declare" : "--task") + " — только вместе с --fragment";
+    if (parsed.Ok() && command.fragment && command.mode == Mode::Help) parsed.error = "«--fragment» нельзя сочетать с --help";
     if (parsed.Ok() && parameterGiven && command.mode != Mode::Runs) parsed.error = "«--param» бывает только вместе с --runs";
     if (parsed.Ok()) parsed.error = Resolve(names, command);
+    if (parsed.Ok() && command.fragment && command.program.empty()) parsed.error = "после --fragment нужно имя файла с фрагментом";
     return parsed;
 }
 
@@ -184,6 +216,11 @@ std::string Usage() {
            "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
            "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
            "  array-demo --help                  показать эту справку\n"
+           "\n"
+           "Фрагмент из экзаменационного задания (операторы без program, var и begin … end.) выполняется с --fragment:\n"
+           "  array-demo --run --fragment ФАЙЛ [--declare \"A[1..10]\"]... [--task \"текст задания\"]\n"
+           "Массивы берутся из текста задания (A[1..10], A[0..10, 0..10]) и из --declare; там же можно указать\n"
+           "тип переменной или константу: --declare \"s: int64\", --declare \"N = 10\". Остальные имена — целые переменные.\n"
            "\n"
            "После «--» все аргументы — имена файлов, даже если начинаются с «-»: array-demo --run -- -1.pas\n"
            "Программа читает (read, readln) стандартный ввод, если он перенаправлен из файла или канала:\n"

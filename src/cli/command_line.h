@@ -23,6 +23,11 @@ struct Command {
     std::string parameter;               // --param's NAME=VALUES: "A=0..20", "A=1; 5; 9"
     std::string language;                // --translate's language: pascal, python, cpp, kumir or basic
     std::vector<std::string> qtOptions;  // the window's: Qt's own options, each followed by its value if it takes one
+    // --fragment: the file holds statements without the program around them (as exam papers print them), wrapped
+    // with the arrays the task's text names (--task) and each --declare ("A[1..10]", "s: int64", "N = 10").
+    bool fragment = false;
+    std::vector<std::string> declarations;
+    std::string task;
 };
 
 struct Parsed {

@@ -4,6 +4,7 @@
 #include "build.h"
 #include "differences.h"
 #include "builtin_trace.h"
+#include "fragment_program.h"
 #include "output_sink.h"
 #include "program_source.h"
 #include "runs_export.h"
@@ -90,7 +91,24 @@ struct Built {
     int failure = -1;  // an exit code when there is no run
 };
 
-Built BuildFromFile(const std::string& path) {
+// --fragment: the declarations given first (the first of a name counts), then the arrays the task's text names.
+BuiltProgram BuildFragmentOf(const Command& command, const std::string& text, const tree::RunOptions& run, int& failure) {
+    std::vector<pascal::Declaration> declarations;
+    for (const std::string& written : command.declarations) {
+        const std::optional<pascal::Declaration> d = pascal::ParseDeclaration(written);
+        if (!d) {
+            Say(BadDeclarationMessage(written));
+            failure = kNotRun;
+            return {};
+        }
+        declarations.push_back(*d);
+    }
+    for (pascal::Declaration& named : pascal::ArraysInTaskText(command.task)) declarations.push_back(std::move(named));
+    return BuildFragment(text, declarations, run).built;
+}
+
+Built BuildFromFile(const Command& command) {
+    const std::string& path = command.program;
     Built built;
     const SourceFile file = ReadProgramFile(path);
     if (!file.Ok()) {
@@ -102,12 +120,19 @@ Built BuildFromFile(const std::string& path) {
         Say("файл " + Quoted(path) + " прочитан в кодировке " + std::string(EncodingName(file.encoding)));
     BuildOptions options;
     options.language = LanguageOfPath(path).value_or(tree::Language::Pascal);
+    if (command.fragment && options.language != tree::Language::Pascal) {
+        Say(Quoted(path) + ": фрагменты бывают только на Паскале; программа на Python выполняется без --fragment");
+        built.failure = kNotRun;
+        return built;
+    }
     if (const auto why = ReadInput(options.run.input)) {
         Say(*why);
         built.failure = kNotRun;
         return built;
     }
-    built.program = BuildProgram(file.text, options);
+    built.program = command.fragment ? BuildFragmentOf(command, file.text, options.run, built.failure)
+                                     : BuildProgram(file.text, options);
+    if (built.failure >= 0) return built;
     if (!built.program.Ok()) {
         for (const auto& d : built.program.errors) Report(path, d);
         built.failure = kNotRun;
@@ -123,7 +148,7 @@ int RunVerdict(const std::string& path, const BuiltProgram& program) {
 }
 
 int RunProgram(const Command& command) {
-    const Built built = BuildFromFile(command.program);
+    const Built built = BuildFromFile(command);
     if (built.failure >= 0) return built.failure;
     FdSink out(STDOUT_FILENO);
     out.Write(built.program.output);
@@ -145,7 +170,7 @@ int TraceProgram(const Command& command, const PdfWriter& writePdf) {
     if (command.program.empty()) {
         trace = RecordBuiltinTrace();
     } else {
-        built = BuildFromFile(command.program);
+        built = BuildFromFile(command);
         if (built.failure >= 0) return built.failure;
         trace = built.program.trace;
     }

@@ -6,8 +6,20 @@
 #include "stored_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
+
+std::string InputLinesOf(std::string_view input) {
+    if (input.ends_with("\r\n")) return std::string(input.substr(0, input.size() - 2));
+    if (input.ends_with('\n')) return std::string(input.substr(0, input.size() - 1));
+    return std::string(input);
+}
+
+std::string InputOfLines(std::string_view lines) {
+    if (lines.empty() || lines.ends_with('\n')) return std::string(lines);
+    return std::string(lines) + "\n";
+}
 
 DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
 
@@ -70,6 +82,8 @@ void DemonstrationForm::FormCreate() {
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
         throw std::logic_error("the stored layout shows only part of the stored program's memory");
     memory_.assign(cells_.size(), CellValue{});
+    cellRoom_.assign(cells_.size(), 0);
+    cellDigits_.assign(cells_.size(), 0);
     storedCounter_ = lblStep->Bounds();
     storedSlider_ = tbTimeline->Bounds();
     RememberStoredProgramControls();
@@ -92,6 +106,10 @@ int DemonstrationForm::CellOf(const TControl& control) const {
 }
 
 TPanel* DemonstrationForm::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+
+std::string DemonstrationForm::CellText(int cell) const {
+    return Layout().Text(player_.Shown().values.at(static_cast<std::size_t>(cell)));
+}
 
 TPanel* DemonstrationForm::CellControl(std::string_view name) const {
     const int cell = CellNamed(Layout(), name);
@@ -124,6 +142,7 @@ void DemonstrationForm::ShowFrame(const Frame& frame) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
     ShowScreen(frame);
+    ShowInputRead(frame);
 }
 
 // The program's output, and below it a failed step's message, set apart as an error.
@@ -147,6 +166,28 @@ void DemonstrationForm::HoldRunControl(bool held) {
     ShowRunControl();
 }
 
+// While a run is shown, the input read so far and the shown step's own read; before a run and after it, the
+// field is the pupil's to edit and marks nothing.
+void DemonstrationForm::ShowInputRead(const Frame& frame) {
+    if (InputMemo == nullptr) return;
+    if (player_.State() == RunState::Ready) {
+        InputMemo->ShowRead(0, -1);
+        return;
+    }
+    const auto after = std::upper_bound(inputReads_.begin(), inputReads_.end(), std::pair(frame.step, INT_MAX));
+    const int readEnd = after == inputReads_.begin() ? 0 : std::prev(after)->second;
+    const bool readsNow = after != inputReads_.begin() && std::prev(after)->first == frame.step;
+    const int from = readsNow ? readEnd - static_cast<int>(player_.GetTrace().InputAt(frame.step).size()) : -1;
+    InputMemo->ShowRead(readEnd, from);
+}
+
+// A run begun after the input was edited plays the program on the new input.
+void DemonstrationForm::ApplyEditedInput() {
+    if (InputMemo == nullptr || !RebuildWithInput || player_.State() != RunState::Ready) return;
+    const std::string input = InputOfLines(InputMemo->Text());
+    if (input != InputOfLines(InputLinesOf(program_.input))) RebuildWithInput(input);  // InputMemo goes with it
+}
+
 void DemonstrationForm::ShowRunControl() {
     const Player& p = player_;
     const auto can = [&](PlayerCommand command) { return !runHeld_ && p.CanDo(command); };
@@ -156,6 +197,7 @@ void DemonstrationForm::ShowRunControl() {
     tbTimeline->SetEnabled(!runHeld_);
     Timer1->SetEnabled(p.State() == RunState::Automatic);
     lblStep->SetCaption("Шаг " + std::to_string(p.Step()) + " из " + std::to_string(p.StepCount()));
+    if (InputMemo != nullptr) InputMemo->SetReadOnly(p.State() != RunState::Ready);
     // Before a run the slider rests at 0, the only time it may.
     tbTimeline->SetRange(p.Step() == 0 ? 0 : 1, p.StepCount());
     tbTimeline->SetPosition(p.Step());
@@ -178,8 +220,18 @@ void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) {
 
 void DemonstrationForm::ShowCell(int cell, const CellValue& value, Mark mark) {
     TPanel& panel = *CellControl(cell);
-    panel.SetCaption(Layout().Text(value));
-    MarkCell(panel, static_cast<int>(mark));
+    const auto c = static_cast<std::size_t>(cell);
+    std::string text = Layout().Text(value);
+    if (cellRoom_[c] > 0 && static_cast<int>(text.size()) > cellDigits_[c])
+        text = FittedCellText(text, panel.Font(), cellRoom_[c], MeasureText);
+    panel.SetCaption(text);
+    // An absent cell (a list's place past its end) is hollow; a step that touched it (pop) still marks it.
+    panel.SetHollow(value.absent);
+    if (value.absent && mark == Mark::Idle) {
+        panel.SetColor(MemoryPanel->Color());
+    } else {
+        MarkCell(panel, static_cast<int>(mark));
+    }
     // The memory keeps its last values while a cell shows "?!", as the program's memory does.
     if (value.known) memory_[static_cast<std::size_t>(cell)] = value;
 }
@@ -203,10 +255,19 @@ void DemonstrationForm::SetButtons(bool start, bool next, bool stop, bool autoRu
 
 // --- run control --------------------------------------------------------------------------------
 
-void DemonstrationForm::bbStartClick() { player_.Start(); }
-void DemonstrationForm::bbNextClick() { player_.Next(); }
+void DemonstrationForm::bbStartClick() {
+    ApplyEditedInput();
+    player_.Start();
+}
+void DemonstrationForm::bbNextClick() {
+    ApplyEditedInput();
+    player_.Next();
+}
 void DemonstrationForm::bbStopClick() { player_.Stop(); }
-void DemonstrationForm::bbAutoClick() { player_.Auto(); }
+void DemonstrationForm::bbAutoClick() {
+    ApplyEditedInput();
+    player_.Auto();
+}
 void DemonstrationForm::bbPauseAutoClick() { player_.Pause(); }
 void DemonstrationForm::bbBackClick() { player_.Back(); }
 
@@ -222,6 +283,8 @@ void DemonstrationForm::tbTimelineChange() {
         return;
     }
     Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
-    player_.Seek(tbTimeline->Position());
+    const int step = tbTimeline->Position();
+    ApplyEditedInput();
+    player_.Seek(std::min(step, player_.StepCount()));
     ShowRunControl();  // a refused jump puts the slider back
 }

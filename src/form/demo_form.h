@@ -26,6 +26,11 @@ protected:
     ~ProgramListener() = default;
 };
 
+// The input field's text for a run's input (its last line end dropped), and the run's input for the field's text
+// (a last line end added): the field shows lines, the program reads them as typed and ended.
+std::string InputLinesOf(std::string_view input);
+std::string InputOfLines(std::string_view lines);
+
 // The form for any program: the stored window shows the program it opens with, LoadProgram shows another.
 class DemonstrationForm : public TForm, private PlayerObserver {
 public:
@@ -50,7 +55,9 @@ public:
     TPanel* MemoryPanel = nullptr;
     TLabel* MemoryCaption = nullptr;
     TPanel* ScreenPanel = nullptr;
+    TLabel* ScreenCaption = nullptr;
     TMemo* mOut = nullptr;
+    TInputMemo* InputMemo = nullptr;  // beside the screen, for a program that reads; null otherwise
     TPanel* ButtonBar = nullptr;
     TBitBtn* bbStart = nullptr;
     TBitBtn* bbNext = nullptr;
@@ -90,6 +97,8 @@ public:
     TPanel* CellControl(std::string_view name) const;
     // What the program's memory holds as the shown frame left it: a cell keeps its last value while it shows "?!".
     const std::vector<CellValue>& Memory() const { return memory_; }
+    // What a cell shows in words, whole (the cell itself may elide a long number): "5", "TRUE", "?!", or "" when absent.
+    std::string CellText(int cell) const;
 
     // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
     void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
@@ -104,6 +113,9 @@ public:
     // every button and the timeline are disabled, and a move of the timeline is refused.
     void HoldRunControl(bool held);
     bool RunControlHeld() const { return runHeld_; }
+    // Plays the shown program again on other input; the window sets it (the form cannot compile). A run started
+    // after the input field was edited asks for it first.
+    std::function<void(const std::string& input)> RebuildWithInput;
 
     // Listeners hear every program change, in the order they were added.
     void AddProgramListener(ProgramListener* listener);
@@ -118,6 +130,12 @@ private:
     Player player_;
     std::vector<TLabel*> ACodeString;
     std::vector<TPanel*> cells_;
+    // Each cell's room for its text in pixels, and how many digits surely fit it (0 for the stored cells: no eliding).
+    std::vector<int> cellRoom_;
+    std::vector<int> cellDigits_;
+    std::vector<std::pair<std::pair<TFont, int>, int>> digitsFitting_;
+    // The steps that read input, each with the byte offset its read ended at, ascending.
+    std::vector<std::pair<int, int>> inputReads_;
     std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
     std::vector<ProgramListener*> programListeners_;
@@ -137,6 +155,11 @@ private:
     void BuildListing(const std::vector<std::string>& lines);
     void PlaceListing();
     void BuildMemory(const Trace& trace);
+    void BuildInput();
+    void ArrangeScreen();
+    void ShowInputRead(const Frame& frame);
+    void ApplyEditedInput();
+    int DigitsFitting(const TFont& font, int room);
     void KeepLineInView(int line);
     void SizeStepCounter();
     void BindCellHint(TPanel& cell, int number);

@@ -16,6 +16,7 @@ constexpr int kStoredScreen = 266;  // the screen's stored height, for long outp
 constexpr int kMinScreen = 130;
 constexpr int kScreenCaption = 25;
 constexpr int kScreenLine = 32;     // a line of the screen's 27-pixel font
+constexpr int kInputGap = 6;        // between the screen and the input beside it
 
 std::string ExpandTabs(const std::string& line) {
     std::string out;
@@ -23,25 +24,39 @@ std::string ExpandTabs(const std::string& line) {
     return out;
 }
 
-// The widest texts the cells will show: the extreme integers of every write, and the longest other text.
-std::vector<std::string> ExtremeValues(const Trace& trace) {
-    std::int64_t low = std::numeric_limits<std::int64_t>::max();
-    std::int64_t high = std::numeric_limits<std::int64_t>::min();
-    std::string longest;
+// For each variable, the widest texts its cells show: the extreme integers of its writes, and its longest other text.
+CellTexts CellTextsOf(const Trace& trace) {
+    const MemoryLayout& layout = trace.Layout();
+    const std::size_t count = layout.Variables().size();
+    std::vector<std::int64_t> low(count, std::numeric_limits<std::int64_t>::max());
+    std::vector<std::int64_t> high(count, std::numeric_limits<std::int64_t>::min());
+    CellTexts longest(count);
+    std::vector<std::size_t> placeOf(static_cast<std::size_t>(layout.CellCount()));
+    for (std::size_t v = 0; v < count; ++v) {
+        const Variable& variable = layout.Variables()[v];
+        for (int c = 0; c < variable.CellCount(); ++c) placeOf[static_cast<std::size_t>(variable.firstCell + c)] = v;
+    }
     for (int k = 1; k <= trace.StepCount(); ++k) {
         for (const auto& w : trace.WritesAt(k)) {
+            const std::size_t v = placeOf[static_cast<std::size_t>(w.cell)];
             if (w.value.known && w.value.type == ValueType::Integer) {
-                low = std::min(low, w.value.value);
-                high = std::max(high, w.value.value);
-            } else if (std::string text = trace.Layout().Text(w.value); text.size() > longest.size()) {
-                longest = std::move(text);
+                low[v] = std::min(low[v], w.value.value);
+                high[v] = std::max(high[v], w.value.value);
+            } else if (std::string text = layout.Text(w.value); longest[v].empty() || text.size() > longest[v].front().size()) {
+                longest[v] = {std::move(text)};
             }
         }
     }
-    std::vector<std::string> texts;
-    if (low <= high) texts = {std::to_string(low), std::to_string(high)};
-    if (!longest.empty()) texts.push_back(longest);
-    return texts;
+    for (std::size_t v = 0; v < count; ++v)
+        if (low[v] <= high[v]) longest[v].insert(longest[v].end(), {std::to_string(low[v]), std::to_string(high[v])});
+    return longest;
+}
+
+// A text's lines, without the empty one after its last line end.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines = ScreenLines(text);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
 }
 
 TLabel& PlainLabel(DemonstrationForm& form, TControl* parent, const TFont& font) {
@@ -75,9 +90,15 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     program_ = std::move(program);
     SetCaption(program_.title);
     QuestionLabel->SetCaption(program_.question.text);
-    Memo1->Lines.Assign(trace->Listing());
+    // The copy tab holds the program to copy: a fragment's whole program, though the listing shows the fragment.
+    Memo1->Lines.Assign(program_.wholeProgram.empty() ? trace->Listing() : LinesOf(program_.wholeProgram));
     BuildListing(trace->Listing());
+    BuildInput();
     BuildMemory(*trace);
+    inputReads_.clear();
+    for (int k = 1, end = 0; k <= trace->StepCount(); ++k) {
+        if (const auto read = trace->InputAt(k); !read.empty()) inputReads_.emplace_back(k, end += static_cast<int>(read.size()));
+    }
     memory_.assign(cells_.size(), CellValue{});
     player_.Load(std::move(trace));
     SizeStepCounter();
@@ -160,6 +181,63 @@ void DemonstrationForm::KeepLineInView(int line) {
     PlaceListing();
 }
 
+// A program that reads gets its input beside the screen: the screen's caption and output give up the right part.
+void DemonstrationForm::BuildInput() {
+    InputMemo = nullptr;
+    TPanel& screen = *ScreenPanel;
+    const bool shown = program_.readsInput || !program_.input.empty();
+    ScreenCaption->Align = shown ? TAlign::None : TAlign::Top;
+    mOut->AlignWithMargins = shown;
+    mOut->Margins = {0, shown ? kScreenCaption : 0, 0, 0};
+    if (shown) {
+        const int width = screen.Bounds().Width * 2 / 5;
+        auto& panel = Create<TPanel>("InputPanel", &screen);
+        panel.BevelOuter = TBevel::None;
+        panel.SetColor(screen.Color());
+        panel.Align = TAlign::Right;
+        panel.AlignWithMargins = true;
+        panel.Margins = {kInputGap, 0, 0, 0};
+        panel.SetBounds({0, 0, width, 0});
+        auto& caption = Create<TLabel>("InputCaption", &panel);
+        caption.SetCaption("Ввод:");
+        caption.SetFont(ScreenCaption->Font());
+        caption.SetEnabled(false);  // engraved grey, as the screen's caption
+        caption.AutoSize = false;
+        caption.Align = TAlign::Top;
+        caption.AlignWithMargins = true;
+        caption.Margins = ScreenCaption->Margins;
+        caption.SetBounds({0, 0, width, ScreenCaption->Bounds().Height});
+        auto& memo = Create<TInputMemo>("mInput", &panel);
+        memo.Align = TAlign::Client;
+        memo.SetColor(clWhite);
+        memo.SetFont({"Courier New", -22, true, clWindowText});
+        memo.SetText(InputLinesOf(program_.input));
+        InputMemo = &memo;
+        programControls_.push_back(&panel);
+    }
+}
+
+// The screen's parts in its new size: the output, and the input with its caption beside it.
+void DemonstrationForm::ArrangeScreen() {
+    TPanel& screen = *ScreenPanel;
+    ArrangeChildren(screen, screen.Bounds().Width, screen.Bounds().Height);
+    if (InputMemo == nullptr) return;
+    TControl& panel = *InputMemo->Parent();
+    ArrangeChildren(panel, panel.Bounds().Width, panel.Bounds().Height);
+    const TRect& out = mOut->Bounds();
+    ScreenCaption->SetBounds({out.Left + 3, 1, out.Width - 4, ScreenCaption->Bounds().Height});
+}
+
+// How many digits fit a cell's room: a text no longer than that needs no measuring.
+int DemonstrationForm::DigitsFitting(const TFont& font, int room) {
+    for (const auto& [known, digits] : digitsFitting_)
+        if (known.first == font && known.second == room) return digits;
+    int digits = 0;
+    while (digits < 40 && MeasureText(font, std::string(static_cast<std::size_t>(digits + 1), '0')) <= room) ++digits;
+    digitsFitting_.push_back({{font, room}, digits});
+    return digits;
+}
+
 // The step counter as wide as its longest caption in this run; the slider beside it gives up the room.
 void DemonstrationForm::SizeStepCounter() {
     const std::string n = std::to_string(player_.StepCount());
@@ -175,26 +253,32 @@ void DemonstrationForm::SizeStepCounter() {
 }
 
 void DemonstrationForm::BuildMemory(const Trace& trace) {
+    digitsFitting_.clear();
     TPanel& memory = *MemoryPanel;
     // The screen keeps room for the program's output and the closing message; the memory takes the rest.
     TPanel& screen = *ScreenPanel;
-    const int outputLines = static_cast<int>(ScreenLines(trace.Output()).size()) + 1;
+    const int inputLines = InputMemo != nullptr ? static_cast<int>(ScreenLines(InputMemo->Text()).size()) : 0;
+    const int outputLines = std::max(static_cast<int>(ScreenLines(trace.Output()).size()) + 1, inputLines);
     TRect screenBounds = screen.Bounds();
     screenBounds.Height = std::clamp(kScreenCaption + outputLines * kScreenLine + kScreenLine / 2, kMinScreen, kStoredScreen);
     screen.SetBounds(screenBounds);
+    ArrangeScreen();
     auto& box = Create<TScrollBox>("MemoryBox", &memory);
     box.BevelOuter = TBevel::None;
     box.Align = TAlign::Client;
     box.SetColor(memory.Color());
     ArrangeChildren(memory, memory.Bounds().Width, memory.Bounds().Height);
     const TRect area = box.Bounds();
-    const std::vector<std::string> values = ExtremeValues(trace);
-    MemoryPlan plan = PlanMemory(trace.Layout(), values, area.Width, area.Height, MeasureText);
+    const CellTexts texts = CellTextsOf(trace);
+    MemoryPlan plan = PlanMemory(trace.Layout(), texts, area.Width, area.Height, MeasureText);
     if (plan.contentHeight > area.Height)
-        plan = PlanMemory(trace.Layout(), values, area.Width - kScrollBarRoom, area.Height, MeasureText);
+        plan = PlanMemory(trace.Layout(), texts, area.Width - kScrollBarRoom, area.Height, MeasureText);
     box.ContentHeight = plan.contentHeight;
+    box.ContentWidth = plan.contentWidth > area.Width ? plan.contentWidth : 0;
 
     cells_.assign(static_cast<std::size_t>(trace.Layout().CellCount()), nullptr);
+    cellRoom_.assign(cells_.size(), 0);
+    cellDigits_.assign(cells_.size(), 0);
     for (const PlacedItem& item : plan.items) {
         if (item.kind == PlacedItem::Kind::Cell) {
             auto& cell = Create<TPanel>("", &box);
@@ -206,12 +290,19 @@ void DemonstrationForm::BuildMemory(const Trace& trace) {
             cell.SetFont(item.font);
             BindCellHint(cell, item.cell);
             cells_[static_cast<std::size_t>(item.cell)] = &cell;
+            // Clear of the frame, and of a guess mark on the corner.
+            const int room = item.bounds.Width - std::max(2 * kCellInset + 2, -2 * GuessMarkPlace({0, 0, 0, item.bounds.Height}).Left);
+            cellRoom_[static_cast<std::size_t>(item.cell)] = room;
+            cellDigits_[static_cast<std::size_t>(item.cell)] = DigitsFitting(item.font, room);
         } else {
             TLabel& label = PlainLabel(*this, &box, item.font);
             label.SetBounds(item.bounds);
             label.SetCaption(item.caption);
             label.SetEnabled(false);  // engraved grey, as the stored captions
-            if (item.kind == PlacedItem::Kind::Index) label.Alignment = TAlignment::Center;
+            if (item.kind == PlacedItem::Kind::Index) {
+                label.Alignment = TAlignment::Center;
+                label.VerticalCenter = true;  // a grid's row index beside its row
+            }
         }
     }
     programControls_.push_back(&box);

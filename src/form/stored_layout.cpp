@@ -78,7 +78,7 @@ void ScreenPanel(DemonstrationForm& form, TControl* memory) {
     auto& screen = Place<TPanel>(form, "Panel5", memory, {1, 275, 659, 266}, TAlign::Bottom);
     form.ScreenPanel = &screen;
     screen.BevelOuter = TBevel::None;
-    SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
+    form.ScreenCaption = &SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
     auto& out = Place<TMemo>(form, "mOut", &screen, {0, 25, 659, 241}, TAlign::Client);
     form.mOut = &out;
     out.ReadOnly = true;

@@ -22,6 +22,7 @@ struct BuiltProgram {
     tree::RunEnd end = tree::RunEnd::Finished;
     tree::Diagnostic error;                   // where and why a run did not finish
     std::string output;                       // what the program printed
+    bool readsInput = false;                  // it has a read, readln or input() anywhere
     bool Ok() const { return trace != nullptr; }
     // The first compile error as one line: "строка 3, позиция 5: ..."
     std::string FirstError() const;
@@ -29,8 +30,15 @@ struct BuiltProgram {
 
 // Compiles and runs a source text. A run that fails at some step still gives a trace that ends there.
 BuiltProgram BuildProgram(std::string_view source, const BuildOptions& options = {});
-// Only compiles: the errors by position, none when the program would run.
+// Compiles only: the errors, by position (none when the source compiles).
 std::vector<tree::Diagnostic> CompileErrors(std::string_view source, tree::Language language);
+
+// The language a text without a file name is in, as a pasted program: Pascal when it has ":=", "begin" or
+// "writeln", otherwise Python when it compiles as Python, otherwise Pascal.
+tree::Language LanguageOfText(std::string_view text);
+
+// Whether a program's statements read input anywhere.
+bool ReadsInput(const tree::Program& program);
 
 // A program compiled once and run as many times as needed, each run with its own options (the runs of a task over
 // many inputs). Running it is what BuildProgram does after compiling.

@@ -7,3 +7,5 @@
 
 // "A[3] = 5: записано на шаге 10 (строка 7); прочитано на шаге 44"; empty when no run is shown.
 std::string CellHistory(const Player& player, int cell);
+// What an absent cell is, in words: a list's place past its end, or a name not yet assigned.
+std::string AbsentText(const MemoryLayout& layout, int cell);

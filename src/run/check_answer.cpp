@@ -25,7 +25,7 @@ std::vector<std::string> WordsOf(std::string_view text) {
 Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
     if (!expected.known) return Verdict::NoValue;
     if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
-    return CellValue::Int(answer.cells[index].value()) == expected ? Verdict::Right : Verdict::Wrong;
+    return answer.cells[index]->value == expected ? Verdict::Right : Verdict::Wrong;
 }
 
 const Variable* VariableNamed(const MemoryLayout& layout, std::string_view name) {
@@ -105,6 +105,15 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
         case Asked::Kind::LargestInput: sheet.lines = true; break;
         }
     }
+    return sheet;
+}
+
+AnswerSheet SheetFor(const Question& question, const Trace& trace) {
+    AnswerSheet sheet = SheetFor(question, trace.Layout());
+    const std::vector<CellValue> finals = trace.FinalValues();
+    for (AskedRow& row : sheet.rows)
+        std::erase_if(row.cells, [&](int cell) { return finals[static_cast<std::size_t>(cell)].absent; });
+    std::erase_if(sheet.rows, [](const AskedRow& row) { return row.cells.empty(); });
     return sheet;
 }
 

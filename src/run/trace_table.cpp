@@ -9,7 +9,7 @@ namespace {
 // The values after step k, from the values before it.
 void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
     if (trace.KindAt(k) == FrameKind::Ended) {
-        std::fill(values.begin(), values.end(), CellValue{});  // the end resets every cell
+        std::fill(values.begin(), values.end(), trace.Layout().Unassigned());  // the end resets every cell
         return;
     }
     for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = w.value;

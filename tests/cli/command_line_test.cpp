@@ -115,6 +115,46 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{{"p.pas", "--param", "A=-3..3", "--runs", ""}, "", "A=-3..3", "", "p.pas"},
                     RunsCase{{"--runs", "1", "--param=K=1; 2", "--", "-p.pas"}, "1", "K=1; 2", "", "-p.pas"}));
 
+struct FragmentCase {
+    std::vector<std::string> args;
+    Mode mode;
+    std::string program;
+    std::vector<std::string> declarations;
+    std::string task;
+};
+
+class ParsesFragment : public testing::TestWithParam<FragmentCase> {};
+
+// --fragment marks the file; --declare gathers in order, --task keeps the last; both also as "=VALUE".
+TEST_P(ParsesFragment, FileDeclarationsAndTask) {
+    const FragmentCase& c = GetParam();
+    const cli::Parsed parsed = cli::ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.command.mode, c.mode);
+    EXPECT_TRUE(parsed.command.fragment);
+    EXPECT_EQ(parsed.command.program, c.program);
+    EXPECT_EQ(parsed.command.declarations, c.declarations);
+    EXPECT_EQ(parsed.command.task, c.task);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ParsesFragment,
+    testing::Values(FragmentCase{{"--run", "--fragment", "f.pas"}, Mode::Run, "f.pas", {}, ""},
+                    FragmentCase{{"--run", "--fragment", "f.pas", "--declare", "A[1..10]", "--declare=s: int64"},
+                                 Mode::Run, "f.pas", {"A[1..10]", "s: int64"}, ""},
+                    FragmentCase{{"--trace", "t.csv", "--fragment", "f.pas", "--task", "Дан массив A[0..5]."}, Mode::Trace,
+                                 "f.pas", {}, "Дан массив A[0..5]."},
+                    FragmentCase{{"--fragment", "--task=B[1..3]", "f.pas", "--declare", "-x"}, Mode::Window, "f.pas", {"-x"},
+                                 "B[1..3]"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Fragments, Refuses,
+    testing::Values(Mistake{{"--run", "p.pas", "--declare", "A[1..10]"}, "«--declare» — только вместе с --fragment"},
+                    Mistake{{"--run", "p.pas", "--task", "A[1..10]"}, "«--task» — только вместе с --fragment"},
+                    Mistake{{"--run", "--fragment", "f.pas", "--declare"}, "после «--declare» нужно объявление"},
+                    Mistake{{"--trace", "--fragment"}, "после --fragment нужно имя файла"},
+                    Mistake{{"--help", "--fragment"}, "нельзя сочетать с --help"}));
+
 TEST(Usage, IsRussianAndNamesEveryMode) {
     const std::string usage = cli::Usage();
     for (const char* part : {"Использование:", "--run ФАЙЛ", "--trace [ВЫХОД] [ФАЙЛ]", "--runs СПИСОК", "--param", "--help", "«--»",

@@ -152,6 +152,49 @@ TEST_F(CommandLine, StandardInputIsTheProgramsInput) {
     EXPECT_NE(trace.out.find("1;1;n = int(input());21;\"21\n\";\r\n2;2;print(n * 2);21;;\"42\n\"\r\n"), std::string::npos) << trace.out;
 }
 
+const std::string kFragment = "for i := 1 to 5 do\n  A[i] := i * i;\ns := A[2] + A[5];\nwriteln(s);\n";
+
+// A fragment runs with the bounds from the task's text or from --declare, and its trace shows its own lines.
+TEST_F(CommandLine, AFragmentRunsWithItsDeclarations) {
+    const auto file = Write("f.pas", kFragment);
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"--task", "Массив A[1..5] заполняется так:"}, std::vector<std::string>{"--declare", "A[1..5]"},
+          std::vector<std::string>{"--declare=A[0..9]", "--task", "Дан массив A[1..5]."}}) {
+        std::vector<std::string> args{"--run", "--fragment", file};
+        args.insert(args.end(), given.begin(), given.end());
+        const auto r = Call(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "29\n");
+        EXPECT_EQ(r.err, "");
+    }
+    const auto trace = Call({"--trace", "--fragment", file, "--declare", "A[1..5]"});
+    EXPECT_EQ(trace.code, 0) << trace.err;
+    EXPECT_NE(trace.out.find("\r\n2;2;\"A[i] := i * i;\";1;"), std::string::npos) << trace.out;
+    EXPECT_NE(trace.out.find("\r\n13;4;\"writeln(s);\";"), std::string::npos) << trace.out;
+}
+
+// What cannot be a program: a declaration not understood, an array without bounds, an error in the fragment, a
+// fragment in Python. Each says why on standard error and exits with 1; --declare without --fragment is a usage error.
+TEST_F(CommandLine, AFragmentThatCannotBeWrappedSaysWhy) {
+    const auto file = Write("f.pas", kFragment);
+    const auto bad = Call({"--run", "--fragment", file, "--declare", "A[1..]"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "array-demo: не понимаю объявление «A[1..]»: например A[1..10], A[0..10, 0..10], s: int64, N = 10\n");
+    EXPECT_EQ(bad.out, "");
+    const auto unbounded = Call({"--run", "--fragment", file});
+    EXPECT_EQ(unbounded.code, 1);
+    EXPECT_EQ(unbounded.err, file + ":2:3: не известны границы массива «A»: укажите их, например A[1..10]\n");
+    const auto broken = Call({"--run", "--fragment", Write("g.pas", "x := 1;\nx := x +;\n")});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.find("g.pas:2:") != std::string::npos) << broken.err;
+    const auto python = Call({"--run", "--fragment", Write("p.py", "print(1)\n")});
+    EXPECT_EQ(python.code, 1);
+    EXPECT_NE(python.err.find("только на Паскале"), std::string::npos) << python.err;
+    const auto usage = Call({"--run", file, "--declare", "A[1..5]"});
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_NE(usage.err.find("только вместе с --fragment"), std::string::npos) << usage.err;
+}
+
 TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
     ProcessOptions options;
     options.input = std::string((16 << 20) + 1, '1');

@@ -129,8 +129,10 @@ private slots:
         QTest::newRow("letters") << "abc" << false << "" << "только целое число";
         QTest::newRow("letters after digits") << "12x" << false << "12" << "только целое число";
         QTest::newRow("1e3 pasted") << "1e3" << true << "" << "только целое число";
-        QTest::newRow("too big pasted") << "99999999999" << true << "" << "слишком большое число";
-        QTest::newRow("too big typed") << "99999999999" << false << "999999999" << "слишком большое число";
+        // Cells may hold 64-bit and longer integers: a long number is an answer, only a page of digits is not.
+        QTest::newRow("beyond 32 bits typed") << "99999999999" << false << "99999999999" << "";
+        QTest::newRow("too long pasted") << QString(401, '9') << true << "" << "слишком длинное число";
+        QTest::newRow("a boolean word where the run leaves a number") << "TRUE" << true << "" << "только целое число";
     }
     void badEntriesAreRefusedInPlaceWithAMessage() {
         QFETCH(QString, typed);

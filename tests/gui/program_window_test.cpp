@@ -215,7 +215,7 @@ private slots:
         PlaySteps(form, n - 2);
         std::vector<CellValue> cells;
         for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {
@@ -266,7 +266,7 @@ private slots:
         const Trace& trace = form.GetPlayer().GetTrace();
         std::vector<CellValue> cells;
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {

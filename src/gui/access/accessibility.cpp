@@ -1,6 +1,7 @@
 // Accessible names, values and marks for cells and listing lines, read live from the components.
 #include "accessibility.h"
 
+#include "cell_history.h"
 #include "control_views.h"
 
 #include <QAccessibleWidget>
@@ -125,7 +126,13 @@ AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
 AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control) {
     switch (KindOf(form, control)) {
     case AccessibleKind::Cell: {
-        const QString value = QString::fromStdString(control.Caption());
+        // The whole value, though the cell may show a long number elided.
+        const int cell = form.CellOf(control);
+        if (form.Shown().values.at(static_cast<std::size_t>(cell)).absent) {
+            const QString absent = QString::fromStdString(AbsentText(form.Layout(), cell));
+            return {CellNameOf(form, control) + QStringLiteral(": ") + absent, {}, MarkOf(form, control), {}};
+        }
+        const QString value = QString::fromStdString(form.CellText(cell));
         return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(form, control),
                 QString::fromStdString(control.Hint())};
     }

@@ -72,10 +72,6 @@ private:
 };
 
 // The mark straddles the cell's top right corner, a quarter of it outside: clear of the digits, which are centred.
-TRect MarkPlace(const TRect& cell) {
-    const int side = std::max(14, cell.Height * 28 / 100);
-    return {cell.Left + cell.Width - side * 3 / 4, cell.Top - side / 4, side, side};
-}
 
 // The scroll area a widget lies in, if any.
 QScrollArea* ScrollAreaOf(QWidget& widget) {
@@ -196,6 +192,7 @@ void GuessView::Show() {
         return;
     }
     PlaceOver(cell->Control(), cell->Widget());
+    entry.AcceptValues(form_.Layout().Words(), question->value.type == ValueType::Boolean);
     entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
     entry.clear();
     entry.show();
@@ -225,7 +222,7 @@ void GuessView::ShowMark() {
         mark_ = new VerdictMark(cell->Widget().parentWidget());
     }
     static_cast<VerdictMark*>(mark_.data())->SetRight(verdict->outcome == GuessOutcome::Right);
-    SetStoredPlace(*mark_, cell->Control().Parent(), MarkPlace(cell->Control().Bounds()));
+    SetStoredPlace(*mark_, cell->Control().Parent(), GuessMarkPlace(cell->Control().Bounds()));
     mark_->raise();
     mark_->show();
 }
@@ -233,12 +230,12 @@ void GuessView::ShowMark() {
 QWidget* GuessView::Mark() const { return mark_; }
 
 void GuessView::Enter() {
-    const ::Entry e = Entry().Parsed();
-    if (e.kind == EntryKind::Number) {
-        mode_.Answer(e.value);
+    const TypedAnswer typed = Entry().ParsedValue();
+    if (typed.kind == TypedKind::Value) {
+        mode_.Answer(typed.value);
     } else {
-        SetStatus(e.kind == EntryKind::Empty ? QStringLiteral("Впишите число или нажмите Next")
-                                             : QString::fromStdString(e.message));
+        SetStatus(typed.kind == TypedKind::Empty ? QStringLiteral("Впишите число или нажмите Next")
+                                                 : QString::fromStdString(typed.message));
     }
 }
 

@@ -158,6 +158,10 @@ void PanelView::paintEvent(QPaintEvent*) {
     QRect r = rect();
     const int line = ZoomedLine(Zoom());
     p.fillRect(r, ToQColor(panel_.Color(), palette()));
+    if (panel_.Hollow()) {
+        PaintHollow(p, r, line);
+        return;
+    }
     if (panel_.SingleBorder) {
         DrawSunkenFrame(p, r, palette(), line);
         r.adjust(2 * line, 2 * line, -2 * line, -2 * line);
@@ -167,6 +171,14 @@ void PanelView::paintEvent(QPaintEvent*) {
         p.setPen(ToQColor(panel_.Font().Color, palette()));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Text(panel_.Caption()));
     }
+}
+
+// A place that holds nothing: a dashed grey outline with no frame and no text, so it reads as outside the memory.
+void PanelView::PaintHollow(QPainter& p, const QRect& r, int line) {
+    QPen pen(ContrastOf(*this) ? ContrastGrey() : palette().color(QPalette::Dark), line, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(line, line, -2 * line, -2 * line));
 }
 
 void PanelView::resizeEvent(QResizeEvent*) { ArrangeChildren(); }

@@ -3,6 +3,7 @@
 
 #include "components.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +61,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void PaintHollow(QPainter& p, const QRect& r, int line);
     TPanel& panel_;
 };
 
