@@ -15,6 +15,7 @@ namespace cli {
 inline constexpr int kDone = 0;
 inline constexpr int kNotRun = 1;      // the source could not be read or compiled, or an output could not be written
 inline constexpr int kRunFailed = 2;   // a run-time error or the step limit; also a command line that makes no sense
+inline constexpr int kTranslationDiffers = 3;  // --translate: the translation runs otherwise, or part cannot be said
 
 // Standard input a program may read, at most this much.
 inline constexpr std::size_t kMaxInputBytes = 16 << 20;

@@ -26,12 +26,16 @@ int TListing::RowsInView() const {
     return (Bounds().Height + rowHeight_ - 1) / rowHeight_;
 }
 
-void TListing::Highlight(int line, TColor color) {
+void TListing::Highlight(int line, TColor color, std::optional<TColor> textColor) {
     if (line < 1 || line > Count()) line = 0;
-    if (line == 0) color = clYellow;  // nothing lit: the colour does not matter
-    if (line == highlighted_ && color == highlightColor_) return;
+    if (line == 0) {  // nothing lit: the colours do not matter
+        color = clYellow;
+        textColor.reset();
+    }
+    if (line == highlighted_ && color == highlightColor_ && textColor == highlightText_) return;
     highlighted_ = line;
     highlightColor_ = color;
+    highlightText_ = textColor;
     Changed(Prop::Color);
 }
 
@@ -44,6 +48,9 @@ bool TListing::InBlock(int line) const { return std::binary_search(block_.begin(
 
 TColor TListing::LineColor(int k) const { return k == highlighted_ && k != 0 ? highlightColor_ : Color(); }
 
-TColor TListing::LineFontColor(int k) const { return !ShowsNumbers && InBlock(k) ? BlockColor : Font().Color; }
+TColor TListing::LineFontColor(int k) const {
+    if (k == highlighted_ && k != 0 && highlightText_) return *highlightText_;
+    return !ShowsNumbers && InBlock(k) ? BlockColor : Font().Color;
+}
 
 TRect TListing::RowBounds(int k) const { return {0, (k - firstShown_) * rowHeight_, Bounds().Width, rowHeight_}; }

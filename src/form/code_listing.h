@@ -4,6 +4,7 @@
 
 #include "components.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,11 @@ public:
     // The rows that fit, the last one perhaps in part.
     int RowsInView() const;
 
-    // The executing line (0 for none; a line outside the listing lights nothing) and its colour.
+    // The executing line (0 for none; a line outside the listing lights nothing), its colour, and its own text colour
+    // if it has one (a failed line's), else the text keeps the colour it has unlit.
     int Highlighted() const { return highlighted_; }
     TColor HighlightColor() const { return highlightColor_; }
-    void Highlight(int line, TColor color);
+    void Highlight(int line, TColor color, std::optional<TColor> textColor = std::nullopt);
     // The lines of the active block, ascending.
     const std::vector<int>& Block() const { return block_; }
     void SetBlock(std::vector<int> lines);
@@ -53,5 +55,6 @@ private:
     int firstShown_ = 1;
     int highlighted_ = 0;
     TColor highlightColor_ = clYellow;
+    std::optional<TColor> highlightText_;
     std::vector<int> block_;
 };

@@ -8,6 +8,7 @@
 #include "program_description.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,9 @@
 
 class DemonstrationForm;
 struct StoredProgram;
+
+// What the screen puts before a failed step's message.
+inline constexpr std::string_view kErrorPrefix = "Ошибка: ";
 
 // Told once another program is shown: its listing, memory cells, run and description are in place.
 class ProgramListener {
@@ -24,6 +28,11 @@ public:
 protected:
     ~ProgramListener() = default;
 };
+
+// The input field's text for a run's input (its last line end dropped), and the run's input for the field's text
+// (a last line end added): the field shows lines, the program reads them as typed and ended.
+std::string InputLinesOf(std::string_view input);
+std::string InputOfLines(std::string_view lines);
 
 // The form for any program: the stored window shows the program it opens with, LoadProgram shows another.
 class DemonstrationForm : public TForm, private PlayerObserver {
@@ -40,6 +49,7 @@ public:
     TTabSheet* CopySheet = nullptr;
     TTabSheet* TraceSheet = nullptr;  // built by the window
     TTabSheet* CheckSheet = nullptr;  // built by the window
+    TTabSheet* RunsSheet = nullptr;   // built by the window; its tab shows only for a program run over many inputs
     TPanel* TaskPanel = nullptr;      // the bar above the listing
     TLabel* QuestionLabel = nullptr;  // the program's question on it
     TPanel* NPanel = nullptr;         // line numbers
@@ -48,7 +58,9 @@ public:
     TPanel* MemoryPanel = nullptr;
     TLabel* MemoryCaption = nullptr;
     TPanel* ScreenPanel = nullptr;
+    TLabel* ScreenCaption = nullptr;
     TMemo* mOut = nullptr;
+    TInputMemo* InputMemo = nullptr;  // beside the screen, for a program that reads; null otherwise
     TPanel* ButtonBar = nullptr;
     TBitBtn* bbStart = nullptr;
     TBitBtn* bbNext = nullptr;
@@ -89,6 +101,8 @@ public:
     TPanel* CellControl(std::string_view name) const;
     // What the program's memory holds as the shown frame left it: a cell keeps its last value while it shows "?!".
     const std::vector<CellValue>& Memory() const { return memory_; }
+    // What a cell shows in words, whole (the cell itself may elide a long number): "5", "TRUE", "?!", or "" when absent.
+    std::string CellText(int cell) const;
 
     // Plays another program from Ready: its listing, memory cells and run replace the shown ones.
     void LoadProgram(std::shared_ptr<const Trace> trace, ProgramDescription program);
@@ -98,6 +112,14 @@ public:
     const std::vector<TControl*>& ProgramControls() const { return programControls_; }
     // Text widths as the window draws them.
     TextMeasure MeasureText = EstimatedTextWidth;
+
+    // While an exercise moves the player itself (the pupil fills in the trace table), the run control is held:
+    // every button and the timeline are disabled, and a move of the timeline is refused.
+    void HoldRunControl(bool held);
+    bool RunControlHeld() const { return runHeld_; }
+    // Plays the shown program again on other input; the window sets it (the form cannot compile). A run started
+    // after the input field was edited asks for it first.
+    std::function<void(const std::string& input)> RebuildWithInput;
 
     // Listeners hear every program change, in the order they were added.
     void AddProgramListener(ProgramListener* listener);
@@ -112,27 +134,45 @@ private:
     Player player_;
     std::vector<TPanel*> cells_;
     std::unordered_map<const TControl*, int> cellNumbers_;  // the inverse of cells_
+    // Each cell's room for its text in pixels, and how many digits surely fit it (0 for the stored cells: no eliding).
+    std::vector<int> cellRoom_;
+    std::vector<int> cellDigits_;
+    std::vector<std::pair<std::pair<TFont, int>, int>> digitsFitting_;
+    // The steps that read input, each with the byte offset its read ended at, ascending.
+    std::vector<std::pair<int, int>> inputReads_;
     std::vector<CellValue> memory_;
     std::vector<TControl*> programControls_;
     std::vector<ProgramListener*> programListeners_;
     // The stored panels of the program the form opens with, by cell name, until FormCreate binds them.
     std::vector<std::pair<std::string, TPanel*>> storedCells_;
+    bool runHeld_ = false;
     bool scrollsListing_ = false;  // a loaded listing may be taller than its panel
     int listedLines_ = 0;          // the whole rows that fit
+    TScrollBar* listingBar_ = nullptr;  // beside a listing taller than its panel
+    TRect storedCounter_;  // the step counter and the slider as stored, for runs of few steps
+    TRect storedSlider_;
 
     void RememberStoredProgramControls();
     void MakeListings();
     void BuildListing(const std::vector<std::string>& lines);
     void BuildMemory(const Trace& trace);
+    void BuildInput();
+    void ArrangeScreen();
+    void ShowInputRead(const Frame& frame);
+    void ApplyEditedInput();
+    int DigitsFitting(const TFont& font, int room);
     void KeepLineInView(int line);
+    void ShowListedFrom(int line);
+    void SizeStepCounter();
     void BindCell(TPanel& panel, int cell);
 
     void PlayerChanged(const Player& player) override;
     void ShowFrame(const Frame& frame);
+    void ShowScreen(const Frame& frame);
     void ShowRunControl();
 
     // Display operations: meaning in, colours out.
-    void HighlightLine(int line, TColor color = clYellow);
+    void HighlightLine(int line, TColor color = clYellow, std::optional<TColor> textColor = std::nullopt);
     void MarkCodeBlock(const std::vector<int>& lines);
     void ShowCell(int cell, const CellValue& value, Mark mark);
     void MarkCell(TControl& cell, int mark);

@@ -78,7 +78,7 @@ void ScreenPanel(DemonstrationForm& form, TControl* memory) {
     auto& screen = Place<TPanel>(form, "Panel5", memory, {1, 275, 659, 266}, TAlign::Bottom);
     form.ScreenPanel = &screen;
     screen.BevelOuter = TBevel::None;
-    SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
+    form.ScreenCaption = &SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
     auto& out = Place<TMemo>(form, "mOut", &screen, {0, 25, 659, 241}, TAlign::Client);
     form.mOut = &out;
     out.ReadOnly = true;
@@ -140,12 +140,14 @@ StoredCells DemonstrationTab(DemonstrationForm& form, TControl* pages) {
     sheet.SetBounds({4, 24, 1048, 611});
     auto& task = Place<TPanel>(form, "Panel7", &sheet, {0, 0, 1048, 27}, TAlign::Top);
     form.TaskPanel = &task;
-    auto& question = StaticLabel(form, "Label4", &task, {1, 1, 1046, 25},
-                                 "Задание: определить чему окажутся равны элементы этого массива.", Tahoma(-11, false));
+    // Centred on the bar as stored, but only between the places the window keeps beside it.
+    auto& question = StaticLabel(form, "Label4", &task, TaskBarPlacesOf(task).question,
+                                 "Задание: определить, чему окажутся равны элементы этого массива.", Tahoma(-11, false));
     form.QuestionLabel = &question;
-    question.Align = TAlign::Client;
+    question.AutoSize = false;
     question.Alignment = TAlignment::Center;
     question.VerticalCenter = true;
+    question.EndEllipsis = true;
     ListingPanel(form, &sheet);
     ButtonBar(form, &sheet);
     return MemoryPanel(form, &sheet);
@@ -161,7 +163,7 @@ void CopyTab(DemonstrationForm& form, TControl* pages) {
     memo.ReadOnly = true;
     memo.ScrollBars = TScrollBars::Both;
     memo.SetColor(clWhite);
-    memo.SetFont(Tahoma(-24, false));
+    memo.SetFont({"Courier New", -22, false, clWindowText});  // fixed width: indentation stays as written
     for (std::string_view line : kListing) memo.Lines.Add(std::string(line));
 }
 
@@ -174,6 +176,16 @@ TTabSheet* WindowBuiltPage(DemonstrationForm& form, TControl* pages, const std::
 }
 
 }  // namespace
+
+TaskBarPlaces TaskBarPlacesOf(const TControl& bar) {
+    constexpr int kSide = 240;  // room for the three program commands at the stored type size
+    const int inset = bar.ClientInset();
+    const int width = bar.Bounds().Width - 2 * inset;
+    const int height = bar.Bounds().Height - 2 * inset;
+    return {{inset + 2, inset, kSide - 4, height},
+            {inset + kSide, inset, width - 2 * kSide, height},
+            {inset + width - kSide + 2, inset, kSide - 4, height}};
+}
 
 StoredProgram TheStoredProgram() { return {RecordBuiltinTrace(), BuiltinProgram()}; }
 
@@ -191,6 +203,8 @@ StoredCells LoadStoredLayout(DemonstrationForm& form) {
     CopyTab(form, &pages);
     form.TraceSheet = WindowBuiltPage(form, &pages, "TabSheet3", "Трассировка");
     form.CheckSheet = WindowBuiltPage(form, &pages, "tsCheck", "Проверь себя");
+    form.RunsSheet = WindowBuiltPage(form, &pages, "tsRuns", "Запуски");
+    form.RunsSheet->SetTabVisible(false);
     form.Timer1 = &form.Create<TTimer>("Timer1");
     return cells;
 }

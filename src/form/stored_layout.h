@@ -21,6 +21,15 @@ struct StoredProgram {
     ProgramDescription description;
 };
 StoredProgram TheStoredProgram();
+// The task bar's places: the verdicts of guessing on its left, the program's question in the middle, the commands
+// that bring another program on its right.
+struct TaskBarPlaces {
+    TRect status;
+    TRect question;
+    TRect commands;
+};
+TaskBarPlaces TaskBarPlacesOf(const TControl& bar);
+
 // Creates the controls of the demonstration window as they are stored, before any code runs, and binds the form's
 // members to them. The stored memory panels are returned by cell name for the form to bind to its run.
 StoredCells LoadStoredLayout(DemonstrationForm& form);

@@ -126,16 +126,14 @@ private:
 
     void Print(std::string_view text) {
         if (keepOutput_) output_ += text;
-        if (!text.empty()) lineOpen_ = text.back() != '\n';
         step_.printed += text;
     }
 
-    // The failing step ends the run; its message is the last thing on the screen, on a line of its own.
+    // The failing step ends the run; its message goes with it, apart from what the program printed.
     void EndWithMessage(const std::string& message) {
         step_.fault = true;
         step_.writes.clear();
-        if (lineOpen_) step_.printed += '\n';
-        step_.printed += message;
+        step_.message = message;
         builder_.Add(step_);
     }
 
@@ -421,7 +419,6 @@ private:
     std::vector<int> block_;
     bool keepOutput_;
     std::string output_;
-    bool lineOpen_ = false;  // the last line printed has no line break yet
     int steps_ = 0;
 };
 

@@ -22,12 +22,17 @@ std::string StepList(const std::vector<int>& steps) {
 }
 }  // namespace
 
+std::string AbsentText(const MemoryLayout& layout, int cell) {
+    return layout.VariableOf(cell).shape == Shape::List ? "за концом списка, элемента нет" : "ещё не присвоено";
+}
+
 std::string CellHistory(const Player& player, int cell) {
     const Frame& frame = player.Shown();
     if (player.Step() == 0 || frame.kind == FrameKind::Ended) return {};
     const Trace& trace = player.GetTrace();
     const CellValue& value = frame.values.at(static_cast<std::size_t>(cell));
-    std::string text = trace.Layout().CellName(cell) + " = " + value.Text() + ": ";
+    if (value.absent) return trace.Layout().CellName(cell) + ": " + AbsentText(trace.Layout(), cell);
+    std::string text = trace.Layout().CellName(cell) + " = " + trace.Layout().Text(value) + ": ";
     if (!value.known) return text + "ещё не записано";
     const int written = trace.LastWriteBefore(cell, frame.step);
     text += "записано на шаге " + std::to_string(written) + " (строка " + std::to_string(trace.LineAt(written)) + ")";

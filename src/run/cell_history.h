@@ -9,3 +9,5 @@
 // first eight and the last two are named, and how many there are: "…; прочитано на шагах 2, 3, …, 30, 31 — всего
 // шагов: 30".
 std::string CellHistory(const Player& player, int cell);
+// What an absent cell is, in words: a list's place past its end, or a name not yet assigned.
+std::string AbsentText(const MemoryLayout& layout, int cell);

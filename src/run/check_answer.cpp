@@ -25,7 +25,7 @@ std::vector<std::string> WordsOf(std::string_view text) {
 Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
     if (!expected.known) return Verdict::NoValue;
     if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
-    return CellValue::Int(answer.cells[index].value()) == expected ? Verdict::Right : Verdict::Wrong;
+    return answer.cells[index]->value == expected ? Verdict::Right : Verdict::Wrong;
 }
 
 const Variable* VariableNamed(const MemoryLayout& layout, std::string_view name) {
@@ -96,8 +96,24 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
             if (std::find(sheet.counts.begin(), sheet.counts.end(), asked.line) == sheet.counts.end())
                 sheet.counts.push_back(asked.line);
             break;
+        // A question over many runs is answered beside the list of runs; for the one run shown, its output is asked.
+        case Asked::Kind::RunsCount:
+        case Asked::Kind::RunsWhich:
+        case Asked::Kind::SmallestParameter:
+        case Asked::Kind::LargestParameter:
+        case Asked::Kind::SmallestInput:
+        case Asked::Kind::LargestInput: sheet.lines = true; break;
         }
     }
+    return sheet;
+}
+
+AnswerSheet SheetFor(const Question& question, const Trace& trace) {
+    AnswerSheet sheet = SheetFor(question, trace.Layout());
+    const std::vector<CellValue> finals = trace.FinalValues();
+    for (AskedRow& row : sheet.rows)
+        std::erase_if(row.cells, [&](int cell) { return finals[static_cast<std::size_t>(cell)].absent; });
+    std::erase_if(sheet.rows, [](const AskedRow& row) { return row.cells.empty(); });
     return sheet;
 }
 
@@ -130,6 +146,47 @@ std::vector<std::string> PrintedLines(const Trace& trace) {
     return lines;
 }
 
+bool AsksError(const Trace& trace) { return !trace.FaultMessage().empty() && PrintedLineCount(trace) <= kAskedLines; }
+
+std::vector<std::string> AskedLines(const Trace& trace) {
+    std::vector<std::string> lines = PrintedLines(trace);
+    if (AsksError(trace)) lines.emplace_back(kErrorAnswer);
+    return lines;
+}
+
+// Cyrillic and Latin capitals in UTF-8 made small; other bytes kept.
+std::string SmallLetters(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c + 32);
+        } else if (c == 0xD0 && i + 1 < text.size()) {
+            const auto d = static_cast<unsigned char>(text[++i]);
+            if (d >= 0x90 && d <= 0x9F) {  // А..П -> а..п
+                out += {static_cast<char>(0xD0), static_cast<char>(d + 0x20)};
+            } else if (d >= 0xA0 && d <= 0xAF) {  // Р..Я -> р..я
+                out += {static_cast<char>(0xD1), static_cast<char>(d - 0x20)};
+            } else if (d == 0x81) {  // Ё -> ё
+                out += {static_cast<char>(0xD1), static_cast<char>(0x91)};
+            } else {
+                out += {static_cast<char>(c), static_cast<char>(d)};
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool SaysError(std::string_view answer) {
+    const std::vector<std::string> words = WordsOf(answer);
+    if (words.empty()) return false;
+    std::string_view first = words.front();
+    while (!first.empty() && std::string_view(".,!:;").find(first.back()) != std::string_view::npos) first.remove_suffix(1);
+    return SmallLetters(first) == kErrorAnswer;
+}
+
 bool SamePrintedLine(std::string_view expected, std::string_view answer) { return WordsOf(expected) == WordsOf(answer); }
 
 std::vector<int> LastWrites(const Trace& trace) {
@@ -160,12 +217,15 @@ CheckResult CheckAnswer(const Trace& trace, const AnswerSheet& sheet, const Pupi
         const Verdict verdict = !given ? Verdict::NotAnswered : *answer.counts[i] == expected ? Verdict::Right : Verdict::Wrong;
         result.counts.push_back({sheet.counts[i], verdict, expected});
     }
-    const std::vector<std::string> printed = sheet.lines ? PrintedLines(trace) : std::vector<std::string>();
-    for (std::size_t i = 0; i < printed.size(); ++i) {
+    const std::vector<std::string> asked = sheet.lines ? AskedLines(trace) : std::vector<std::string>();
+    const std::size_t printed = sheet.lines ? PrintedLines(trace).size() : 0;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
         const std::string_view given = i < answer.lines.size() ? std::string_view(answer.lines[i]) : std::string_view();
+        const bool error = i >= printed;
         Verdict verdict = Verdict::NotAnswered;
-        if (!Trim(given).empty()) verdict = SamePrintedLine(printed[i], given) ? Verdict::Right : Verdict::Wrong;
-        result.lines.push_back({verdict, printed[i]});
+        if (!Trim(given).empty())
+            verdict = (error ? SaysError(given) : SamePrintedLine(asked[i], given)) ? Verdict::Right : Verdict::Wrong;
+        result.lines.push_back({verdict, asked[i], error});
     }
     return result;
 }
@@ -189,12 +249,24 @@ int CheckResult::RightLines() const {
     return right;
 }
 
+namespace {
+// "1 строка", "2 строки", "5 строк".
+std::string LinesWord(int n) {
+    const int last = n % 10;
+    const int lastTwo = n % 100;
+    if (last == 1 && lastTwo != 11) return "строка";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return "строки";
+    return "строк";
+}
+}  // namespace
+
 std::string CheckResult::Summary() const {
     const bool values = !cells.empty() || !counts.empty();
-    std::string text = values || lines.empty() ? "Верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells()) : "";
-    if (!lines.empty()) {
-        text += values ? "; напечатано" : "Напечатано";
-        text += " верно строк: " + std::to_string(RightLines()) + " из " + std::to_string(lines.size());
-    }
-    return text;
+    const std::string right = "верно " + std::to_string(RightCells()) + " из " + std::to_string(JudgedCells());
+    if (lines.empty()) return "В" + right.substr(std::string("в").size());
+    const int rightLines = RightLines();
+    const std::string output =
+        "вывод: верно " + std::to_string(rightLines) + " " + LinesWord(rightLines) + " из " + std::to_string(lines.size());
+    if (!values) return "В" + output.substr(std::string("в").size());
+    return "Значения: " + right + "; " + output;
 }

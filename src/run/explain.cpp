@@ -91,26 +91,48 @@ private:
     int traced_ = 0;
 };
 
-void AppendStep(std::vector<TextPiece>& out, const MemoryLayout& layout, const Origin& o) {
-    out.push_back({"шаг " + std::to_string(o.step), o.step});
-    std::string text = ", строка " + std::to_string(o.line) + ": " + o.statement;
-    if (o.cut) {
-        out.push_back({text + " …", 0});
-        return;
-    }
-    for (std::size_t i = 0; i < o.scalars.size(); ++i)
-        text += (i == 0 ? " при " : ", ") + o.scalars[i].name + " = " + o.scalars[i].value.Text();
-    out.push_back({text, 0});
-    for (std::size_t i = 0; i < o.sources.size(); ++i) {
-        const Origin& s = o.sources[i];
-        out.push_back({(i == 0 ? ", где " : ", ") + layout.CellName(s.cell) + " = " + s.value.Text() + " (", 0});
-        if (s.step == 0) {
-            out.push_back({"не записано", 0});
-        } else {
-            AppendStep(out, layout, s);
+std::string Unwritten(const std::string& name, const std::string& value) {
+    return value + ": значение в " + name + " не записал ни один шаг";
+}
+
+// The chain's lines in the order the steps ran: what a step read comes before the step.
+class ChainWriter {
+public:
+    ChainWriter(const MemoryLayout& layout, std::vector<TextPiece>& out) : layout_(layout), out_(out) {}
+
+    void Write(const Origin& o) {
+        for (const Origin& source : o.sources) Write(source);
+        if (o.step != 0 && std::find(told_.begin(), told_.end(), o.step) != told_.end()) return;
+        const std::string name = layout_.CellName(o.cell);
+        const std::string value = name + " = " + layout_.Text(o.value);
+        const std::string number = std::to_string(++lines_) + ". ";
+        if (o.step == 0) {
+            out_.push_back({number + Unwritten(name, value) + "\n", 0});
+            return;
         }
-        out.push_back({")", 0});
+        told_.push_back(o.step);
+        out_.push_back({number, 0});
+        out_.push_back({"Шаг " + std::to_string(o.step), o.step});
+        std::string text = ", строка " + std::to_string(o.line) + ": " + o.statement;
+        for (std::size_t i = 0; i < o.scalars.size(); ++i)
+            text += (i == 0 ? " при " : ", ") + o.scalars[i].name + " = " + layout_.Text(o.scalars[i].value);
+        text += " → " + value;
+        if (o.earlier) text += " (прежнее значение " + name + ")";
+        if (o.cut) text += "; более ранние шаги не показаны";
+        out_.push_back({text + "\n", 0});
     }
+
+private:
+    const MemoryLayout& layout_;
+    std::vector<TextPiece>& out_;
+    std::vector<int> told_;
+    int lines_ = 0;
+};
+
+// Marks every link whose value the cell no longer holds at the explained moment k.
+void MarkEarlier(Origin& o, const Trace& trace, int k) {
+    o.earlier = o.step != 0 && !(trace.ValueAt(o.cell, k) == o.value);
+    for (Origin& source : o.sources) MarkEarlier(source, trace, k);
 }
 
 // Neighbouring plain pieces joined, so a view gets one run of text between links.
@@ -134,19 +156,19 @@ int LastRealStep(const Trace& trace) {
 }
 
 Origin Explain(const Trace& trace, int cell, int k) {
-    const CellValue value = trace.ValueAt(cell, k);
-    return Tracer(trace).Follow(cell, value, k);
+    Origin origin = Tracer(trace).Follow(cell, trace.ValueAt(cell, k), k);
+    MarkEarlier(origin, trace, k);
+    return origin;
 }
 
 Origin ExplainFinal(const Trace& trace, int cell) { return Explain(trace, cell, LastRealStep(trace)); }
 
 std::vector<TextPiece> ExplanationPieces(const MemoryLayout& layout, const Origin& origin) {
-    std::vector<TextPiece> out{{layout.CellName(origin.cell) + " = " + origin.value.Text() + ": ", 0}};
-    if (origin.step == 0) {
-        out.back().text += "ни один шаг не записал";
-    } else {
-        AppendStep(out, layout, origin);
-    }
+    const std::string value = layout.CellName(origin.cell) + " = " + layout.Text(origin.value);
+    if (origin.step == 0) return {{Unwritten(layout.CellName(origin.cell), value), 0}};
+    std::vector<TextPiece> out{{value + ":\n", 0}};
+    ChainWriter(layout, out).Write(origin);
+    out.back().text.pop_back();  // no line break after the last line
     return Merged(out);
 }
 

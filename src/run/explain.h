@@ -27,6 +27,7 @@ struct Origin {
     std::vector<NamedValue> scalars;  // values the statement used, only named
     std::vector<Origin> sources;      // array elements the statement read, each traced further back
     bool cut = false;                 // not traced further, to keep the explanation readable
+    bool earlier = false;             // by the explained moment the cell holds another value: this one is an earlier one
 };
 
 // At most this many steps are traced for one cell; a program adding up a cell in a long loop would
@@ -47,6 +48,11 @@ struct TextPiece {
     friend bool operator==(const TextPiece&, const TextPiece&) = default;
 };
 
-// "A[6] = 10: шаг 62, строка 14: A[10-i]:=A[i]+3 при i = 4, где A[4] = 7 (шаг 61, ...)", with "шаг 62" as links.
+// A short numbered chain, one step a line in the order the steps ran, each step a link:
+//   A[6] = 10:
+//   1. Шаг 14, строка 7: A[i] := 2 + i при i = 6 → A[6] = 8 (прежнее значение A[6])
+//   2. Шаг 61, строка 13: A[i]:=A[10-i]-1 при i = 4 → A[4] = 7
+//   3. Шаг 62, строка 14: A[10-i]:=A[i]+3 при i = 4 → A[6] = 10
+// Lines end in "\n"; a step reached twice is told once.
 std::vector<TextPiece> ExplanationPieces(const MemoryLayout& layout, const Origin& origin);
 std::string PlainText(const std::vector<TextPiece>& pieces);

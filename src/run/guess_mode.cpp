@@ -41,21 +41,24 @@ void GuessMode::ResetCounts() {
     lineAnsweredFor_ = 0;
     furthest_ = 0;
     verdict_.clear();
+    last_.reset();
 }
 
-bool GuessMode::Answer(std::int64_t value) {
+bool GuessMode::Answer(const CellValue& value) {
     if (!pending_) return false;
     const GuessQuestion q = *pending_;
     pending_.reset();  // answered: showing the step is not giving up
     const std::string name = player_.GetTrace().Layout().CellName(q.cell);
     const auto& layout = player_.GetTrace().Layout();
-    if (q.value == CellValue::Int(value)) {
+    const bool right = q.value == value;
+    if (right) {
         ++right_;
         verdict_ = name + ": верно";
     } else {
         ++wrong_;
         verdict_ = name + ": неверно, записано " + layout.Text(q.value);
     }
+    last_ = GuessVerdict{q.step, q.cell, right ? GuessOutcome::Right : GuessOutcome::Wrong};
     player_.Next();
     return true;
 }
@@ -87,11 +90,17 @@ std::string GuessMode::Status() const {
     const bool endedByItself = player_.State() == RunState::Ready && player_.Step() == player_.StepCount();
     const int lines = linesRight_ + linesWrong_ + linesGivenUp_;
     if (endedByItself && Asked() + lines > 0) {
-        std::string summary = "верно " + std::to_string(right_) + " из " + std::to_string(Asked());
-        if (lines > 0) summary += "; строки: верно " + std::to_string(linesRight_) + " из " + std::to_string(lines);
-        return summary;
+        const std::string values = "верно " + std::to_string(right_) + " из " + std::to_string(Asked());
+        if (lines == 0) return "В" + values.substr(std::string("в").size());
+        const std::string linesRight = "верно " + std::to_string(linesRight_) + " из " + std::to_string(lines);
+        return Asked() == 0 ? "Строки: " + linesRight : "Значения: " + values + "; строки: " + linesRight;
     }
     return verdict_;
+}
+
+std::optional<GuessVerdict> GuessMode::ShownVerdict() const {
+    if (!on_ || !last_ || player_.Step() != last_->step || player_.State() == RunState::Ready) return std::nullopt;
+    return last_;
 }
 
 void GuessMode::PlayerChanged(const Player& player) {
@@ -103,10 +112,11 @@ void GuessMode::PlayerChanged(const Player& player) {
         ++givenUp_;
         verdict_ = player.GetTrace().Layout().CellName(pending_->cell) + ": не угадано, записано " +
                    player.GetTrace().Layout().Text(pending_->value);
+        last_ = GuessVerdict{pending_->step, pending_->cell, GuessOutcome::GivenUp};
     }
     if (pendingLine_ && player.Step() == *pendingLine_) {
         ++linesGivenUp_;
-        verdict_ = "Строка: не угадано, выполнена строка " + std::to_string(player.GetTrace().LineAt(*pendingLine_));
+        verdict_ = "Строка не угадана: выполнена строка " + std::to_string(player.GetTrace().LineAt(*pendingLine_));
     }
     lastState_ = player.State();
     lastStep_ = player.Step();
@@ -127,7 +137,8 @@ void GuessMode::Update() {
         return;
     }
     for (const auto& w : trace.WritesAt(next)) {
-        if (!Asks(trace.Layout(), w.cell)) continue;
+        // A place a list gives up (pop) holds nothing to guess.
+        if (w.value.absent || !Asks(trace.Layout(), w.cell)) continue;
         pending_ = GuessQuestion{next, w.cell, w.value};
         return;
     }

@@ -17,6 +17,17 @@ struct GuessQuestion {
     friend bool operator==(const GuessQuestion&, const GuessQuestion&) = default;
 };
 
+// How a question was settled: the pupil's value right or wrong, or Next pressed instead.
+enum class GuessOutcome : std::uint8_t { Right, Wrong, GivenUp };
+
+// The last question settled, while the step it asked about is the one shown: the view marks the cell.
+struct GuessVerdict {
+    int step = 0;
+    int cell = 0;
+    GuessOutcome outcome = GuessOutcome::Right;
+    friend bool operator==(const GuessVerdict&, const GuessVerdict&) = default;
+};
+
 // Follows the player without changing how it plays: a question stands only in manual stepping, before a
 // step not shown yet in this run; Back, the timeline and automatic mode pass over it. A new run starts
 // the count afresh. Array elements are asked, as in the exam; scalars only when the program's question names them
@@ -36,7 +47,8 @@ public:
     // The question standing before the next step, if any: the view shows an entry over its cell.
     const std::optional<GuessQuestion>& Pending() const { return pending_; }
     // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
-    bool Answer(std::int64_t value);
+    bool Answer(const CellValue& value);
+    bool Answer(std::int64_t value) { return Answer(CellValue::Int(value)); }
 
     // Next-line prediction: before each step not shown yet, the line that runs is asked first (a click on the
     // listing), then the step's value question, if any.
@@ -55,8 +67,12 @@ public:
     int Wrong() const { return wrong_; }
     int GivenUp() const { return givenUp_; }  // Next pressed instead of answering
     int Asked() const { return right_ + wrong_ + givenUp_; }
-    // The last verdict while the run goes on; the summary ("верно 17 из 22") once it has ended by itself.
+    // The last verdict while the run goes on; the summary ("Верно 17 из 22") once it has ended by itself.
     std::string Status() const;
+    // The question settled by the step shown, if the player shows it.
+    std::optional<GuessVerdict> ShownVerdict() const;
+    // Whether the pending question is the first of the run: the view says what to do.
+    bool FirstQuestion() const { return pending_.has_value() && Asked() == 0; }
 
     // Told after every change of the question, the counts or the status.
     std::function<void()> OnChange;
@@ -83,6 +99,7 @@ private:
     int linesWrong_ = 0;
     int linesGivenUp_ = 0;
     std::string verdict_;
+    std::optional<GuessVerdict> last_;
     RunState lastState_;
     int lastStep_;
 };

@@ -139,6 +139,7 @@ void StepRecord::Clear() {
     input.clear();
     nextLabel = 0;
     fault = false;
+    message.clear();
 }
 
 // --- trace ----------------------------------------------------------------------------------------
@@ -253,6 +254,7 @@ void Trace::ShowStep(Frame& frame, const trace_store::DecodedStep& step) const {
     frame.line = shape.line;
     frame.block = store_->activeBlocks[static_cast<std::size_t>(shape.block)];
     frame.nextLabel = shape.nextLabel;
+    frame.faultMessage = shape.kind == FrameKind::Fault ? faultMessage_ : std::string();
     std::fill(frame.marks.begin(), frame.marks.end(), Mark::Idle);
     for (std::size_t m = 0; m < shape.marks.size(); ++m)
         frame.marks[static_cast<std::size_t>(step.MarkCells()[m])] = shape.marks[m].mark;
@@ -412,7 +414,7 @@ std::vector<int> Trace::ReadsBetween(int cell, int from, int to) const {
 
 std::size_t Trace::MemoryBytes() const {
     std::size_t bytes = sizeof(Trace) + store_->Bytes() + initial_.values.capacity() * sizeof(CellValue) +
-                        initial_.marks.capacity() + initial_.block.capacity() * sizeof(int);
+                        initial_.marks.capacity() + initial_.block.capacity() * sizeof(int) + faultMessage_.capacity();
     for (const auto& l : listing_) bytes += sizeof(l) + l.capacity();
     return bytes;
 }
@@ -449,6 +451,7 @@ void TraceBuilder::Add(const StepRecord& step) {
         trace_.steps_ == INT32_MAX)
         throw std::length_error("the run is too long to record");
     encoder_->Add(step, step.fault ? FrameKind::Fault : FrameKind::Step);
+    if (step.fault) trace_.faultMessage_ = step.message;
     trace_.steps_ = store.steps;
     ended_ = step.fault;
 }

@@ -114,7 +114,7 @@ private:
 enum class FrameKind : std::uint8_t {
     Step,   // a step in the middle of the run
     Ended,  // the run is over: the closing message is on the screen, the cells are reset
-    Fault,  // the step failed: its line is shown as faulty, the message is the last output; the run is over
+    Fault,  // the step failed: its line is shown as faulty, with the fault's message apart from the output; the run is over
 };
 
 // Everything the display shows after one step, by meaning.
@@ -127,6 +127,7 @@ struct Frame {
     std::vector<Mark> marks;
     std::vector<std::string> screen;  // the screen's lines
     std::int32_t nextLabel = 0;       // the step source's label of the step that follows
+    std::string faultMessage;         // why the step failed (Fault frames only); not part of the screen's output
     bool InBlock(int line) const;
     bool IsRunOver() const { return kind != FrameKind::Step; }
     friend bool operator==(const Frame&, const Frame&) = default;
@@ -160,7 +161,8 @@ struct StepRecord {
     std::string printed;           // output text the step appended
     std::string input;             // input text the step consumed (read, readln, input())
     std::int32_t nextLabel = 0;
-    bool fault = false;            // the step failed; printed holds the message; the run ends here
+    bool fault = false;            // the step failed; the run ends here
+    std::string message;           // why it failed; printed keeps only what the step printed before
     void Clear();
 };
 
@@ -235,9 +237,11 @@ public:
     // The input text step k consumed; whether any step consumed some.
     std::string_view InputAt(int k) const;
     bool ConsumedInput() const;
-    // The program's whole output text (the closing message is not part of it). A long output is copied into one
-    // piece on the first call: views should ask for the screen's lines below instead.
+    // The program's whole output text (the closing message and a fault's message are not part of it). A long output
+    // is copied into one piece on the first call: views should ask for the screen's lines below instead.
     std::string_view Output() const;
+    // Why the run's last step failed; empty when the run did not fail.
+    const std::string& FaultMessage() const { return faultMessage_; }
     // The values once the run's last real step is done.
     std::vector<CellValue> FinalValues() const;
 
@@ -276,6 +280,7 @@ private:
     Frame initial_;
     int steps_ = 0;
     std::unique_ptr<trace_store::Store> store_;
+    std::string faultMessage_;
 };
 
 // Records a run step by step; Finish hands the trace over.

@@ -138,7 +138,7 @@ bool TraceRows::Next() {
     const FrameKind kind = trace_.KindAt(k);
     changed_.clear();
     if (kind == FrameKind::Ended || row_ == 0) {
-        if (kind == FrameKind::Ended) std::fill(values_.begin(), values_.end(), CellValue{});  // the end resets every cell
+        if (kind == FrameKind::Ended) std::fill(values_.begin(), values_.end(), trace_.Layout().Unassigned());  // the end resets every cell
         for (int c = 0; c < cells_; ++c) changed_.push_back(c);
     }
     if (kind != FrameKind::Ended) {
@@ -160,7 +160,8 @@ bool TraceRows::Next() {
     statement_ = line > 0 && line <= static_cast<int>(statements_.size()) ? statements_[static_cast<std::size_t>(line - 1)]
                                                                           : std::string();
     output_ = kind == FrameKind::Ended ? std::string(kClosingMessage) : std::string(trace_.PrintedAt(k));
-    shownOutput_ = kind == FrameKind::Step ? VisibleOutput(output_) : output_;
+    shownOutput_ = kind != FrameKind::Ended ? VisibleOutput(output_) : output_;
+    fault_ = kind == FrameKind::Fault ? trace_.FaultMessage() : std::string();
     input_ = std::string(trace_.InputAt(k));
     shownInput_ = ShownInput(input_);
     return true;
@@ -173,6 +174,7 @@ const std::string& TraceRows::Text(int column) const {
     case TraceColumn::Statement: return statement_;
     case TraceColumn::Cell: return cellTexts_[static_cast<std::size_t>(table_.CellOf(column))];
     case TraceColumn::Input: return input_;
+    case TraceColumn::Fault: return fault_;
     case TraceColumn::Output: break;
     }
     return output_;

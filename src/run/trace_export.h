@@ -75,7 +75,7 @@ private:
     std::vector<Mark> marks_;
     std::vector<int> marked_;
     std::vector<int> changed_;
-    std::string step_, line_, statement_, output_, shownOutput_, input_, shownInput_;
+    std::string step_, line_, statement_, output_, shownOutput_, input_, shownInput_, fault_;
     int row_ = -1;
     int cells_ = 0;
 };

@@ -22,7 +22,7 @@ std::string_view TrimmedView(std::string_view text) {
 // The values after step k, from the values before it.
 void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
     if (trace.KindAt(k) == FrameKind::Ended) {
-        std::fill(values.begin(), values.end(), CellValue{});  // the end resets every cell
+        std::fill(values.begin(), values.end(), trace.Layout().Unassigned());  // the end resets every cell
         return;
     }
     for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = w.value;
@@ -36,7 +36,14 @@ TraceTable::TraceTable(std::shared_ptr<const Trace> trace) : trace_(std::move(tr
     for (int cell = 0; cell < trace_->Layout().CellCount(); ++cell) headers_.push_back(trace_->Layout().CellName(cell));
     input_ = trace_->ConsumedInput();
     if (input_) headers_.emplace_back("Ввод");
+    outputColumn_ = static_cast<int>(headers_.size());
     headers_.emplace_back("Вывод");
+    if (FaultRow() >= 0) headers_.emplace_back("Ошибка");
+}
+
+int TraceTable::FaultRow() const {
+    const int n = trace_->StepCount();
+    return n > 0 && trace_->KindAt(n) == FrameKind::Fault ? n - 1 : -1;
 }
 
 TraceColumn TraceTable::KindOf(int column) const {
@@ -44,8 +51,9 @@ TraceColumn TraceTable::KindOf(int column) const {
     if (column == 0) return TraceColumn::Step;
     if (column == 1) return TraceColumn::Line;
     if (column == 2) return TraceColumn::Statement;
-    if (column == ColumnCount() - 1) return TraceColumn::Output;
-    return input_ && column == ColumnCount() - 2 ? TraceColumn::Input : TraceColumn::Cell;
+    if (column == outputColumn_) return TraceColumn::Output;
+    if (column > outputColumn_) return TraceColumn::Fault;
+    return input_ && column == outputColumn_ - 1 ? TraceColumn::Input : TraceColumn::Cell;
 }
 
 int TraceTable::CellOf(int column) const { return KindOf(column) == TraceColumn::Cell ? column - kCellsFrom : -1; }
@@ -119,6 +127,7 @@ std::string TraceTable::Text(int row, int column) const {
     case TraceColumn::Cell: return trace_->Layout().Text(Values(row)[static_cast<std::size_t>(CellOf(column))]);
     case TraceColumn::Input: return std::string(trace_->InputAt(row + 1));
     case TraceColumn::Output: return Output(row);
+    case TraceColumn::Fault: return row == FaultRow() ? trace_->FaultMessage() : std::string();
     }
     return {};
 }
@@ -127,7 +136,7 @@ std::string TraceTable::ShownText(int row, int column) const {
     std::string text = Text(row, column);
     const TraceColumn kind = KindOf(column);
     if (kind == TraceColumn::Input) return ShownInput(text);
-    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) == FrameKind::Step) return VisibleOutput(text);
+    if (kind == TraceColumn::Output && trace_->KindAt(row + 1) != FrameKind::Ended) return VisibleOutput(text);
     return text;
 }
 
@@ -144,7 +153,7 @@ std::string TraceTable::ShownText(int row, int column, std::size_t maxBytes) con
         break;
     case TraceColumn::Input: shown = VisibleOutput(CutText(SkippedBlanks(trace_->InputAt(row + 1)), maxBytes, cut)); break;
     case TraceColumn::Output:
-        if (trace_->KindAt(row + 1) == FrameKind::Step) {
+        if (trace_->KindAt(row + 1) != FrameKind::Ended) {  // a failed step's message has its own column
             shown = VisibleOutput(CutText(trace_->PrintedAt(row + 1), maxBytes, cut));
             break;
         }

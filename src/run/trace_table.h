@@ -11,11 +11,12 @@
 #include <vector>
 
 // What a column of the table holds.
-enum class TraceColumn { Step, Line, Statement, Cell, Input, Output };
+enum class TraceColumn { Step, Line, Statement, Cell, Input, Output, Fault };
 
 // Row r (0-based) is step r + 1 of the run; the cells show their values after that step, as the memory
 // panel does. The run's end row (the closing message) therefore shows every cell reset to "?!", no line
-// and no statement, and the closing message as its output. Values are rebuilt on demand, a block of rows
+// and no statement, and the closing message as its output. A run that fails has a column of its own for the
+// fault's message, filled on the failing row only: the message is never part of the output. Values are rebuilt on demand, a block of rows
 // at a time, so a run of a million steps costs nothing until its rows are looked at.
 class TraceTable {
 public:
@@ -25,8 +26,10 @@ public:
     int RowCount() const { return trace_->StepCount(); }
     int ColumnCount() const { return static_cast<int>(headers_.size()); }
     // "Шаг", "Строка", "Оператор", one per memory cell named as the layout names it, "Ввод" when the program
-    // reads anything, "Вывод".
+    // reads anything, "Вывод", and "Ошибка" when the run fails.
     const std::vector<std::string>& Headers() const { return headers_; }
+    // The row of the step that failed, -1 when the run did not fail.
+    int FaultRow() const;
     TraceColumn KindOf(int column) const;
     // The memory cell a Cell column shows, -1 for other columns.
     int CellOf(int column) const;
@@ -55,6 +58,7 @@ public:
 
 private:
     static constexpr int kCellsFrom = 3;
+    int outputColumn_ = 0;
     struct Block {
         int first = 0;  // row of the block's first row
         std::vector<std::vector<CellValue>> values;

@@ -175,7 +175,7 @@ private slots:
         QTest::newRow("array caption") << "Label2" << "Массив А:";
         QTest::newRow("screen caption") << "Label8" << "Экран:";
         QTest::newRow("index under A[10]") << "Index10" << "10";
-        QTest::newRow("task") << "Label4" << "Задание: определить чему окажутся равны элементы этого массива.";
+        QTest::newRow("task") << "Label4" << "Задание: определить, чему окажутся равны элементы этого массива.";
     }
     void staticLabels() {
         QFETCH(QString, component);
@@ -214,8 +214,8 @@ private slots:
             const char* name;
             const char* description;
         } expected[] = {
-            {Form().bbStart, u'S', "Start", "Начать выполнение (F8, F7, →, PgDn)"},
-            {Form().bbNext, u'N', "Next", "Следующий шаг (F8, F7, →, PgDn)"},
+            {Form().bbStart, u'S', "Start", "Начать выполнение (F8, F7, →, Page Down)"},
+            {Form().bbNext, u'N', "Next", "Следующий шаг (F8, F7, →, Page Down)"},
             {Form().bbStop, u'X', "Stop", "Остановить (Ctrl+F2, Esc)"},
             {Form().bbAuto, u'A', "Auto", "Выполнять автоматически (F9)"},
             {Form().bbPauseAuto, u'P', "Pause", "Приостановить или продолжить (F9)"},

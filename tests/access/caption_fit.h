@@ -31,10 +31,12 @@ inline Fit LabelFit(const QWidget& view, const QString& text) {
     return {Needed(view.fontMetrics(), text), view.size()};
 }
 
-// Drawn centred over the whole panel, the caption must stay inside the frame (as wide as the window's zoom makes it).
+// Drawn centred over the whole panel, the caption's ink must stay inside the frame (as wide as the window's zoom
+// makes it): a cell's digits have no descenders to make room for.
 inline Fit PanelFit(const QWidget& view, const TPanel& panel, const QString& text) {
     const int inset = Zoomed(panel.ClientInset(), ZoomOf(view));
-    return {Needed(view.fontMetrics(), text), view.size() - QSize(2 * inset, 2 * inset)};
+    const QSize needed(Needed(view.fontMetrics(), text).width(), view.fontMetrics().tightBoundingRect(text).height());
+    return {needed, view.size() - QSize(2 * inset, 2 * inset)};
 }
 
 inline Fit ButtonFit(const QPushButton& button) {
@@ -58,9 +60,10 @@ inline Fit ButtonFit(const QPushButton& button) {
 // followed by QTest::currentTestFailed().
 inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
     using namespace caption_fit;
-    const auto check = [&checked](const Fit& fit, const std::string& name, const QString& text) {
-        const QByteArray what = QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
-                                    .arg(QString::fromStdString(name), text)
+    const auto check = [&checked](const Fit& fit, const TControl& control, const QString& text) {
+        const QByteArray what = QStringLiteral("%1 \"%2\" on %3: needs %4x%5, has %6x%7")
+                                    .arg(QString::fromStdString(control.Name()), text,
+                                         QString::fromStdString(control.Parent() != nullptr ? control.Parent()->Name() : ""))
                                     .arg(fit.needed.width()).arg(fit.needed.height())
                                     .arg(fit.room.width()).arg(fit.room.height()).toUtf8();
         QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), what);
@@ -72,7 +75,7 @@ inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
         if (view == nullptr) continue;
         for (int k = 1; k <= listing->Count(); ++k) {
             const QString text = QString::fromStdString(listing->RowText(k));
-            check({Needed(view->fontMetrics(), text), view->RowRect(k).size()}, listing->Name(), text);
+            check({Needed(view->fontMetrics(), text), view->RowRect(k).size()}, *listing, text);
             if (QTest::currentTestFailed()) return;
         }
     }
@@ -80,7 +83,9 @@ inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
         ControlView* view = ViewOf(*component);
         const auto* control = dynamic_cast<const TControl*>(component.get());
         if (view == nullptr || control == nullptr || control->Caption().empty()) continue;
-        const QString text = QString::fromStdString(control->Caption());
+        QString text = QString::fromStdString(control->Caption());
+        // A label that ends in an ellipsis needs room only for what it draws.
+        if (const auto* label = dynamic_cast<const LabelView*>(&view->Widget())) text = label->ShownText();
         Fit fit;
         if (auto* button = dynamic_cast<QPushButton*>(&view->Widget())) {
             fit = ButtonFit(*button);
@@ -91,7 +96,7 @@ inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
         } else {
             continue;
         }
-        check(fit, control->Name(), text);
+        check(fit, *control, text);
         if (QTest::currentTestFailed()) return;
     }
 }

@@ -1,9 +1,13 @@
 // The keys of the run control: each does what a click on its button does, only while that button is enabled,
-// wherever the focus is on the demonstration tab and never on the copy tab.
+// wherever the focus is on the demonstration tab or on Трассировка (the tabs that show the run), never on the copy
+// tab.
 #include "snapshot.h"
+#include "trace_tab.h"
 #include "window_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
 
 namespace {
 
@@ -81,6 +85,15 @@ private slots:
         QTest::newRow("Home jumps to the first step") << "SNNNN" << 0 << "" << Press{Qt::Key_Home} << "H";
         QTest::newRow("End jumps before the end") << "SN" << 0 << "" << Press{Qt::Key_End} << "E";
         QTest::newRow("ready: End starts a run there") << "" << 0 << "" << Press{Qt::Key_End} << "E";
+        QTest::newRow("trace tab: F8 starts") << "" << 2 << "table" << Press{Qt::Key_F8} << "S";
+        QTest::newRow("trace tab: Right steps") << "SN" << 2 << "table" << Press{Qt::Key_Right} << "N";
+        QTest::newRow("trace tab: a clicker's PgDn steps") << "SN" << 2 << "table" << Press{Qt::Key_PageDown} << "N";
+        QTest::newRow("trace tab: Left goes back") << "SNN" << 2 << "table" << Press{Qt::Key_Left} << "B";
+        QTest::newRow("trace tab: a clicker's PgUp goes back") << "SNN" << 2 << "table" << Press{Qt::Key_PageUp} << "B";
+        QTest::newRow("trace tab: F9 runs automatically") << "" << 2 << "table" << Press{Qt::Key_F9} << "A";
+        QTest::newRow("trace tab: Esc stops") << "SNN" << 2 << "table" << Press{Qt::Key_Escape} << "X";
+        QTest::newRow("trace tab: Home jumps to the first step") << "SNNNN" << 2 << "table" << Press{Qt::Key_Home} << "H";
+        QTest::newRow("trace tab: Right on its check box steps") << "SN" << 2 << "showAll" << Press{Qt::Key_Right} << "N";
         QTest::newRow("copy tab: Left does nothing") << "SNN" << 1 << "" << Press{Qt::Key_Left} << "";
         QTest::newRow("copy tab: F8 does nothing") << "" << 1 << "" << Press{Qt::Key_F8} << "";
         QTest::newRow("copy tab: Esc does nothing") << "SN" << 1 << "" << Press{Qt::Key_Escape} << "";
@@ -95,9 +108,17 @@ private slots:
         Play(form, before);
         QCoreApplication::processEvents();  // the event loop runs between the clicks and the key
         form.PageControl1->SetActivePageIndex(page);
-        if (page != 0) View(*form.Memo1).setFocus();  // as when selecting text to copy
-        if (!focus.isEmpty()) View(*form.FindComponent(focus.toStdString())).setFocus();
-        if (!focus.isEmpty()) QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focus.toStdString())));
+        if (page == 1) View(*form.Memo1).setFocus();  // as when selecting text to copy
+        if (page == 2) {
+            TraceTab* tab = TraceTabOf(form);
+            QVERIFY(tab != nullptr);
+            QWidget& target = focus == "table" ? static_cast<QWidget&>(tab->Table()) : tab->ShowAll();
+            target.setFocus();
+            QCOMPARE(QApplication::focusWidget(), &target);
+        } else if (!focus.isEmpty()) {
+            View(*form.FindComponent(focus.toStdString())).setFocus();
+            QCOMPARE(QApplication::focusWidget(), &View(*form.FindComponent(focus.toStdString())));
+        }
         const DemoSnapshot start = TakeSnapshot(form);
 
         DemonstrationForm clicked;  // the same scene played on buttons only

@@ -168,7 +168,7 @@ private slots:
         shown->form->PageControl1->SetActivePageIndex(1);
         auto& memo = static_cast<QPlainTextEdit&>(View(*shown->form->Memo1));
         QTRY_VERIFY(memo.isVisible());
-        QCOMPARE(memo.font().pixelSize(), static_cast<int>(24 * ZoomOf(Window())));
+        QCOMPARE(memo.font().pixelSize(), static_cast<int>(22 * ZoomOf(Window())));
         QVERIFY(memo.width() >= Zoomed(1048, ZoomOf(Window())) - 1);
         QTest::qWait(200);
         SaveShot(GrabScreen(), QStringLiteral("copy"));

@@ -2,6 +2,7 @@
 #include "align.h"
 #include "listing.h"
 #include "probe.h"
+#include "stored_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ const Placed kPlaced[] = {
     {"Panel8", "NPanel", {1, 1, 30, 540}},           {"Panel8", "Panel1", {31, 1, 15, 540}},
     {"Panel8", "CodePanel", {46, 1, 340, 540}},      {"Panel2", "Label3", {4, 2, 655, 23}},
     {"Panel2", "Panel5", {1, 275, 659, 266}},        {"Panel5", "Label8", {3, 1, 655, 23}},
-    {"Panel5", "mOut", {0, 25, 659, 241}},           {"Panel7", "Label4", {1, 1, 1046, 25}},
+    {"Panel5", "mOut", {0, 25, 659, 241}},
 };
 
 class Alignment : public testing::TestWithParam<Placed> {};
@@ -118,6 +119,22 @@ TEST_P(Alignment, ChildTakesStoredBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredLayout, Alignment, testing::ValuesIn(kPlaced));
+
+// The question keeps its stored centre on the bar, between the places for the verdicts and the commands, which
+// stay inside the bar's frame and never reach into it.
+TEST(TaskBar, QuestionLiesBetweenTheVerdictsAndTheCommands) {
+    DemonstrationForm form;
+    const TaskBarPlaces places = TaskBarPlacesOf(*form.TaskPanel);
+    const TRect& bar = form.TaskPanel->Bounds();
+    const TRect& question = form.QuestionLabel->Bounds();
+    EXPECT_EQ(question, places.question);
+    EXPECT_EQ(2 * question.Left + question.Width, bar.Width);
+    EXPECT_LE(places.status.Left + places.status.Width, question.Left);
+    EXPECT_LE(question.Left + question.Width, places.commands.Left);
+    EXPECT_GE(places.status.Left, form.TaskPanel->ClientInset());
+    EXPECT_LE(places.commands.Left + places.commands.Width, bar.Width - form.TaskPanel->ClientInset());
+    EXPECT_TRUE(form.QuestionLabel->EndEllipsis);
+}
 
 TEST(Alignment, ListingRowsStackInOrderFromTheFirstShown) {
     DemonstrationForm form;

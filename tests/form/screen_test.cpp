@@ -143,6 +143,53 @@ const ScreenAt kMoments[] = {
 INSTANTIATE_TEST_SUITE_P(Screen, LongOutput, testing::ValuesIn(kMoments),
                          [](const testing::TestParamInfo<ScreenAt>& info) { return std::string(info.param.name); });
 
+// A run that prints `lines` lines, the last left open (or ended), and fails on the step after them.
+std::shared_ptr<const Trace> FailingRun(int lines, bool lastEnded) {
+    MemoryLayout layout;
+    layout.AddScalar("i");
+    TraceBuilder builder({"for i := 1 to n do write(...)", "A[i] := A[i] div 0"}, layout);
+    for (int k = 1; k <= lines; ++k) {
+        StepRecord step;
+        step.line = 1;
+        step.writes = {{0, CellValue::Int(k)}};
+        step.printed = "строка " + std::to_string(k) + (k < lines || lastEnded ? "\n" : "");
+        builder.Add(step);
+    }
+    StepRecord failed;
+    failed.line = 2;
+    failed.fault = true;
+    failed.message = "деление на ноль";
+    builder.Add(failed);
+    return builder.Finish();
+}
+
+// A failed run's message comes after "Ошибка:" on a line of its own below the output, marked as the error line, also
+// when the panel shows only the last lines of a long output.
+TEST(Screen, FaultMessageIsTheLastLineShownMarkedAsTheError) {
+    const std::string message = std::string(kErrorPrefix) + "деление на ноль";
+    for (const bool lastEnded : {false, true}) {
+        DemonstrationForm form;
+        form.LoadProgram(FailingRun(2, lastEnded), Described("failing"));
+        form.bbStart->Click();
+        Play(form, "EN");
+        ASSERT_EQ(form.Shown().kind, FrameKind::Fault);
+        EXPECT_EQ(form.mOut->Lines.All(), (std::vector<std::string>{"строка 1", "строка 2", message})) << lastEnded;
+        EXPECT_EQ(form.mOut->ErrorLine(), 2);
+        form.bbStart->Click();  // a new run: no error line until it fails again
+        EXPECT_EQ(form.mOut->ErrorLine(), -1);
+    }
+    DemonstrationForm form;
+    const auto trace = FailingRun(1'000, false);
+    form.LoadProgram(trace, Described("failing"));
+    form.bbStart->Click();
+    Play(form, "EN");
+    ASSERT_EQ(form.Shown().kind, FrameKind::Fault);
+    const std::vector<std::string> shown = form.mOut->Lines.All();
+    EXPECT_EQ(shown.back(), message);
+    EXPECT_EQ(form.mOut->ErrorLine(), static_cast<int>(shown.size()) - 1);
+    ExpectShowsTheLastLines({shown.begin(), shown.end() - 1}, trace->FrameAt(trace->StepCount()).screen, ScreenLimits{});
+}
+
 TEST(Screen, NoteNamesTheLinesLeftOutInRussian) {
     const std::pair<int, const char*> cases[] = {
         {1, "строка"},   {2, "строки"},  {4, "строки"},  {5, "строк"},   {11, "строк"},  {12, "строк"},

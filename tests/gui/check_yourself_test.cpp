@@ -59,7 +59,8 @@ private slots:
     void cleanup() { shown.reset(); }
 
     void checkTabComesAfterTheCopyTab() {
-        QCOMPARE(Pages().count(), 4);
+        QCOMPARE(Pages().count(), 5);  // the last, "Запуски", without a tab for the built-in program
+        QVERIFY(!Pages().isTabVisible(4));
         QCOMPARE(page->CellCount(), std::size_t{0});  // nothing built before the tab is shown
         Pages().setCurrentIndex(3);
         QCOMPARE(Pages().tabText(3), QStringLiteral("Проверь себя"));
@@ -76,15 +77,15 @@ private slots:
         QTest::addColumn<QString>("verdicts");  // r right, w wrong, e not answered: cells, then lines
         QTest::addColumn<QString>("summary");
         const QStringList rows{QString::fromStdString(kFirstRow), QString::fromStdString(kSecondRow)};
-        QTest::newRow("all right") << kRight << rows << "rrrrrrrrrrrrr" << "Верно 11 из 11; напечатано верно строк: 2 из 2";
+        QTest::newRow("all right") << kRight << rows << "rrrrrrrrrrrrr" << "Значения: верно 11 из 11; вывод: верно 2 строки из 2";
         QStringList twoWrong = kRight;
         twoWrong[5] = "6";
         twoWrong[6] = "-9";
-        QTest::newRow("two wrong") << twoWrong << rows << "rrrrrwwrrrrrr" << "Верно 9 из 11; напечатано верно строк: 2 из 2";
+        QTest::newRow("two wrong") << twoWrong << rows << "rrrrrwwrrrrrr" << "Значения: верно 9 из 11; вывод: верно 2 строки из 2";
         QTest::newRow("empty fields") << QStringList{"11", "", "9"} << QStringList{} << "reree" "eeeeeeee"
-                                      << "Верно 2 из 11; напечатано верно строк: 0 из 2";
+                                      << "Значения: верно 2 из 11; вывод: верно 0 строк из 2";
         QTest::newRow("wrong printed line") << kRight << QStringList{rows[0], "11 10 9 8 7 7 10 11 12 13 15"}
-                                            << "rrrrrrrrrrrrw" << "Верно 11 из 11; напечатано верно строк: 1 из 2";
+                                            << "rrrrrrrrrrrrw" << "Значения: верно 11 из 11; вывод: верно 1 строка из 2";
     }
     void checkColoursEachCellAndSumsUp() {
         QFETCH(QStringList, cells);
@@ -128,8 +129,10 @@ private slots:
         QTest::newRow("letters") << "abc" << false << "" << "только целое число";
         QTest::newRow("letters after digits") << "12x" << false << "12" << "только целое число";
         QTest::newRow("1e3 pasted") << "1e3" << true << "" << "только целое число";
-        QTest::newRow("too big pasted") << "99999999999" << true << "" << "слишком большое число";
-        QTest::newRow("too big typed") << "99999999999" << false << "999999999" << "слишком большое число";
+        // Cells may hold 64-bit and longer integers: a long number is an answer, only a page of digits is not.
+        QTest::newRow("beyond 32 bits typed") << "99999999999" << false << "99999999999" << "";
+        QTest::newRow("too long pasted") << QString(401, '9') << true << "" << "слишком длинное число";
+        QTest::newRow("a boolean word where the run leaves a number") << "TRUE" << true << "" << "только целое число";
     }
     void badEntriesAreRefusedInPlaceWithAMessage() {
         QFETCH(QString, typed);
@@ -161,7 +164,7 @@ private slots:
         QCOMPARE(page->CellNote(1).text(), QStringLiteral("после минуса нужны цифры"));
         QCOMPARE(page->CellEntry(1).accessibleDescription(), QStringLiteral("нет ответа"));
         QCOMPARE(page->CellEntry(0).text(), QStringLiteral("11"));
-        QVERIFY(page->Summary().text().startsWith(QStringLiteral("Верно 1 из 11")));
+        QVERIFY(page->Summary().text().startsWith(QStringLiteral("Значения: верно 1 из 11")));
     }
 
     void whyShowsTheChainAndItsLinksOpenTheSteps() {
@@ -175,15 +178,18 @@ private slots:
                  QString::fromStdString(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, CellOfA(6))))));
         QVERIFY(why.toHtml().contains(QStringLiteral("href=\"step:61\"")));
         SaveShot(*shown->window, QStringLiteral("check-why.png"));
+        // One line a step, numbered, in the order they ran.
+        QVERIFY(why.toPlainText().contains(QStringLiteral("\n1. Шаг 14,")));
+        QVERIFY(why.toPlainText().contains(QStringLiteral("\n3. Шаг 62,")));
         // By keyboard: Tab reaches the first link, Enter follows it.
         why.setFocus();
         QTest::keyClick(&why, Qt::Key_Tab);
         QTest::keyClick(&why, Qt::Key_Return);
         QCOMPARE(Pages().currentIndex(), 0);
-        QCOMPARE(shown->form->GetPlayer().Step(), 62);
-        QCOMPARE(shown->form->Shown(), trace->FrameAt(62, WithScreen::No));
-        emit why.anchorClicked(QUrl(QStringLiteral("step:14")));
         QCOMPARE(shown->form->GetPlayer().Step(), 14);
+        QCOMPARE(shown->form->Shown(), trace->FrameAt(14, WithScreen::No));
+        emit why.anchorClicked(QUrl(QStringLiteral("step:62")));
+        QCOMPARE(shown->form->GetPlayer().Step(), 62);
         QCOMPARE(View(*shown->form->lblStep).isVisible(), true);
     }
 
@@ -212,10 +218,36 @@ private slots:
         QCOMPARE(page->CellEntry(12).accessibleDescription(), QStringLiteral("верно"));
         QCOMPARE(page->LineEntry(0).accessibleDescription(), QStringLiteral("верно"));
         QCOMPARE(page->CellEntry(0).accessibleDescription(), QStringLiteral("не присвоено"));  // no step wrote A
-        QCOMPARE(page->Summary().text(), QStringLiteral("Верно 1 из 1; напечатано верно строк: 1 из 1"));
+        QCOMPARE(page->Summary().text(), QStringLiteral("Значения: верно 1 из 1; вывод: верно 1 строка из 1"));
         QTest::mouseClick(&page->WhyButton(12), Qt::LeftButton);
-        QCOMPARE(page->Explanation().toPlainText(), QStringLiteral("B[2] = 5: шаг 1, строка 1: B[2] := 5"));
+        QCOMPARE(page->Explanation().toPlainText(), QStringLiteral("B[2] = 5:\n1. Шаг 1, строка 1: B[2] := 5 → B[2] = 5"));
         SaveShot(*shown->window, QStringLiteral("check-another-run.png"));
+    }
+
+    // A run that stops with an error: the page says so plainly, asks the values it stops with, and takes "ошибка"
+    // as the last line of what it prints.
+    void aRunThatFailsIsAskedUpToItsError() {
+        const char* source = "program f;\nvar\n  i: integer;\n  A: array[1..2] of integer;\nbegin\n"
+                             "  for i := 1 to 3 do\n  begin\n    writeln(i);\n    A[i] := 10 * i;\n  end;\nend.\n";
+        const BuiltProgram built = BuildProgram(source);
+        QVERIFY(built.Ok());
+        ProgramDescription described = FileProgram(source, tree::Language::Pascal, "f", "f.pas");
+        described.question.asks = ParseAsks("array:A,output");
+        shown->form->LoadProgram(built.trace, described);
+        Pages().setCurrentIndex(3);
+        QVERIFY(page->FaultNote() != nullptr && page->FaultNote()->isVisible());
+        QVERIFY(page->FaultNote()->text().contains(QStringLiteral("с ошибкой")));
+        QVERIFY(page->FaultNote()->text().contains(QStringLiteral("«ошибка»")));
+        QCOMPARE(page->CellCount(), std::size_t{2});
+        QCOMPARE(page->LineCount(), std::size_t{4});  // 1, 2, 3, then the error
+        Fill({"10", "20"}, {"1", "2", "3", "Ошибка"});
+        QTest::mouseClick(&page->CheckButton(), Qt::LeftButton);
+        QCOMPARE(page->Summary().text(), QStringLiteral("Значения: верно 2 из 2; вывод: верно 4 строки из 4"));
+        page->LineEntry(3).setText(QStringLiteral("индекс 3 вне границ"));
+        QTest::mouseClick(&page->AnswerButton(), Qt::LeftButton);
+        QCOMPARE(page->LineEntry(3).accessibleDescription(), QStringLiteral("неверно"));
+        QVERIFY(page->LineNote(3).text().contains(QStringLiteral("ответ: ошибка (")));
+        SaveShot(*shown->window, QStringLiteral("check-fault.png"));
     }
 
     void pageAsksWhatTheTaskAsks_data() {
@@ -232,7 +264,8 @@ private slots:
     }
 
     // Exactly the asked fields; each variable starts a row of its own at the left, its first index first, and an
-    // array longer than a row goes on below itself, never into the next variable's row.
+    // array longer than a row goes on below itself, never into the next variable's row, shared evenly between its
+    // lines (twenty elements: two lines of ten).
     void pageAsksWhatTheTaskAsks() {
         QFETCH(QString, program);
         QFETCH(QStringList, rows);
@@ -257,6 +290,7 @@ private slots:
         int rowBottom = -1;
         for (const QString& row : rows) {
             const QStringList names = row.split(' ');
+            const int perLine = static_cast<int>((names.size() + (names.size() + 10) / 11 - 1) / ((names.size() + 10) / 11));
             QStringList got;
             int top = -1;
             for (int k = 0; k < names.size(); ++k, ++i) {
@@ -269,7 +303,8 @@ private slots:
                     QCOMPARE(r.left(), page->CellEntry(0).geometry().left());
                     top = r.top();
                 }
-                if (k % 11 == 0) QCOMPARE(r.left(), page->CellEntry(0).geometry().left());
+                if (k % perLine == 0) QCOMPARE(r.left(), page->CellEntry(0).geometry().left());
+                if (k % perLine != 0) QVERIFY(r.left() > page->CellEntry(0).geometry().left());
                 QVERIFY(r.top() >= top);
                 rowBottom = std::max(rowBottom, r.bottom());
             }
@@ -312,7 +347,7 @@ private slots:
         }
         QCOMPARE(questions, 21);
         QVERIFY(!entry.isVisible());
-        QCOMPARE(guess->Status().text(), QStringLiteral("верно 7 из 21"));
+        QCOMPARE(guess->Status().text(), QStringLiteral("Верно 7 из 21"));
         SaveShot(*shown->window, QStringLiteral("guess-summary.png"));
     }
 
@@ -329,7 +364,7 @@ private slots:
         QVERIFY(entry.isVisible());
         QTest::keyClicks(&entry, QStringLiteral("x"));
         QCOMPARE(entry.text(), QString());
-        QCOMPARE(guess->Status().text(), QStringLiteral("только целое число"));
+        QCOMPARE(guess->Status().text(), QStringLiteral("Только целое число"));
         QTest::keyClick(&entry, Qt::Key_Return);
         QCOMPARE(shown->form->GetPlayer().Step(), 1);  // nothing to count yet
         Play(*shown->form, QStringLiteral("XA"));

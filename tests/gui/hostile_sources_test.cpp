@@ -110,7 +110,7 @@ private slots:
             QVERIFY2(QString::fromStdString(cli.err).startsWith(QString::fromStdString(path + ":" + line + ":")),
                      cli.err.c_str());
             QVERIFY(!opened);
-            QVERIFY2(errors.value(0).contains(QString::fromStdString("строка " + line + ",")), qPrintable(errors.value(0)));
+            QVERIFY2(errors.value(0).contains(QString::fromStdString("строка " + line + ","), Qt::CaseInsensitive), qPrintable(errors.value(0)));
         } else {
             QCOMPARE(cli.code, 1);
             QVERIFY(!opened);

@@ -106,8 +106,8 @@ private slots:
         w.ShowPage(0);
     }
 
-    // Opens, starts, steps, jumps to the middle and to the end: the executing line is lit and in view, and the
-    // listing is one control however long.
+    // Opens, starts, steps, jumps to the middle and to the end: the executing line is lit and in view, the scroll bar
+    // where the listing is, and the listing is one control however long.
     void hundredThousandLines() {
         QByteArray source = "program p;\nvar i: integer;\nbegin\n";
         for (int k = 0; k < 100'000; ++k) source += "i:=1;\n";
@@ -118,7 +118,11 @@ private slots:
         DemonstrationForm& form = w.Form();
         const TListing& listing = *form.CodeListing;
         QCOMPARE(listing.Count(), 100'004);
-        QCOMPARE(form.CodePanel->Controls().size(), 1u);
+        // The lines and the scroll bar beside them: nothing more for any length.
+        QCOMPARE(form.CodePanel->Controls().size(), 2u);
+        const TScrollBar* bar = ListingBar(form);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->Max(), 100'004 - bar->PageSize);
         QCOMPARE(form.NumberListing->RowText(100'004), std::string("100004"));
         const int panelHeight = form.CodePanel->Bounds().Height;
         const auto expectLit = [&](int line) {
@@ -127,6 +131,7 @@ private slots:
             const TRect row = listing.RowBounds(line);
             QVERIFY2(row.Top >= 0 && row.Top + row.Height <= panelHeight, qPrintable(QString::number(row.Top)));
             QCOMPARE(form.NumberListing->RowBounds(line).Top, row.Top);
+            QCOMPARE(bar->Position(), listing.FirstShown() - 1);
         };
         form.bbStart->Click();
         expectLit(4);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -162,7 +164,7 @@ private slots:
         const QString title = w.window->windowTitle();
         QVERIFY(!w.commands->Open(path));
         QCOMPARE(w.errors.size(), 1);
-        QVERIFY2(w.errors.front().contains(says), qPrintable(w.errors.front()));
+        QVERIFY2(w.errors.front().contains(says, Qt::CaseInsensitive), qPrintable(w.errors.front()));
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
         QCOMPARE(w.window->windowTitle(), title);
         PlayTo(*w.form, kRunSteps - 1);
@@ -214,7 +216,7 @@ private slots:
         PlaySteps(form, n - 2);
         std::vector<CellValue> cells;
         for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {
@@ -252,7 +254,7 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         if (!built.Ok()) {
             QVERIFY(!w.commands->Open(path));
-            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError())));
+            QVERIFY(w.errors.front().contains(QString::fromStdString(built.FirstError()), Qt::CaseInsensitive));
             QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
             return;
         }
@@ -265,7 +267,7 @@ private slots:
         const Trace& trace = form.GetPlayer().GetTrace();
         std::vector<CellValue> cells;
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {
@@ -277,10 +279,10 @@ private slots:
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
         if (built.end != tree::RunEnd::Finished) {
             QCOMPARE(form.Shown().kind, FrameKind::Fault);
-            QCOMPARE(form.CodeListing->LineColor(form.Shown().line), TColor(0x000000FF));
-            // The output so far, then the message on a line of its own.
-            const std::vector<std::string> message = ScreenLines(trace.PrintedAt(trace.StepCount()));
-            QCOMPARE(form.mOut->Lines.All().back(), message.back());
+            QCOMPARE(form.CodeListing->LineColor(form.Shown().line), FaultLineColor);
+            // The output so far, then the message on a line of its own, marked as the error.
+            QCOMPARE(form.mOut->Lines.All().back(), std::string(kErrorPrefix) + trace.FaultMessage());
+            QCOMPARE(form.mOut->ErrorLine(), form.mOut->Lines.Count() - 1);
             QVERIFY(form.mOut->Lines.Text().starts_with(built.output.substr(0, built.output.rfind('\n') + 1)));
             return;
         }
@@ -327,7 +329,8 @@ private slots:
         const auto before = w.form->GetPlayer().SharedTrace();
         QVERIFY(!editor.Apply());
         QCOMPARE(editor.MarkedLines(), QList<int>{3});
-        QVERIFY2(editor.Message().text().startsWith("строка 3"), qPrintable(editor.Message().text()));
+        QVERIFY2(editor.Message().text().contains("строке 3"), qPrintable(editor.Message().text()));
+        QVERIFY(editor.ErrorList().item(0)->text().startsWith("Строка 3"));
         QCOMPARE(editor.Editor().toPlainText(), broken);
         QVERIFY(editor.Editor().isVisible());
         QCOMPARE(w.form->GetPlayer().SharedTrace(), before);
@@ -523,7 +526,8 @@ private slots:
         QCOMPARE(AccessibleText(*w.form, *w.form->CellControl(layout.CellOf("A", -5)), QAccessible::Name), QString("A[-5] = -35"));
     }
 
-    // A failing step: its line turns red, the screen keeps the output and adds the message, the run is over.
+    // A failing step: its line is marked as failed, the screen keeps the output and adds the message as an error,
+    // the run is over.
     void runtimeErrorStopsAtTheFaultingStep() {
         const std::string source =
             "program f;\nvar\n  i: integer;\n  A: array[1..5] of integer;\nbegin\n"
@@ -538,10 +542,11 @@ private slots:
         QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
         QCOMPARE(w.form->Shown().kind, FrameKind::Fault);
         QCOMPARE(w.form->Shown().line, 9);
-        QCOMPARE(w.form->CodeListing->LineColor(9), TColor(0x000000FF));
+        QCOMPARE(w.form->CodeListing->LineColor(9), FaultLineColor);
+        QCOMPARE(w.form->CodeListing->LineFontColor(9), FaultTextColor);
         const QStringList screen = ScreenText(*w.form).split('\n');
-        QCOMPARE(screen.front(), QString("123456"));
-        QVERIFY(screen.back().contains(QString::fromStdString(std::string(w.form->GetPlayer().GetTrace().PrintedAt(n))).trimmed()));
+        QCOMPARE(screen, QStringList({"123456", "Ошибка: " + QString::fromStdString(w.form->GetPlayer().GetTrace().FaultMessage())}));
+        QCOMPARE(w.form->mOut->ErrorLine(), 1);
         QVERIFY(w.form->bbStart->Enabled());
         QVERIFY(!w.form->bbNext->Enabled());
     }
@@ -556,8 +561,12 @@ private slots:
         const TControl& panel = *w.form->CodePanel;
         const TListing& listing = *w.form->CodeListing;
         const QFontMetrics metrics(View(listing).font());
+        // The lines fit beside the scroll bar.
+        const TScrollBar* bar = ListingBar(*w.form);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(listing.Bounds().Width + bar->Bounds().Width, panel.Bounds().Width);
         for (int line = 1; line <= listing.Count(); ++line)
-            QVERIFY(metrics.horizontalAdvance(QString::fromStdString(listing.Line(line))) <= panel.Bounds().Width);
+            QVERIFY(metrics.horizontalAdvance(QString::fromStdString(listing.Line(line))) <= listing.Bounds().Width);
         QVERIFY(-listing.Font().Height < 24);  // smaller than the built-in listing's
         PlaySteps(*w.form, 0);
         for (int k = 1; k <= w.form->GetPlayer().StepCount() - 1; ++k) {
@@ -567,8 +576,61 @@ private slots:
             // The number beside it moves with it.
             QCOMPARE(w.form->NumberListing->RowBounds(w.form->Shown().line).Top, current.Top);
             if (k == 35) SaveShot(*w.window, "long-listing");
+            QCOMPARE(bar->Position(), listing.FirstShown() - 1);
             w.form->bbNext->Click();
         }
+    }
+
+    // The scroll bar beside a long listing and the wheel over its lines show other lines, the numbers with them; a
+    // click goes to the line shown where it lands; the next step brings its line back into view.
+    void longListingScrollsByItsBarAndTheWheel() {
+        std::string source = "program long;\nvar\n  i: integer;\nbegin\n";
+        for (int k = 0; k < 60; ++k) source += "  i := " + std::to_string(k) + ";\n";
+        source += "end.\n";
+        ShownWindow w;
+        QTest::qWaitForWindowExposed(w.window.get());
+        w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
+        const TListing& listing = *w.form->CodeListing;
+        TScrollBar* bar = ListingBar(*w.form);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->Max() + bar->PageSize, listing.Count());
+        auto& barView = static_cast<QScrollBar&>(View(*bar));
+        QVERIFY(barView.isVisible());
+        PlaySteps(*w.form, 1);
+        QCOMPARE(w.form->Shown().line, 6);
+        QCOMPARE(listing.FirstShown(), 1);
+
+        barView.setValue(30);  // as a drag of the bar ends
+        QCOMPARE(listing.FirstShown(), 31);
+        QCOMPARE(w.form->NumberListing->FirstShown(), 31);
+        QCOMPARE(RowRect(listing, 31).top(), 0);
+        auto& lines = static_cast<ListingView&>(View(listing));
+        QCOMPARE(lines.LineAt(RowRect(listing, 35).center().y()), 35);
+        SaveShot(*w.window, "long-listing-scrolled");
+
+        // The lines leave the wheel to their panel (Qt hands a real wheel on to the parent), where the bar takes it.
+        const QPoint at = lines.rect().center();
+        QWheelEvent onLines(at, lines.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&lines, &onLines);
+        QVERIFY(!onLines.isAccepted());
+        QWidget& panel = View(*w.form->CodePanel);
+        const QPoint onPanel = lines.mapTo(&panel, at);
+        QWheelEvent down(onPanel, panel.mapToGlobal(onPanel), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&panel, &down);
+        QVERIFY2(listing.FirstShown() > 31, qPrintable(QString::number(listing.FirstShown())));
+        QCOMPARE(bar->Position(), listing.FirstShown() - 1);
+        QCOMPARE(w.form->NumberListing->FirstShown(), listing.FirstShown());
+
+        w.form->bbNext->Click();  // line 7, far above what is shown
+        const TRect lit = listing.RowBounds(w.form->Shown().line);
+        QVERIFY(lit.Top >= 0 && lit.Top + lit.Height <= w.form->CodePanel->Bounds().Height);
+        QCOMPARE(bar->Position(), listing.FirstShown() - 1);
+
+        // A listing that fits has no bar, and its lines take the whole panel again.
+        w.form->LoadProgram(TraceOf("program short;\nvar\n  i: integer;\nbegin\n  i := 1;\nend.\n"), Described("short.pas", "q"));
+        QCOMPARE(ListingBar(*w.form), nullptr);
+        QCOMPARE(listing.Bounds().Width, w.form->CodePanel->Bounds().Width);
+        QCOMPARE(listing.FirstShown(), 1);
     }
 };
 

@@ -1,10 +1,19 @@
 // The application as main() prepares it, started with -reverse on a machine without a Russian locale:
 // Qt's own texts are Russian and the layout stays left to right.
 #include "control_views.h"
+#include "file_dialogs.h"
 #include "form_window.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
@@ -54,6 +63,76 @@ private slots:
             if (!action->isSeparator()) entries << Shown(action);
         QVERIFY2(entries.contains(QStringLiteral("Копировать")), qPrintable(entries.join(", ")));
         QVERIFY2(entries.contains(QStringLiteral("Выделить всё")), qPrintable(entries.join(", ")));
+    }
+
+    // The open and save dialogs, Qt's own here (the platform has none): every word Russian, sizes and dates too, and
+    // nothing cut off, in the list or around it.
+    void fileDialogsSpeakRussianWithNothingCut_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("open") << static_cast<int>(QFileDialog::AcceptOpen);
+        QTest::newRow("save") << static_cast<int>(QFileDialog::AcceptSave);
+    }
+    void fileDialogsSpeakRussianWithNothingCut() {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("задачи")));
+        QFile program(dir.filePath(QStringLiteral("программа.pas")));
+        QVERIFY(program.open(QIODevice::WriteOnly) && program.write(QByteArray(209, ' ')) == 209);
+        program.close();
+        const auto dialog = MakeFileDialog(window_.get(), QStringLiteral("Открыть программу"),
+                                           static_cast<QFileDialog::AcceptMode>(mode),
+                                           QStringLiteral("Программы на Паскале (*.pas *.pp);;Все файлы (*)"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(dir.path());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* list = dialog->findChild<QTreeView*>();
+        QVERIFY(list != nullptr);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+        QTest::qWait(50);
+        QStringList texts;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                texts << label->text();
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            }
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                texts << button->text();
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            }
+        }
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        QVERIFY(places != nullptr);
+        QVERIFY(places->viewport()->width() >= static_cast<QAbstractItemView*>(places)->sizeHintForColumn(0));
+        const QAbstractItemModel& model = *list->model();
+        QMap<QString, QStringList> rows;
+        for (int c = 0; c < model.columnCount(list->rootIndex()); ++c) {
+            if (list->isColumnHidden(c)) continue;
+            texts << model.headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(list->columnWidth(c) >= static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c), qPrintable(model.headerData(c, Qt::Horizontal).toString()));
+            QVERIFY(list->header()->sectionSize(c) >= list->header()->sectionSizeHint(c));
+            for (int r = 0; r < model.rowCount(list->rootIndex()); ++r) {
+                const QModelIndex at = model.index(r, c, list->rootIndex());
+                rows[model.index(r, 0, list->rootIndex()).data().toString()] << at.data().toString();
+                if (c > 0) texts << at.data().toString();
+            }
+        }
+        const QStringList folder = rows.value(QStringLiteral("задачи"));
+        const QStringList file = rows.value(QStringLiteral("программа.pas"));
+        QCOMPARE(folder.value(2), QStringLiteral("Папка"));
+        QCOMPARE(file.value(1), QStringLiteral("209 байт"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")).match(file.value(3)).hasMatch(),
+                 qPrintable(file.value(3)));
+        // The words Qt says in English when its texts or the locale are missing.
+        static const QRegularExpression english(QStringLiteral(
+            "\\b(Folder|bytes|Name|Size|Type|Date|Modified|Look|File|Files|Open|Save|Cancel|source|code|Jan|Feb|Mar|Apr|"
+            "May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"));
+        for (const QString& text : texts) QVERIFY2(!english.match(text).hasMatch(), qPrintable(text));
+        if (const QString shots = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS"); !shots.isEmpty())
+            dialog->grab().save(shots + QStringLiteral("/file-dialog-%1.png").arg(QTest::currentDataTag()));
+        dialog->reject();
     }
 
 private:

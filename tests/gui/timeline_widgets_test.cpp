@@ -2,6 +2,9 @@
 // and the arrow in the gutter stands at the line the next step executes.
 #include "window_support.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 // What the demonstration shows: the listing and the memory with the screen.
@@ -107,6 +110,28 @@ private slots:
         for (int y = 0; y < face.height() && !disc; ++y)
             for (int x = 0; x < face.width() && !disc; ++x) disc = face.pixelColor(x, y) == QColor(0x40, 0x40, 0x40);
         QVERIFY(disc);
+    }
+
+    // A cell's tooltip standing while the run moves tells the frame shown: the next step's value, and nothing once
+    // Stop has put "?!" in the cell.
+    void cellTooltipFollowsTheShownFrame() {
+        QVERIFY(QTest::qWaitForWindowExposed(shown->window.get()));
+        DemonstrationForm& form = *shown->form;
+        PlayTo(form, 5);
+        const auto shows = [&form] { return QStringLiteral("i = %1:").arg(QString::fromStdString(form.CellControl("i")->Caption())); };
+        QWidget& cell = View(*form.CellControl("i"));
+        QHelpEvent help(QEvent::ToolTip, cell.rect().center(), cell.mapToGlobal(cell.rect().center()));
+        QApplication::sendEvent(&cell, &help);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(shows()), qPrintable(QToolTip::text()));
+        const QString before = shows();
+        form.bbNext->Click();
+        form.bbNext->Click();  // the loop goes on: i counts up
+        QVERIFY(shows() != before);
+        QVERIFY2(QToolTip::text().startsWith(shows()), qPrintable(QToolTip::text()));
+        form.bbStopClick();
+        QCOMPARE(form.CellControl("i")->Caption(), "?!");
+        QTRY_VERIFY(!QToolTip::isVisible() || !QToolTip::text().startsWith(QStringLiteral("i = ")));
     }
 };
 

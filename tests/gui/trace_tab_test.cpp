@@ -1,12 +1,17 @@
 // The Трассировка page: its table follows the run, hides the steps to come, and a row click or Enter seeks.
+#include "run_buttons.h"
 #include "trace_tab.h"
+#include "build.h"
 #include "builtin_trace.h"
+#include "program_description.h"
 #include "trace_table_model.h"
 #include "window_support.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -86,6 +91,33 @@ private slots:
         }
     }
 
+    // The run's buttons on the page: enabled as the demonstration's, and a click there is a click there.
+    void runButtonsOnThePageActAsTheDemonstrations() {
+        TracePage page;
+        QVERIFY(QTest::qWaitForWindowExposed(page.shown.window.get()));
+        DemonstrationForm& form = page.Form();
+        RunButtons& buttons = page.tab.Buttons();
+        const auto same = [&] {
+            for (const TBitBtn* b : {form.bbStart, form.bbNext, form.bbStop, form.bbAuto, form.bbPauseAuto, form.bbBack})
+                if (buttons.ButtonFor(*b).isEnabled() != b->Enabled()) return false;
+            return buttons.Counter().text() == QString::fromStdString(form.lblStep->Caption());
+        };
+        QVERIFY(same());
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbStart), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 1);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbNext), Qt::LeftButton);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbNext), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 3);
+        QCOMPARE(page.SelectedRow(), 2);
+        QVERIFY(same());
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbBack), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().Step(), 2);
+        QTest::mouseClick(&buttons.ButtonFor(*form.bbStop), Qt::LeftButton);
+        QCOMPARE(form.GetPlayer().State(), RunState::Ready);
+        QVERIFY(same());
+        QVERIFY(buttons.ButtonFor(*form.bbNext).toolTip().contains(QStringLiteral("F8")));
+    }
+
     void showAllShowsFutureRowsGreyed() {
         TracePage page;
         PlaySteps(page.Form(), 4);  // step 5
@@ -163,6 +195,35 @@ private slots:
         QCOMPARE(headers.join(u';'),
                  QStringLiteral("Шаг;Строка;Оператор;i;A[0];A[1];A[2];A[3];A[4];A[5];A[6];A[7];A[8];"
                                 "A[9];A[10];Вывод"));
+    }
+
+    // A run that fails: the message has a column of its own, filled on the failing row only, never in the output;
+    // that row carries the error sign and a pale red.
+    void aFailedStepHasItsMessageApartAndItsRowMarked() {
+        TracePage page;
+        const char* source = "program f;\nvar\n  i: integer;\n  A: array[1..2] of integer;\nbegin\n"
+                             "  for i := 1 to 3 do\n  begin\n    write(i);\n    A[i] := i;\n  end;\nend.\n";
+        const BuiltProgram built = BuildProgram(source);
+        QVERIFY(built.Ok());
+        page.Form().LoadProgram(built.trace, FileProgram(source, tree::Language::Pascal, "f", "f.pas"));
+        page.tab.ShowAll().setChecked(true);
+        QAbstractItemModel& model = *page.Table().model();
+        const int columns = model.columnCount();
+        QCOMPARE(model.headerData(columns - 1, Qt::Horizontal).toString(), QStringLiteral("Ошибка"));
+        QCOMPARE(model.headerData(columns - 2, Qt::Horizontal).toString(), QStringLiteral("Вывод"));
+        const int last = model.rowCount() - 1;
+        const QString message = QString::fromStdString(built.trace->FaultMessage());
+        QVERIFY(message.contains(QStringLiteral("вне границ")));
+        for (int row = 0; row <= last; ++row) {
+            QCOMPARE(model.index(row, columns - 1).data().toString(), row == last ? message : QString());
+            QVERIFY(!model.index(row, columns - 2).data().toString().contains(message));
+            QCOMPARE(model.index(row, 0).data(TraceTableModel::FaultRole).toBool(), row == last);
+            QCOMPARE(model.index(row, 0).data(Qt::DecorationRole).isValid(), row == last);
+        }
+        QCOMPARE(model.index(last - 1, columns - 2).data().toString(), QStringLiteral("3"));  // printed just before
+        QCOMPARE(model.index(last, columns - 2).data().toString(), QString());
+        QVERIFY(model.index(last, 1).data(Qt::BackgroundRole).value<QBrush>().color() !=
+                model.index(last - 1, 1).data(Qt::BackgroundRole).value<QBrush>().color());
     }
 
     // Another program loaded into the player: the columns come from its layout, the rows from its run.

@@ -69,7 +69,9 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
-        QCOMPARE(pages.count(), 4);
+        // Four tabs; the fifth page, "Запуски", has no tab for a program that reads nothing.
+        QCOMPARE(pages.count(), 5);
+        QVERIFY(!pages.isTabVisible(4));
         QCOMPARE(pages.currentIndex(), 0);
         QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
@@ -279,9 +281,12 @@ private slots:
         QVERIFY(open != nullptr);
         const QRect toggleAt = toggle.geometry(), openAt = open->geometry();
         const QFont toggleFont = toggle.font();
-        QCOMPARE(toggleAt, QRect(865, 1, 180, 22));
+        // As wide as its words, the arrow of how to guess after them.
+        QCOMPARE(toggleAt.topLeft(), QPoint(865, 1));
+        QCOMPARE(toggleAt.height(), 22);
+        QVERIFY(toggleAt.width() <= 160);
         SetZoom(*window, 2.0);
-        QCOMPARE(toggle.geometry(), QRect(1730, 2, 360, 44));
+        QCOMPARE(toggle.geometry(), QRect(1730, 2, toggleAt.width() * 2, 44));
         QCOMPARE(open->geometry(), QRect(openAt.topLeft() * 2, openAt.size() * 2));
         QCOMPARE(QFontInfo(toggle.font()).pixelSize(), 2 * QFontInfo(toggleFont).pixelSize());
         SetZoom(*window, 1.0);

@@ -150,7 +150,7 @@ void PrintTo(const RuntimeCase& c, std::ostream* os) { *os << c.name; }
 
 class RuntimeError : public testing::TestWithParam<RuntimeCase> {};
 
-TEST_P(RuntimeError, EndsTheRunAtItsStepKeepingTheOutputAndShowingTheMessageLast) {
+TEST_P(RuntimeError, EndsTheRunAtItsStepKeepingTheOutputAndTheMessageApart) {
     const RuntimeCase& c = GetParam();
     const Ran r = CompileAndRun(std::string("var j: integer;\n  A: array[1..3] of integer;\nbegin\n") + c.body + "\nend.\n");
     ASSERT_TRUE(r.compiled.Ok()) << FirstError(r.compiled);
@@ -162,8 +162,9 @@ TEST_P(RuntimeError, EndsTheRunAtItsStepKeepingTheOutputAndShowingTheMessageLast
     const Frame last = t.FrameAt(t.StepCount());
     EXPECT_EQ(last.kind, FrameKind::Fault);
     EXPECT_EQ(last.line, c.line);
-    ASSERT_FALSE(last.screen.empty());
-    EXPECT_EQ(last.screen.back(), c.message);
+    EXPECT_EQ(last.screen, ScreenLines(r.run.output));
+    EXPECT_EQ(last.faultMessage, c.message);
+    EXPECT_EQ(t.FaultMessage(), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +205,8 @@ TEST(StepLimit, EndlessLoopStopsWithTheLimitMessage) {
     EXPECT_EQ(r.run.error.message, "программа не закончилась за 1 000 шагов");
     EXPECT_EQ(r.run.output, "x");
     EXPECT_EQ(r.run.trace->StepCount(), 1001);
-    EXPECT_EQ(r.run.trace->FrameAt(1001).screen, (std::vector<std::string>{"x", "программа не закончилась за 1 000 шагов"}));
+    EXPECT_EQ(r.run.trace->FrameAt(1001).screen, (std::vector<std::string>{"x"}));
+    EXPECT_EQ(r.run.trace->FrameAt(1001).faultMessage, "программа не закончилась за 1 000 шагов");
 }
 
 TEST(StepLimit, DefaultIsOneMillionSteps) {

@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "EOFError: ввод закончился, а программа ждёт ещё строку", 1}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
-TEST(PythonRuns, TheFaultMessageStartsItsOwnScreenLine) {
+TEST(PythonRuns, TheFaultMessageStandsApartFromTheOutput) {
     const PyRan r = PyCompileAndRun("print(1, end='')\nx = 1 // 0\n");
     const Frame last = r.run.trace->FrameAt(r.run.trace->StepCount());
-    EXPECT_EQ(last.screen, (std::vector<std::string>{"1", "ZeroDivisionError: деление на ноль"}));
+    EXPECT_EQ(last.screen, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(last.faultMessage, "ZeroDivisionError: деление на ноль");
 }
 
 TEST(PythonRuns, TheSameSourceAndInputGiveTheSameTrace) {

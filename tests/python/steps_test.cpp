@@ -147,7 +147,8 @@ TEST(PythonFaults, TheFailingStepEndsTheRunKeepingWhatItDid) {
     EXPECT_EQ(r.run.error.message, "IndexError: индекс 5 вне списка a длины 2");
     EXPECT_EQ(r.run.error.pos.line, 3);
     EXPECT_EQ(t.KindAt(t.StepCount()), FrameKind::Fault);
-    EXPECT_EQ(t.FrameAt(t.StepCount()).screen, (std::vector<std::string>{"до", "IndexError: индекс 5 вне списка a длины 2"}));
+    EXPECT_EQ(t.FrameAt(t.StepCount()).screen, (std::vector<std::string>{"до", ""}));
+    EXPECT_EQ(t.FrameAt(t.StepCount()).faultMessage, "IndexError: индекс 5 вне списка a длины 2");
     EXPECT_EQ(FinalGlobals(t).at("i"), "int 5") << "i was assigned before a[i] failed, as in CPython";
     EXPECT_EQ(r.run.output, "до\n");
 }

@@ -55,18 +55,18 @@ TEST_P(CheckBuiltin, MarksEachCellAndLineAndSumsUp) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, CheckBuiltin,
     testing::Values(
-        AnswerCase{"AllRight", Right(), std::vector<Verdict>(11, R), {R, R}, "Верно 11 из 11; напечатано верно строк: 2 из 2"},
+        AnswerCase{"AllRight", Right(), std::vector<Verdict>(11, R), {R, R}, "Значения: верно 11 из 11; вывод: верно 2 строки из 2"},
         // The usual slip: A[5] and A[6] taken as written by the exchange loop.
         AnswerCase{"TwoWrong", With(With(Right(), 5, 6), 6, 9), {R, R, R, R, R, W, W, R, R, R, R}, {R, R},
-                   "Верно 9 из 11; напечатано верно строк: 2 из 2"},
+                   "Значения: верно 9 из 11; вывод: верно 2 строки из 2"},
         AnswerCase{"EmptyFieldsAreNotAnsweredNorRight", With(With(PupilAnswer{}, 0, 0), 3, 8),
-                   {W, E, E, R, E, E, E, E, E, E, E}, {E, E}, "Верно 1 из 11; напечатано верно строк: 0 из 2"},
+                   {W, E, E, R, E, E, E, E, E, E, E}, {E, E}, "Значения: верно 1 из 11; вывод: верно 0 строк из 2"},
         AnswerCase{"WrongSecondLineSpacesIgnored", WithLine(WithLine(Right(), 0, "2 3 4 5 6 7 8 9 10 11 12"), 1,
                                                             "11 10 9 8 7 6 10 11 12 13 14"),
-                   std::vector<Verdict>(11, R), {R, W}, "Верно 11 из 11; напечатано верно строк: 1 из 2"},
+                   std::vector<Verdict>(11, R), {R, W}, "Значения: верно 11 из 11; вывод: верно 1 строка из 2"},
         AnswerCase{"NegativeAndExtremeValuesAreWrong",
                    With(With(Right(), 0, -11), 10, std::numeric_limits<std::int32_t>::min()),
-                   {W, R, R, R, R, R, R, R, R, R, W}, {R, R}, "Верно 9 из 11; напечатано верно строк: 2 из 2"}),
+                   {W, R, R, R, R, R, R, R, R, R, W}, {R, R}, "Значения: верно 9 из 11; вывод: верно 2 строки из 2"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckBuiltin, NamesTheStepAndLineOfEachCellsLastWrite) {
@@ -180,13 +180,58 @@ TEST(CheckAnswer, AScalarACountAndLinesAsTheQuestionAsks) {
     const CheckResult right = CheckAnswer(*run, sheet, PupilAnswer{{5}, {"5"}, {2}});
     ASSERT_EQ(right.counts.size(), 1u);
     EXPECT_EQ(right.counts[0].expected, 2);
-    EXPECT_EQ(right.Summary(), "Верно 2 из 2; напечатано верно строк: 1 из 1");
+    EXPECT_EQ(right.Summary(), "Значения: верно 2 из 2; вывод: верно 1 строка из 1");
     const CheckResult wrong = CheckAnswer(*run, sheet, PupilAnswer{{4}, {}, {3}});
     EXPECT_EQ(wrong.cells[0].verdict, Verdict::Wrong);
     EXPECT_EQ(wrong.counts[0].verdict, Verdict::Wrong);
-    EXPECT_EQ(wrong.Summary(), "Верно 0 из 2; напечатано верно строк: 0 из 1");
+    EXPECT_EQ(wrong.Summary(), "Значения: верно 0 из 2; вывод: верно 0 строк из 1");
     const AnswerSheet printedOnly = SheetFor({"q", ParseAsks("output")}, run->Layout());
-    EXPECT_EQ(CheckAnswer(*run, printedOnly, PupilAnswer{{}, {"5"}, {}}).Summary(), "Напечатано верно строк: 1 из 1");
+    EXPECT_EQ(CheckAnswer(*run, printedOnly, PupilAnswer{{}, {"5"}, {}}).Summary(), "Вывод: верно 1 строка из 1");
+}
+
+// s := 5; writeln(s); then A[3] := s fails: A has only A[1] and A[2].
+std::shared_ptr<const Trace> FailingRun() {
+    MemoryLayout layout;
+    layout.AddScalar("s");
+    layout.AddArray("A", 1, 2);
+    TraceBuilder builder({"s := 5;", "writeln(s);", "A[3] := s;"}, layout);
+    StepRecord step;
+    step.line = 1;
+    step.writes = {{0, CellValue::Int(5)}};
+    builder.Add(step);
+    step.Clear();
+    step.line = 2;
+    step.printed = "5\n";
+    builder.Add(step);
+    step.Clear();
+    step.line = 3;
+    step.fault = true;
+    step.message = "индекс 3 вне границ массива A[1..2]";
+    builder.Add(step);
+    return builder.Finish();
+}
+
+// What it prints is asked up to the error, which the pupil names as the last line; the values are those it stopped with.
+TEST(CheckAnswer, ARunThatStopsWithAnErrorTakesOshibkaAsItsLastLine) {
+    const auto run = FailingRun();
+    EXPECT_EQ(PrintedLines(*run), std::vector<std::string>{"5"});
+    EXPECT_EQ(AskedLines(*run), (std::vector<std::string>{"5", "ошибка"}));
+    const AnswerSheet sheet = SheetFor({"q", ParseAsks("variable:s,output")}, run->Layout());
+    const CheckResult right = CheckAnswer(*run, sheet, PupilAnswer{{5}, {"5", "Ошибка!"}, {}});
+    ASSERT_EQ(right.lines.size(), 2u);
+    EXPECT_FALSE(right.lines[0].error);
+    EXPECT_TRUE(right.lines[1].error);
+    EXPECT_EQ(right.lines[1].verdict, Verdict::Right);
+    EXPECT_EQ(right.Summary(), "Значения: верно 1 из 1; вывод: верно 2 строки из 2");
+    const CheckResult wrong = CheckAnswer(*run, sheet, PupilAnswer{{5}, {"5", "5"}, {}});
+    EXPECT_EQ(wrong.lines[1].verdict, Verdict::Wrong);
+    EXPECT_EQ(CheckAnswer(*run, sheet, PupilAnswer{{5}, {"5"}, {}}).lines[1].verdict, Verdict::NotAnswered);
+}
+
+TEST(CheckAnswer, SaysErrorTakesTheWordInAnyCaseAndWhatFollowsIt) {
+    for (const char* yes : {"ошибка", "Ошибка.", "ОШИБКА!", "  ошибка: индекс вне границ", "Ошибка, деление на ноль"})
+        EXPECT_TRUE(SaysError(yes)) << yes;
+    for (const char* no : {"", "  ", "5", "нет ошибки", "ошибкаа", "error"}) EXPECT_FALSE(SaysError(no)) << no;
 }
 
 struct EntryCase {
@@ -222,6 +267,30 @@ TEST(CheckAnswer, AsksAtMostTheFirstLinesOfALongOutput) {
         ASSERT_EQ(asked.size(), static_cast<std::size_t>(std::min(c.lines, kAskedLines)));
         EXPECT_EQ(asked.front(), std::string(std::min(c.longLine, kAskedLineBytes), 'x'));
         EXPECT_EQ(asked.back(), asked.size() == 1 ? asked.front() : "line " + std::to_string(asked.size()));
+    }
+}
+
+// The error is asked as the line after the last printed one: only while every printed line is asked, for after the
+// first kAskedLines the next line is printed text, not the error.
+TEST(CheckAnswer, AnErrorAfterALongOutputIsAskedOnlyWhenItsLinesAreAllAsked) {
+    for (const int lines : {kAskedLines, kAskedLines + 1}) {
+        TraceBuilder builder({"writeln(k)", "A[k] := 0"}, MemoryLayout{});
+        StepRecord step;
+        step.line = 1;
+        for (int k = 1; k <= lines; ++k) {
+            step.printed = std::to_string(k) + "\n";
+            builder.Add(step);
+        }
+        step.Clear();
+        step.line = 2;
+        step.fault = true;
+        step.message = "индекс вне границ";
+        builder.Add(step);
+        const auto trace = builder.Finish();
+        EXPECT_EQ(AsksError(*trace), lines <= kAskedLines);
+        const std::vector<std::string> asked = AskedLines(*trace);
+        ASSERT_EQ(asked.size(), static_cast<std::size_t>(kAskedLines + (lines <= kAskedLines ? 1 : 0))) << lines;
+        EXPECT_EQ(asked.back(), lines <= kAskedLines ? std::string(kErrorAnswer) : std::to_string(kAskedLines)) << lines;
     }
 }
 

@@ -219,7 +219,9 @@ void PrintTo(const ScreenLinePart& line, std::ostream* os) { *os << '"' << line.
 namespace {
 
 Frame WithoutScreen(const Frame& f) {
-    return {f.step, f.kind, f.line, f.block, f.values, f.marks, {}, f.nextLabel};
+    Frame without = f;
+    without.screen.clear();
+    return without;
 }
 
 // Line counts, single lines, windows and tails of frame k's screen, against the whole screen (with the closing

@@ -31,7 +31,7 @@ TEST_P(BuiltinChain, FollowsArrayReadsAndNamesTheLoopVariable) {
     EXPECT_EQ(LinkedSteps(pieces), GetParam().links);
     for (const TextPiece& p : pieces) {
         if (p.step != 0) {
-            EXPECT_EQ(p.text, "шаг " + std::to_string(p.step));
+            EXPECT_EQ(p.text, "Шаг " + std::to_string(p.step));
         }
     }
 }
@@ -39,19 +39,25 @@ TEST_P(BuiltinChain, FollowsArrayReadsAndNamesTheLoopVariable) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, BuiltinChain,
     testing::Values(
+        // A[6]'s own earlier value is named as such.
         ChainCase{6,
-                  "A[6] = 10: шаг 62, строка 14: A[10-i]:=A[i]+3 при i = 4, где A[4] = 7 (шаг 61, строка 13: "
-                  "A[i]:=A[10-i]-1 при i = 4, где A[6] = 8 (шаг 14, строка 7: A[i] := 2 + i при i = 6))",
-                  {62, 61, 14}},
+                  "A[6] = 10:\n"
+                  "1. Шаг 14, строка 7: A[i] := 2 + i при i = 6 → A[6] = 8 (прежнее значение A[6])\n"
+                  "2. Шаг 61, строка 13: A[i]:=A[10-i]-1 при i = 4 → A[4] = 7\n"
+                  "3. Шаг 62, строка 14: A[10-i]:=A[i]+3 при i = 4 → A[6] = 10",
+                  {14, 61, 62}},
         ChainCase{0,
-                  "A[0] = 11: шаг 49, строка 13: A[i]:=A[10-i]-1 при i = 0, где A[10] = 12 (шаг 22, строка 7: "
-                  "A[i] := 2 + i при i = 10)",
-                  {49, 22}},
-        ChainCase{5, "A[5] = 7: шаг 12, строка 7: A[i] := 2 + i при i = 5", {12}},
+                  "A[0] = 11:\n"
+                  "1. Шаг 22, строка 7: A[i] := 2 + i при i = 10 → A[10] = 12 (прежнее значение A[10])\n"
+                  "2. Шаг 49, строка 13: A[i]:=A[10-i]-1 при i = 0 → A[0] = 11",
+                  {22, 49}},
+        ChainCase{5, "A[5] = 7:\n1. Шаг 12, строка 7: A[i] := 2 + i при i = 5 → A[5] = 7", {12}},
         ChainCase{10,
-                  "A[10] = 14: шаг 50, строка 14: A[10-i]:=A[i]+3 при i = 0, где A[0] = 11 (шаг 49, строка 13: "
-                  "A[i]:=A[10-i]-1 при i = 0, где A[10] = 12 (шаг 22, строка 7: A[i] := 2 + i при i = 10))",
-                  {50, 49, 22}}),
+                  "A[10] = 14:\n"
+                  "1. Шаг 22, строка 7: A[i] := 2 + i при i = 10 → A[10] = 12 (прежнее значение A[10])\n"
+                  "2. Шаг 49, строка 13: A[i]:=A[10-i]-1 при i = 0 → A[0] = 11\n"
+                  "3. Шаг 50, строка 14: A[10-i]:=A[i]+3 при i = 0 → A[10] = 14",
+                  {22, 49, 50}}),
     [](const testing::TestParamInfo<ChainCase>& info) { return "A" + std::to_string(info.param.index); });
 
 TEST(BuiltinChain, ChainHoldsStepsLinesAndValuesAsData) {
@@ -74,7 +80,7 @@ TEST(BuiltinChain, MidRunExplainsTheValueShownThen) {
     // After step 61 A[6] still holds the first loop's 8.
     const auto trace = RecordBuiltinTrace();
     EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), Explain(*trace, CellOfA(6), 61))),
-              "A[6] = 8: шаг 14, строка 7: A[i] := 2 + i при i = 6");
+              "A[6] = 8:\n1. Шаг 14, строка 7: A[i] := 2 + i при i = 6 → A[6] = 8");
 }
 
 class StepLinks : public testing::TestWithParam<int> {};
@@ -138,10 +144,12 @@ TEST_F(OtherProgram, FollowsEveryArrayElementReadAndNamesScalarsFromTheLine) {
     b.EndRun();
     const auto trace = b.Finish();
     EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB1))),
-              "B[1] = 16: шаг 5, строка 5: B[1] := B[1] + B[2], где B[1] = 5 (шаг 2, строка 2: B[1] := 5), "
-              "B[2] = 11 (шаг 4, строка 4: B[K] := B[k-1] * 2 + S при k = 2, s = 1, где B[1] = 5 (шаг 2, строка 2: "
-              "B[1] := 5))");
-    EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB3))), "B[3] = ?!: ни один шаг не записал");
+              "B[1] = 16:\n"
+              "1. Шаг 2, строка 2: B[1] := 5 → B[1] = 5 (прежнее значение B[1])\n"
+              "2. Шаг 4, строка 4: B[K] := B[k-1] * 2 + S при k = 2, s = 1 → B[2] = 11\n"
+              "3. Шаг 5, строка 5: B[1] := B[1] + B[2] → B[1] = 16");  // step 2, read twice, told once
+    EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB3))),
+              "B[3] = ?!: значение в B[3] не записал ни один шаг");
 }
 
 TEST_F(OtherProgram, ReadOfAnUnwrittenElementSaysSo) {
@@ -149,7 +157,7 @@ TEST_F(OtherProgram, ReadOfAnUnwrittenElementSaysSo) {
     Add(b, 1, {{kB2, CellValue::Int(1)}}, {kB3});
     const auto trace = b.Finish();
     EXPECT_EQ(PlainText(ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB2))),
-              "B[2] = 1: шаг 1, строка 1: B[2] := B[3] + 1, где B[3] = ?! (не записано)");
+              "B[2] = 1:\n1. B[3] = ?!: значение в B[3] не записал ни один шаг\n2. Шаг 1, строка 1: B[2] := B[3] + 1 → B[2] = 1");
 }
 
 TEST_F(OtherProgram, LongLoopIsCutAfterTheStepLimit) {
@@ -164,10 +172,10 @@ TEST_F(OtherProgram, LongLoopIsCutAfterTheStepLimit) {
     const auto pieces = ExplanationPieces(trace->Layout(), ExplainFinal(*trace, kB1));
     const std::vector<int> links = LinkedSteps(pieces);
     ASSERT_EQ(links.size(), static_cast<std::size_t>(kMaxExplainedSteps) + 1);
-    EXPECT_EQ(links.front(), 2 * kRounds + 1);
-    EXPECT_EQ(links.back(), 2 * kRounds + 1 - 2 * kMaxExplainedSteps);
+    EXPECT_EQ(links.back(), 2 * kRounds + 1);  // the steps in the order they ran
+    EXPECT_EQ(links.front(), 2 * kRounds + 1 - 2 * kMaxExplainedSteps);
     EXPECT_TRUE(PlainText(pieces).find("строка 3:   B[1] := B[1] + 1") == std::string::npos);  // indentation dropped
-    EXPECT_NE(PlainText(pieces).find(" …)"), std::string::npos);
+    EXPECT_NE(PlainText(pieces).find("; более ранние шаги не показаны\n2. "), std::string::npos);
 }
 
 }  // namespace

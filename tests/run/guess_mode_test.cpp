@@ -67,20 +67,30 @@ TEST_F(Guessing, WholeRunAsksEachWriteOnceCountsAnswersAndShowsTheOrdinaryFrames
     EXPECT_EQ(std::make_tuple(guess.Right(), guess.Wrong(), guess.GivenUp()), std::make_tuple(right, wrong, givenUp));
     EXPECT_EQ(std::make_tuple(right, wrong, givenUp), std::make_tuple(7, 7, 7));
     EXPECT_EQ(form.GetPlayer().Step(), kRunSteps);
-    EXPECT_EQ(guess.Status(), "верно 7 из 21");
+    EXPECT_EQ(guess.Status(), "Верно 7 из 21");
 }
 
+// The verdict names the cell and the value written, and the step shown carries it for the cell's mark; the next step
+// or a step back takes the mark away.
 TEST_F(Guessing, VerdictNamesTheCellAndTheRightValue) {
     Play(form, "S");
     ASSERT_TRUE(guess.Pending());
+    EXPECT_TRUE(guess.FirstQuestion());
     EXPECT_EQ(guess.Pending()->cell, CellOfA(0));
     guess.Answer(2);
     EXPECT_EQ(guess.Status(), "A[0]: верно");
+    EXPECT_EQ(guess.ShownVerdict(), (GuessVerdict{2, CellOfA(0), GuessOutcome::Right}));
     Play(form, "N");
+    EXPECT_FALSE(guess.ShownVerdict());
+    EXPECT_FALSE(guess.FirstQuestion());
     guess.Answer(5);
     EXPECT_EQ(guess.Status(), "A[1]: неверно, записано 3");
+    EXPECT_EQ(guess.ShownVerdict(), (GuessVerdict{4, CellOfA(1), GuessOutcome::Wrong}));
     Play(form, "NN");
     EXPECT_EQ(guess.Status(), "A[2]: не угадано, записано 4");
+    EXPECT_EQ(guess.ShownVerdict(), (GuessVerdict{6, CellOfA(2), GuessOutcome::GivenUp}));
+    Play(form, "B");
+    EXPECT_FALSE(guess.ShownVerdict());
     EXPECT_EQ(std::make_tuple(guess.Right(), guess.Wrong(), guess.GivenUp()), std::make_tuple(1, 1, 1));
 }
 
@@ -150,7 +160,7 @@ TEST_F(Guessing, NextLineIsAskedBeforeTheValueAndShowsAStepThatWritesNoElement) 
     EXPECT_EQ(guess.Status(), "Строка 8: неверно, выполняется строка 6");
     EXPECT_EQ(form.GetPlayer().Step(), 3);
     Play(form, "N");  // the line of step 4 given up
-    EXPECT_EQ(guess.Status(), "Строка: не угадано, выполнена строка 7");
+    EXPECT_EQ(guess.Status(), "Строка не угадана: выполнена строка 7");
     EXPECT_EQ(form.GetPlayer().Step(), 4);
     EXPECT_EQ(std::make_tuple(guess.LinesRight(), guess.LinesWrong(), guess.LinesGivenUp()), std::make_tuple(1, 1, 1));
     EXPECT_EQ(std::make_tuple(guess.Right(), guess.Asked()), std::make_tuple(1, 1));
@@ -175,7 +185,7 @@ TEST_F(Guessing, WholeRunWithLinesCountsEveryStepsLine) {
         ExpectSameDisplay();
     }
     // Every step but the first (Start shows it) and the end.
-    EXPECT_EQ(guess.Status(), "верно 21 из 21; строки: верно 85 из 85");
+    EXPECT_EQ(guess.Status(), "Значения: верно 21 из 21; строки: верно 85 из 85");
     guess.SetAskNextLine(false);
     Play(form, "XS");
     EXPECT_FALSE(guess.PendingLine());

@@ -153,7 +153,8 @@ std::shared_ptr<const Trace> OtherRun() {
     step.Clear();
     step.line = 4;
     step.marks = {{0, Mark::Read}};
-    step.printed = "\nIndex out of range";
+    step.printed = "!";
+    step.message = "Index out of range";
     step.fault = true;
     builder.Add(step);
     return builder.Finish();
@@ -164,11 +165,11 @@ TEST(TraceCsv, ColumnsFollowTheProgramsVariables) {
     WriteTraceCsv(*OtherRun(), out);
     const auto records = ParseCsv(out.str().substr(3));
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], (Record{"Шаг", "Строка", "Оператор", "n", "B[-2]", "B[-1]", "B[0]", "B[1]", "k", "Вывод"}));
-    EXPECT_EQ(records[1], (Record{"1", "2", "n := 5;", "5", "?!", "?!", "?!", "?!", "?!", ""}));
-    EXPECT_EQ(records[2], (Record{"2", "3", "write('a;\"b\"');", "5", "?!", "?!", "?!", "?!", "?!", "a;\"b\""}));
-    // A faulty step ends the run: its row carries the message it printed, the values stay.
-    EXPECT_EQ(records[3], (Record{"3", "4", "B[n] := 1;", "5", "?!", "?!", "?!", "?!", "?!", "\nIndex out of range"}));
+    EXPECT_EQ(records[0], (Record{"Шаг", "Строка", "Оператор", "n", "B[-2]", "B[-1]", "B[0]", "B[1]", "k", "Вывод", "Ошибка"}));
+    EXPECT_EQ(records[1], (Record{"1", "2", "n := 5;", "5", "?!", "?!", "?!", "?!", "?!", "", ""}));
+    EXPECT_EQ(records[2], (Record{"2", "3", "write('a;\"b\"');", "5", "?!", "?!", "?!", "?!", "?!", "a;\"b\"", ""}));
+    // A faulty step ends the run: its row carries what it printed, and the message in a column of its own.
+    EXPECT_EQ(records[3], (Record{"3", "4", "B[n] := 1;", "5", "?!", "?!", "?!", "?!", "?!", "!", "Index out of range"}));
 }
 
 // Counts occurrences of needle in text.
@@ -257,6 +258,40 @@ TEST(TraceTableRows, MarksAndEndRow) {
     EXPECT_EQ(table.Text(end, table.ColumnOf(3)), "?!");
     EXPECT_EQ(table.ShownText(end, table.ColumnCount() - 1), "Программа закончена...");
     EXPECT_THROW(static_cast<void>(table.Text(end + 1, 0)), std::out_of_range);
+}
+
+// The table's fields cut for a row are the start of the whole field and its mark; a field that fits is whole, in
+// every column and on every row, the failed step's (its printed text, its message) as much as any.
+TEST(TraceTableRows, CutFieldsStartAsTheWholeFieldAndEndWithTheMark) {
+    MemoryLayout layout;
+    layout.AddScalar("i");
+    TraceBuilder builder({"for i := 1 to 3 do write(i:30, ' ', 'ж')", "A[i] := 0"}, layout);
+    for (int k = 1; k <= 3; ++k) {
+        StepRecord step;
+        step.line = 1;
+        step.writes = {{0, CellValue::Int(k)}};
+        step.printed = std::string(29, ' ') + std::to_string(k) + " ж" + (k < 3 ? "\n" : "");
+        builder.Add(step);
+    }
+    StepRecord failed;
+    failed.line = 2;
+    failed.printed = "жжжжжжжжжжж";
+    failed.fault = true;
+    failed.message = "индекс 4 вне границ массива A[1..3]";
+    builder.Add(failed);
+    const TraceTable table(builder.Finish());
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const std::string whole = table.ShownText(r, c);
+            EXPECT_EQ(table.ShownText(r, c, 1000), whole) << r << ", " << c;
+            const std::string cut = table.ShownText(r, c, 9);
+            if (cut == whole) continue;
+            ASSERT_TRUE(cut.ends_with(kCutMark)) << r << ", " << c << ": " << cut;
+            const std::string start = cut.substr(0, cut.size() - kCutMark.size());
+            EXPECT_TRUE(whole.starts_with(start) && start.size() < whole.size()) << r << ", " << c << ": " << cut;
+        }
+    }
+    EXPECT_EQ(table.ShownText(3, table.ColumnCount() - 1, 1000), "индекс 4 вне границ массива A[1..3]");
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ TEST(Trace, BuilderRefusesCellsOutsideMemoryAndStepsAfterTheEnd) {
     EXPECT_THROW(builder.Add(step), std::out_of_range);
     step.Clear();
     step.fault = true;
-    step.printed = "деление на ноль";
+    step.printed = "7";
+    step.message = "деление на ноль";
     builder.Add(step);
     builder.EndRun();  // a fault has already ended the run
     step.Clear();
@@ -163,7 +164,11 @@ TEST(Trace, BuilderRefusesCellsOutsideMemoryAndStepsAfterTheEnd) {
     const auto trace = builder.Finish();
     ASSERT_EQ(trace->StepCount(), 1);
     EXPECT_EQ(trace->FrameAt(1).kind, FrameKind::Fault);
-    EXPECT_EQ(trace->FrameAt(1).screen, Lines{"деление на ноль"});
+    // The message stands apart from what the step printed before failing.
+    EXPECT_EQ(trace->FrameAt(1).screen, Lines{"7"});
+    EXPECT_EQ(trace->FrameAt(1).faultMessage, "деление на ноль");
+    EXPECT_EQ(trace->Output(), "7");
+    EXPECT_EQ(trace->FaultMessage(), "деление на ноль");
 }
 
 TEST(BuiltinTrace, HasTheWholeRunAndItsFinalArray) {

@@ -41,6 +41,16 @@ inline QRect RowRect(const TListing& listing, int line) {
     return static_cast<ListingView&>(View(listing)).RowRect(line);
 }
 inline QImage GrabRow(const TListing& listing, int line) { return View(listing).grab(RowRect(listing, line)).toImage(); }
+// The scroll bar beside a listing taller than its panel, null for one that fits.
+inline TScrollBar* ListingBar(const DemonstrationForm& form) {
+    for (TControl* c : form.CodePanel->Controls())
+        if (auto* bar = dynamic_cast<TScrollBar*>(c)) return bar;
+    return nullptr;
+}
+// A left click in the middle of a listing's row, as a pupil clicks a line or its number.
+inline void ClickRow(const TListing& listing, int line) {
+    QTest::mouseClick(&View(listing), Qt::LeftButton, {}, RowRect(listing, line).center());
+}
 
 // nexts < 0: the form stays ready; otherwise Start, then that many clicks on Next.
 inline void PlaySteps(DemonstrationForm& form, int nexts) {

@@ -1,6 +1,7 @@
 // Accessible names, values and marks for cells and listing lines, read live from the components.
 #include "accessibility.h"
 
+#include "cell_history.h"
 #include "control_views.h"
 #include "listing_access.h"
 
@@ -25,12 +26,18 @@ QString MarkOf(const DemonstrationForm& form, const TControl& cell) {
     return QStringLiteral("не используется");
 }
 
-QString CellText(const DemonstrationForm& form, const TControl& cell, QAccessible::Text text) {
+// The whole value, though the cell may show a long number elided; an absent cell (a list's place past its end) says
+// so and has no value or history.
+QString CellText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text) {
+    const int cell = form.CellOf(control);
+    const bool absent = form.Shown().values.at(static_cast<std::size_t>(cell)).absent;
     switch (text) {
-    case QAccessible::Name: return CellNameOf(form, cell) + QStringLiteral(" = ") + QString::fromStdString(cell.Caption());
-    case QAccessible::Value: return QString::fromStdString(cell.Caption());
-    case QAccessible::Description: return MarkOf(form, cell);
-    case QAccessible::Help: return QString::fromStdString(cell.Hint());
+    case QAccessible::Name:
+        if (absent) return CellNameOf(form, control) + QStringLiteral(": ") + QString::fromStdString(AbsentText(form.Layout(), cell));
+        return CellNameOf(form, control) + QStringLiteral(" = ") + QString::fromStdString(form.CellText(cell));
+    case QAccessible::Value: return absent ? QString() : QString::fromStdString(form.CellText(cell));
+    case QAccessible::Description: return MarkOf(form, control);
+    case QAccessible::Help: return absent ? QString() : QString::fromStdString(control.Hint());
     default: return {};
     }
 }

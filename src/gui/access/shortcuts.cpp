@@ -28,12 +28,12 @@ struct Command {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "PgDn"}},
+        {{{Qt::Key_F8, "F8"}, {Qt::Key_F7, "F7"}, {Qt::Key_Right, "→"}, {Qt::Key_PageDown, "Page Down"}},
          &DemonstrationForm::bbStart, &DemonstrationForm::bbNext},
         {{{Qt::Key_F9, "F9"}}, &DemonstrationForm::bbAuto, &DemonstrationForm::bbPauseAuto},
         {{{Qt::CTRL | Qt::Key_F2, "Ctrl+F2"}, {Qt::Key_Escape, "Esc"}}, &DemonstrationForm::bbStop, &DemonstrationForm::bbStop},
         // Presentation clickers send Page Up for "back".
-        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "PgUp"}}, &DemonstrationForm::bbBack, &DemonstrationForm::bbBack},
+        {{{Qt::Key_Left, "←"}, {Qt::Key_PageUp, "Page Up"}}, &DemonstrationForm::bbBack, &DemonstrationForm::bbBack},
     };
     return commands;
 }
@@ -84,7 +84,6 @@ QList<QKeySequence> SequencesOf(const Command& command) {
 }  // namespace
 
 void InstallShortcuts(DemonstrationForm& form, QWidget& page) {
-    KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Tip& tip : kTips) {
         if (ControlView* view = ViewOf(*(form.*tip.button)))
             view->Widget().setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(tip.text), KeysOf(tip.button)));
@@ -93,6 +92,11 @@ void InstallShortcuts(DemonstrationForm& form, QWidget& page) {
         view->Widget().setToolTip(QStringLiteral("Перейти к шагу (%1 — к первому, %2 — к последнему)")
                                       .arg(QString::fromUtf8(kJumps[0].key.label), QString::fromUtf8(kJumps[1].key.label)));
     }
+    InstallRunKeys(form, page);
+}
+
+void InstallRunKeys(DemonstrationForm& form, QWidget& page) {
+    KeepFocusOnPage(page);  // the keys only work while the focus is on the page
     for (const Jump& jump : kJumps) {
         auto* shortcut = new QShortcut(jump.key.sequence, &page);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);

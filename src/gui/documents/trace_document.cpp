@@ -52,7 +52,10 @@ public:
         widths_.assign(static_cast<std::size_t>(columns), 0);
         for (int c = 0; c < columns; ++c)
             widths_[static_cast<std::size_t>(c)] = bold.horizontalAdvance(Text(table_.Headers()[static_cast<std::size_t>(c)]));
-        const int stepColumn = 0, lineColumn = 1, statementColumn = 2, outputColumn = columns - 1;
+        const int stepColumn = 0, lineColumn = 1, statementColumn = 2;
+        int outputColumn = columns - 1;
+        while (outputColumn > 0 && table_.KindOf(outputColumn) != TraceColumn::Output) --outputColumn;
+        if (table_.FaultRow() >= 0) Fit(columns - 1, table_.GetTrace().FaultMessage());
         Fit(stepColumn, std::to_string(table_.RowCount()));
         Fit(lineColumn, std::to_string(trace.Listing().size()));
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
@@ -73,7 +76,7 @@ public:
             if (kind == FrameKind::Ended) {
                 Fit(outputColumn, std::string(kClosingMessage));
             } else if (const std::string_view printed = trace.PrintedAt(k); !printed.empty()) {
-                Fit(outputColumn, kind == FrameKind::Step ? VisibleOutput(printed) : std::string(printed));
+                Fit(outputColumn, VisibleOutput(printed));
             }
         }
         for (std::size_t i = 0; i < shownLines.size(); ++i)

@@ -8,6 +8,7 @@
 #include "number_entry.h"
 #include "step_link.h"
 #include "trace_table.h"
+#include "zoomed_widgets.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -35,6 +36,13 @@ QString VerdictText(Verdict v) {
     case Verdict::NotAnswered: break;
     }
     return QStringLiteral("нет ответа");
+}
+
+// The verdict, and the right answer after it when it is shown (alone for an empty field).
+QString VerdictNote(Verdict v, const QString& answer) {
+    if (answer.isEmpty()) return VerdictText(v);
+    const QString shown = QStringLiteral("ответ: ") + answer;
+    return v == Verdict::NotAnswered ? shown : VerdictText(v) + QStringLiteral("; ") + shown;
 }
 
 void Paint(QLineEdit& entry, std::optional<Verdict> verdict) {
@@ -69,10 +77,11 @@ QString NumberedListing(const std::vector<std::string>& listing) {
     return lines.join(u'\n');
 }
 
+// One paragraph a line of the chain, its step a link.
 QString Html(const std::vector<TextPiece>& pieces) {
     QString html;
     for (const TextPiece& p : pieces) {
-        const QString text = Text(p.text).toHtmlEscaped();
+        const QString text = Text(p.text).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
         html += p.step == 0 ? text : QStringLiteral("<a href=\"%1\">%2</a>").arg(Text(StepLink(p.step)), text);
     }
     return html;
@@ -82,6 +91,7 @@ QString Html(const std::vector<TextPiece>& pieces) {
 
 CheckPage::CheckPage(DemonstrationForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("CheckPage"));
+    SetStoredFont(*this, Scaled(font(), 13));  // the page's own words a little larger than the window's captions
     ProgramChanged(form_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +108,8 @@ CheckPage::~CheckPage() { form_.RemoveProgramListener(this); }
 // Another program to predict; a page not built yet builds it when first shown.
 void CheckPage::ProgramChanged(DemonstrationForm& form) {
     trace_ = form.GetPlayer().SharedTrace();
-    sheet_ = SheetFor(form.Program().question, trace_->Layout());
+    sheet_ = SheetFor(form.Program().question, *trace_);
+    finals_ = trace_->FinalValues();
     questionText_ = Text(form.Program().question.text);
     if (content_ != nullptr) Build();
 }
@@ -110,6 +121,7 @@ void CheckPage::Build() {
     counts_.clear();
     result_.reset();
     answerShown_ = false;
+    faultNote_ = nullptr;
     content_ = new QWidget(this);
     layout()->addWidget(content_);
     auto* columns = new QHBoxLayout(content_);
@@ -119,8 +131,9 @@ void CheckPage::Build() {
     question_ = new QLabel(questionText_, content_);
     question_->setObjectName(QStringLiteral("checkQuestion"));
     question_->setWordWrap(true);
-    question_->setFont(Scaled(font(), 15, true));
+    SetStoredFont(*question_, Scaled(font(), 15, true));
     right->addWidget(question_);
+    if (!trace_->FaultMessage().empty()) right->addWidget(BuildFaultNote());
     right->addWidget(BuildAnswers(), 1);
     right->addLayout(BuildButtons());
     right->addWidget(BuildExplanation());
@@ -135,9 +148,9 @@ QWidget* CheckPage::BuildListing() {
     listing_->setReadOnly(true);
     listing_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    listing_->setFont(Scaled(QFont(QStringLiteral("Courier New")), 15, true));
+    SetStoredFont(*listing_, Scaled(QFont(QStringLiteral("Courier New")), 15, true));
     listing_->setPlainText(NumberedListing(trace_->Listing()));
-    listing_->setFixedWidth(340);
+    SetStoredFixedSize(*listing_, 340, 0);
     return listing_;
 }
 
@@ -158,13 +171,29 @@ QWidget* CheckPage::BuildAnswers() {
     return scroll;
 }
 
+// A run that stops with an error says so plainly: what is asked is what holds when it stops.
+QWidget* CheckPage::BuildFaultNote() {
+    faultNote_ = new QLabel(content_);
+    faultNote_->setObjectName(QStringLiteral("checkFault"));
+    faultNote_->setWordWrap(true);
+    QString text = QStringLiteral("Программа останавливается с ошибкой. Впишите значения, которые будут в момент остановки");
+    text += sheet_.lines && AsksError(*trace_) ? QStringLiteral(", а последней строкой того, что она выведет, напишите «ошибка».")
+                         : QStringLiteral(".");
+    faultNote_->setText(text);
+    SetStoredFont(*faultNote_, Scaled(font(), 13, true));
+    QPalette pal = faultNote_->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x8B, 0x00, 0x00));
+    faultNote_->setPalette(pal);
+    return faultNote_;
+}
+
 QLayout* CheckPage::BuildButtons() {
     auto* buttons = new QHBoxLayout;
     check_ = new QPushButton(QStringLiteral("Проверить"), content_);
     answer_ = new QPushButton(QStringLiteral("Показать ответ"), content_);
     summary_ = new QLabel(content_);
     summary_->setObjectName(QStringLiteral("checkSummary"));
-    summary_->setFont(Scaled(font(), 15, true));
+    SetStoredFont(*summary_, Scaled(font(), 15, true));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(check_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Check(); }); });
     connect(answer_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { ShowAnswer(); }); });
@@ -179,8 +208,8 @@ QWidget* CheckPage::BuildExplanation() {
     explanation_->setObjectName(QStringLiteral("checkWhy"));
     explanation_->setAccessibleName(QStringLiteral("Почему"));
     explanation_->setOpenLinks(false);
-    explanation_->setFont(Scaled(font(), 14));
-    explanation_->setFixedHeight(150);
+    SetStoredFont(*explanation_, Scaled(font(), 14));
+    SetStoredFixedSize(*explanation_, 0, 150);
     explanation_->setPlaceholderText(QStringLiteral("Проверьте ответ и нажмите «Почему?» под ячейкой: "
                                                     "здесь появятся шаги, которые дали её значение."));
     connect(explanation_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -200,11 +229,30 @@ QWidget* CheckPage::BuildCells(QWidget* parent) {
     int line = 0;
     for (const AskedRow& row : sheet_.rows) {
         const int count = static_cast<int>(row.cells.size());
-        // A scalar's value may be long: its field takes two columns.
-        const int span = row.array ? 1 : 2;
+        // A scalar's value may be long: its field takes two columns, or as many as a long number needs.
+        const std::size_t longest = row.array ? 0 : trace_->Layout().Text(finals_.at(static_cast<std::size_t>(row.cells.front()))).size();
+        const int span = row.array ? 1 : std::clamp(static_cast<int>(longest + 5) / 5 + 1, 2, kCellsPerRow);
+        const Variable& v = trace_->Layout().VariableOf(row.cells.front());
+        if (v.shape == Shape::Grid) {
+            // A grid's rows each start a line of their own.
+            const int dataRow = v.Columns();
+            const int perLine = std::min(dataRow, kCellsPerRow);
+            const int linesPerRow = (dataRow + perLine - 1) / perLine;
+            for (int k = 0; k < count; ++k) {
+                const int inRow = k % dataRow;
+                AddCellField(*grid, (line + k / dataRow * linesPerRow + inRow / perLine) * 4, inRow % perLine, span,
+                             row.cells[static_cast<std::size_t>(k)]);
+            }
+            line += (count + dataRow - 1) / dataRow * linesPerRow;
+            continue;
+        }
+        // An array too long for a line is shared evenly between as few lines as hold it, so no line is left with a
+        // lone element.
+        const int lines = (count + kCellsPerRow - 1) / kCellsPerRow;
+        const int perLine = (count + lines - 1) / std::max(1, lines);
         for (int k = 0; k < count; ++k)
-            AddCellField(*grid, (line + k / kCellsPerRow) * 4, k % kCellsPerRow, span, row.cells[static_cast<std::size_t>(k)]);
-        line += (count + kCellsPerRow - 1) / kCellsPerRow;
+            AddCellField(*grid, (line + k / perLine) * 4, k % perLine, span, row.cells[static_cast<std::size_t>(k)]);
+        line += lines;
     }
     // The columns share the width: no part may insist on its natural size.
     if (!sheet_.rows.empty())
@@ -218,11 +266,13 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     const QString name = Text(trace_->Layout().CellName(cell));
     auto* label = new QLabel(name, box);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Scaled(font(), 14, true));
+    SetStoredFont(*label, Scaled(font(), 14, true));
     auto* entry = new NumberEntry(box);
+    // Integers of any length, and the language's words where the run leaves a boolean.
+    entry->AcceptValues(trace_->Layout().Words(), finals_.at(static_cast<std::size_t>(cell)).type == ValueType::Boolean);
     entry->setObjectName(QStringLiteral("answer%1").arg(i));
     entry->setAccessibleName(name);
-    entry->setFont(Scaled(font(), 17, true));
+    SetStoredFont(*entry, Scaled(font(), 17, true));
     entry->setAlignment(Qt::AlignCenter);
     entry->setMinimumWidth(0);
     entry->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -231,13 +281,13 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     note->setObjectName(QStringLiteral("note%1").arg(i));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    note->setFont(Scaled(font(), 11));
-    note->setMinimumHeight(QFontMetrics(note->font()).lineSpacing() * 3);
+    SetStoredFont(*note, Scaled(font(), 13));
+    SetStoredMinimumSize(*note, 0, QFontMetrics(Scaled(font(), 13)).lineSpacing() * 2 + 2);
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* why = new QPushButton(QStringLiteral("Почему?"), box);
     why->setObjectName(QStringLiteral("why%1").arg(i));
     why->setAccessibleName(QStringLiteral("Почему %1?").arg(name));
-    why->setFont(Scaled(font(), 11));
+    SetStoredFont(*why, Scaled(font(), 11));
     why->setEnabled(false);
     why->setMinimumWidth(0);
     why->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -263,17 +313,17 @@ QWidget* CheckPage::BuildCounts(QWidget* parent) {
     for (std::size_t i = 0; i < sheet_.counts.size(); ++i) {
         const QString name = QStringLiteral("Сколько раз выполнится строка %1?").arg(sheet_.counts[i]);
         auto* label = new QLabel(name, box);
-        label->setFont(Scaled(font(), 14, true));
+        SetStoredFont(*label, Scaled(font(), 14, true));
         auto* entry = new NumberEntry(box);
         entry->setObjectName(QStringLiteral("count%1").arg(i));
         entry->setAccessibleName(name);
-        entry->setFont(Scaled(font(), 17, true));
+        SetStoredFont(*entry, Scaled(font(), 17, true));
         entry->setAlignment(Qt::AlignCenter);
-        entry->setFixedWidth(90);
+        SetStoredFixedSize(*entry, 90, 0);
         label->setBuddy(entry);
         auto* note = new QLabel(box);
         note->setObjectName(QStringLiteral("countNote%1").arg(i));
-        note->setFont(Scaled(font(), 11));
+        SetStoredFont(*note, Scaled(font(), 13));
         const int row = static_cast<int>(i);
         grid->addWidget(label, row, 0);
         grid->addWidget(entry, row, 1);
@@ -297,14 +347,16 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 6, 0, 0);
-    const std::vector<std::string> printed = sheet_.lines ? PrintedLines(*trace_) : std::vector<std::string>();
+    const std::vector<std::string> printed = sheet_.lines ? AskedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
+        // A run printing more than is asked says how much is left out.
         const int all = PrintedLineCount(*trace_);
-        auto* title = new QLabel(all > static_cast<int>(printed.size())
-                                     ? QStringLiteral("Что будет на экране (первые %1 строк из %2):").arg(printed.size()).arg(all)
+        const int asked = std::min(all, kAskedLines);
+        auto* title = new QLabel(all > asked
+                                     ? QStringLiteral("Что будет на экране (первые %1 строк из %2):").arg(asked).arg(all)
                                      : QStringLiteral("Что будет на экране:"),
                                  box);
-        title->setFont(Scaled(font(), 14, true));
+        SetStoredFont(*title, Scaled(font(), 14, true));
         grid->addWidget(title, 0, 0, 1, 2);
     }
     for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -313,11 +365,11 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
         auto* entry = new QLineEdit(box);
         entry->setObjectName(QStringLiteral("line%1").arg(i));
         entry->setAccessibleName(name);
-        entry->setFont(Scaled(QFont(QStringLiteral("Courier New")), 17, true));
+        SetStoredFont(*entry, Scaled(QFont(QStringLiteral("Courier New")), 17, true));
         label->setBuddy(entry);
         auto* note = new QLabel(box);
         note->setObjectName(QStringLiteral("lineNote%1").arg(i));
-        note->setFont(Scaled(QFont(QStringLiteral("Courier New")), 13));
+        SetStoredFont(*note, Scaled(QFont(QStringLiteral("Courier New")), 13));
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const int row = 1 + static_cast<int>(i) * 2;
         grid->addWidget(label, row, 0);
@@ -338,8 +390,8 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
 void CheckPage::Check() {
     PupilAnswer answer;
     for (const CellRow& row : cells_) {
-        const Entry e = row.entry->Parsed();
-        answer.cells.push_back(e.kind == EntryKind::Number ? std::optional(e.value) : std::nullopt);
+        const TypedAnswer typed = row.entry->ParsedValue();
+        answer.cells.push_back(typed.kind == TypedKind::Value ? std::optional<CellAnswer>(typed.value) : std::nullopt);
     }
     for (const LineRow& row : lines_) answer.lines.push_back(row.entry->text().toStdString());
     for (const CountRow& row : counts_) {
@@ -363,9 +415,14 @@ void CheckPage::ShowAnswer() {
 void CheckPage::ShowCellVerdict(std::size_t index) {
     const CellRow& row = cells_[index];
     const CellCheck& c = result_->cells[index];
-    const Entry e = row.entry->Parsed();
-    QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
-    if (answerShown_) note += QStringLiteral("\nответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
+    const TypedAnswer typed = row.entry->ParsedValue();
+    const bool refused = typed.kind == TypedKind::Refused;
+    QString note = refused ? Text(typed.message) : VerdictText(c.verdict);
+    // With the answer shown, an empty field needs no "нет ответа" before it.
+    if (answerShown_ && c.verdict != Verdict::NoValue) {
+        const QString answer = QStringLiteral("ответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
+        note = c.verdict == Verdict::NotAnswered && !refused ? answer : note + u'\n' + answer;
+    }
     const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
     Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
     row.note->setText(note);
@@ -377,13 +434,11 @@ void CheckPage::ShowLineVerdict(std::size_t index) {
     const LineRow& row = lines_[index];
     const LineCheck& l = result_->lines[index];
     Paint(*row.entry, l.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(l.verdict));
-    QString note = VerdictText(l.verdict);
-    if (answerShown_) {
-        bool cut = false;  // a line of megabytes is shown by its start
-        note += QStringLiteral(", ответ: ") + Text(std::string(CutText(l.expected, 1000, cut))) +
-                (cut ? QString::fromUtf8(kCutMark.data(), static_cast<qsizetype>(kCutMark.size())) : QString());
-    }
-    row.note->setText(note);
+    bool cut = false;  // a line of megabytes is shown by its start
+    QString answer = Text(std::string(CutText(l.expected, 1000, cut)));
+    if (cut) answer += QString::fromUtf8(kCutMark.data(), static_cast<qsizetype>(kCutMark.size()));
+    if (l.error) answer += QStringLiteral(" (%1)").arg(Text(trace_->FaultMessage()));
+    row.note->setText(VerdictNote(l.verdict, answerShown_ ? answer : QString()));
     SetDescription(*row.entry, VerdictText(l.verdict));
 }
 
@@ -391,9 +446,7 @@ void CheckPage::ShowCountVerdict(std::size_t index) {
     const CountRow& row = counts_[index];
     const CountCheck& c = result_->counts[index];
     Paint(*row.entry, c.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(c.verdict));
-    QString note = VerdictText(c.verdict);
-    if (answerShown_) note += QStringLiteral(", ответ: %1").arg(c.expected);
-    row.note->setText(note);
+    row.note->setText(VerdictNote(c.verdict, answerShown_ ? QString::number(c.expected) : QString()));
     SetDescription(*row.entry, VerdictText(c.verdict));
 }
 

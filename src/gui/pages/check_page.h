@@ -43,6 +43,8 @@ public:
     std::size_t CountCount() const { return counts_.size(); }
     // The question shown above the fields.
     QLabel& QuestionText() const { return *question_; }
+    // The plain word that the run stops with an error; null for a run that does not.
+    QLabel* FaultNote() const { return faultNote_; }
 
     void Check();
     void ShowAnswer();
@@ -71,6 +73,7 @@ private:
     void Build();
     QWidget* BuildListing();
     QWidget* BuildAnswers();
+    QWidget* BuildFaultNote();
     QLayout* BuildButtons();
     QWidget* BuildExplanation();
     QWidget* BuildCells(QWidget* parent);
@@ -85,6 +88,7 @@ private:
     DemonstrationForm& form_;
     std::shared_ptr<const Trace> trace_;
     AnswerSheet sheet_;
+    std::vector<CellValue> finals_;  // the run's final values: a boolean cell takes TRUE/FALSE
     QString questionText_;
     QWidget* content_ = nullptr;
     QPlainTextEdit* listing_ = nullptr;
@@ -92,6 +96,7 @@ private:
     std::vector<LineRow> lines_;
     std::vector<CountRow> counts_;
     QLabel* question_ = nullptr;
+    QLabel* faultNote_ = nullptr;  // for a run that stops with an error
     QPushButton* check_ = nullptr;
     QPushButton* answer_ = nullptr;
     QLabel* summary_ = nullptr;

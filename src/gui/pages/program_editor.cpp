@@ -1,67 +1,37 @@
 // The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
 #include "program_editor.h"
 
-#include "align.h"
 #include "control_views.h"
 #include "demo_form.h"
+#include "file_dialogs.h"
 #include "view_factory.h"
-#include "pascal.h"
+#include "zoomed_widgets.h"
+#include "build.h"
+#include "fragment.h"
+#include "indent_keys.h"
+#include "program_highlighter.h"
 #include "program_source.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
-
 constexpr int kBarHeight = 34;
+constexpr int kErrorListHeight = 92;  // four lines of the list's type
 
-const QStringList& Keywords() {
-    static const QStringList words = {"and", "array", "begin", "const", "div", "do", "downto", "else", "end", "for",
-                                      "if", "integer", "mod", "not", "of", "or", "program", "repeat", "then", "to",
-                                      "until", "var", "while", "write", "writeln", "boolean", "true", "false"};
-    return words;
-}
-
-QTextCharFormat Format(QColor color, bool bold = false) {
-    QTextCharFormat f;
-    f.setForeground(color);
-    if (bold) f.setFontWeight(QFont::Bold);
-    return f;
+QFont Scaled(QFont font, int pixels) {
+    font.setPixelSize(pixels);
+    return font;
 }
 
 }  // namespace
-
-// --- PascalHighlighter ------------------------------------------------------------------------------
-
-PascalHighlighter::PascalHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
-void PascalHighlighter::highlightBlock(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z_0-9]*\\b"));
-    static const QRegularExpression number(QStringLiteral("\\b[0-9]+\\b"));
-    static const QRegularExpression string(QStringLiteral("'[^']*'"));
-    static const QRegularExpression comment(QStringLiteral("\\{[^}]*\\}|//.*$"));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        if (Keywords().contains(m.captured().toLower())) setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x00, 0x00, 0xA0), true));
-    }
-    for (auto it = number.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x80, 0x00, 0x00)));
-    }
-    for (const auto* re : {&string, &comment}) {
-        for (auto it = re->globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            setFormat(m.capturedStart(), m.capturedLength(), Format(re == &string ? QColor(0x00, 0x70, 0x00) : QColor(0x70, 0x70, 0x70)));
-        }
-    }
-}
 
 // --- ProgramEditor ----------------------------------------------------------------------------------
 
@@ -76,8 +46,10 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
                : answer == QMessageBox::Discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
     };
     AskSavePath = [this] {
-        return QFileDialog::getSaveFileName(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
-                                            QStringLiteral("Программы на Паскале (*.pas)"));
+        const bool python = Language() == tree::Language::Python;
+        return ::AskSavePath(&window_, QStringLiteral("Сохранить программу"), SuggestedFileName(),
+                             python ? QStringLiteral("Программы на Python (*.py)")
+                                    : QStringLiteral("Программы на Паскале (*.pas)"));
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
@@ -98,13 +70,12 @@ void ProgramEditor::EnsureBuilt() {
 void ProgramEditor::Build() {
     ControlView* memo = ViewOf(*form_.Memo1);
     QWidget* client = memo->Widget().parentWidget();
-    client_ = client;
-    client->installEventFilter(this);
-    TControl& sheet = *form_.Memo1->Parent();
-    ::ArrangeChildren(sheet, client->width(), client->height());
+    // Across the top of the tab, the editor where the listing is; in component pixels, so both follow the zoom.
+    const TControl* sheet = form_.Memo1->Parent();
+    const TRect page{0, 0, sheet->Bounds().Width, sheet->Bounds().Height};
 
     bar_ = new QWidget(client);
-    bar_->setGeometry(0, 0, client->width(), kBarHeight);
+    SetStoredPlace(*bar_, sheet, {0, 0, page.Width, kBarHeight});
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(4, 3, 4, 3);
     edit_ = new QPushButton(QStringLiteral("Изменить"), bar_);
@@ -121,25 +92,63 @@ void ProgramEditor::Build() {
     connect(save, &QPushButton::clicked, this, &ProgramEditor::SaveAs);
     bar_->show();
 
-    editor_ = new QPlainTextEdit(client);
-    FollowClient();
+    editor_ = new CodeEditor(client);
+    editor_->setObjectName(QStringLiteral("programEditor"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(20);
-    editor_->setFont(mono);
+    SetStoredFont(*editor_, mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_->setTabStopDistance(QFontMetricsF(mono).horizontalAdvance(' ') * 8);
-    new PascalHighlighter(editor_->document());
+    editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(' ') * 8);
+    highlighter_ = new ProgramHighlighter(editor_->document(), form_.Program().language);
+    new IndentKeys(*editor_, [this] { return highlighter_->Language(); });
+
+    errors_ = new QListWidget(client);
+    errors_->setObjectName(QStringLiteral("editorErrors"));
+    errors_->setAccessibleName(QStringLiteral("Ошибки в программе"));
+    SetStoredFont(*errors_, Scaled(client->font(), 14));
+    SetStoredPlace(*errors_, sheet, {0, page.Height - kErrorListHeight, page.Width, kErrorListHeight});
+    const auto goToError = [this](QListWidgetItem* item) {
+        const int index = errors_->row(item);
+        const auto& all = editor_->Errors();
+        if (index < 0 || index >= static_cast<int>(all.size())) return;
+        editor_->GoTo(all[static_cast<std::size_t>(index)].pos.line, all[static_cast<std::size_t>(index)].pos.column);
+        editor_->setFocus();
+    };
+    connect(errors_, &QListWidget::itemClicked, this, goToError);
+    connect(errors_, &QListWidget::itemActivated, this, goToError);
+    ShowErrors({});
     ShowEditing(false);
 }
 
-// The bar across the top of the tab, the editor where the listing is.
-void ProgramEditor::FollowClient() {
-    bar_->setGeometry(0, 0, client_->width(), kBarHeight);
-    editor_->setGeometry(0, kBarHeight, client_->width(), std::max(0, client_->height() - kBarHeight));
+// The list under the text only while there are errors; the editor takes its room otherwise.
+void ProgramEditor::ShowErrors(std::vector<tree::Diagnostic> errors) {
+    const TControl* sheet = form_.Memo1->Parent();
+    const TRect page{0, 0, sheet->Bounds().Width, sheet->Bounds().Height};
+    errors_->clear();
+    for (const tree::Diagnostic& d : errors) {
+        QString text = QString::fromStdString(d.Text());
+        text[0] = text[0].toUpper();
+        errors_->addItem(text);
+    }
+    const bool any = !errors.empty();
+    const int listHeight = any ? kErrorListHeight : 0;
+    SetStoredPlace(*editor_, sheet, {0, kBarHeight, page.Width, page.Height - kBarHeight - listHeight});
+    errors_->setVisible(any && editor_->isVisible());
+    if (errors.empty()) {
+        message_->clear();
+    } else if (errors.size() == 1) {
+        message_->setText(QStringLiteral("Ошибка в строке %1: она отмечена в тексте и описана под ним").arg(errors.front().pos.line));
+    } else {
+        message_->setText(QStringLiteral("Ошибок: %1, первая — в строке %2; все они перечислены под текстом")
+                              .arg(errors.size())
+                              .arg(errors.front().pos.line));
+    }
+    editor_->SetErrors(std::move(errors));
 }
 
 void ProgramEditor::ShowEditing(bool editing) {
     editor_->setVisible(editing);
+    errors_->setVisible(editing && !editor_->Errors().empty());
     ViewOf(*form_.Memo1)->Widget().setVisible(!editing);
     edit_->setEnabled(!editing);
     apply_->setEnabled(editing);
@@ -147,9 +156,11 @@ void ProgramEditor::ShowEditing(bool editing) {
 
 void ProgramEditor::Edit() {
     EnsureBuilt();
-    // Text already being edited is kept; otherwise editing starts from the program shown.
-    if (!HasUnsavedEdits())
+    // Text already being edited is kept; otherwise editing starts from the program shown, in its language.
+    if (!HasUnsavedEdits()) {
+        highlighter_->SetLanguage(form_.Program().language);
         editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));
+    }
     ShowEditing(true);
     editor_->setFocus();
 }
@@ -157,24 +168,18 @@ void ProgramEditor::Edit() {
 bool ProgramEditor::Apply() {
     EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
-    const pascal::Compilation compilation = pascal::Compile(source);
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const tree::Diagnostic& d : compilation.errors) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(editor_->document()->findBlockByNumber(d.pos.line - 1));
-        mark.format.setBackground(QColor(0xFF, 0xD0, 0xD0));
-        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-        mark.format.setToolTip(QString::fromStdString(d.message));
-        marks << mark;
-    }
-    editor_->setExtraSelections(marks);
-    if (!compilation.Ok()) {
-        message_->setText(QString::fromStdString(compilation.errors.front().Text()));
-        editor_->setTextCursor(marks.front().cursor);
+    const tree::Language language = Language();
+    // A Pascal fragment compiles only once wrapped: loading it offers that, so its errors are not marked here.
+    const bool fragment = language == tree::Language::Pascal && pascal::IsFragment(source);
+    std::vector<tree::Diagnostic> errors = fragment ? std::vector<tree::Diagnostic>() : CompileErrors(source, language);
+    if (!errors.empty()) {
+        const tree::Pos first = errors.front().pos;
+        ShowErrors(std::move(errors));
+        editor_->GoTo(first.line, first.column);
         return false;
     }
-    message_->clear();
-    if (!load_(EditedProgram(source, tree::Language::Pascal))) {
+    ShowErrors({});
+    if (!load_(EditedProgram(source, language))) {
         return false;
     }
     ShowEditing(false);
@@ -200,23 +205,25 @@ bool ProgramEditor::SaveTo(const QString& path) {
     return true;
 }
 
+QString ProgramEditor::SuggestedFileName() const {
+    return Language() == tree::Language::Python ? QStringLiteral("program.py") : QStringLiteral("program.pas");
+}
+
+tree::Language ProgramEditor::Language() const {
+    return highlighter_ != nullptr ? highlighter_->Language() : form_.Program().language;
+}
+
 bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }
 
 QList<int> ProgramEditor::MarkedLines() {
     EnsureBuilt();
-    QList<int> lines;
-    for (const auto& mark : editor_->extraSelections()) lines << mark.cursor.blockNumber() + 1;
-    return lines;
+    return editor_->MarkedLines();
 }
 
 bool ProgramEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sheet_ && event->type() == QEvent::Show) {
         sheet_->removeEventFilter(this);
         EnsureBuilt();
-        return false;
-    }
-    if (watched == client_) {
-        if (event->type() == QEvent::Resize) FollowClient();
         return false;
     }
     if (watched != &window_ || event->type() != QEvent::Close || !HasUnsavedEdits()) return false;

@@ -2,14 +2,17 @@
 #include "trace_tab.h"
 
 #include "control_views.h"
+#include "file_dialogs.h"
+#include "fill_in.h"
 #include "guarded.h"
+#include "run_buttons.h"
 #include "trace_document.h"
 #include "trace_table.h"
 #include "trace_table_model.h"
+#include "zoomed_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -60,14 +63,19 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
       showAll_(new QCheckBox(QStringLiteral("Показать все шаги"), this)),
       save_(new QPushButton(QStringLiteral("Сохранить…"), this)),
       print_(new QPushButton(QStringLiteral("Печать…"), this)) {
+    // Stepped from here as on the demonstration: the run's buttons and counter, then the table's own commands.
+    buttons_ = new RunButtons(form, this);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(showAll_);
+    bar->addWidget(buttons_);
     bar->addStretch();
+    bar->addWidget(showAll_);
+    bar->addSpacing(12);
     bar->addWidget(save_);
     bar->addWidget(print_);
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(view_);
+    fill_ = new FillIn(form, *bar, bar->indexOf(save_), *column, {buttons_, showAll_, view_, save_, print_});
 
     view_->setModel(model_);
     view_->setItemDelegate(new TraceRowDelegate(view_));
@@ -77,7 +85,6 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     view_->verticalHeader()->hide();  // the step column numbers the rows
     // Rows of one height and columns sized without reading rows: a long run costs no pass over its steps.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->setAccessibleName(QStringLiteral("Трассировочная таблица"));
@@ -92,6 +99,7 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Save(); }); });
     connect(print_, &QPushButton::clicked, this, [this] { RunGuarded(window(), [this] { Print(); }); });
 
+    SizeRows();
     SizeColumns();
     connect(model_, &QAbstractItemModel::modelReset, this, &TraceTab::SizeColumns);
     FollowRun(model_->CurrentRow());
@@ -102,6 +110,19 @@ TraceTab::~TraceTab() { form_.RemoveProgramListener(this); }
 
 void TraceTab::ProgramChanged(DemonstrationForm&) { model_->Reload(); }
 
+// Zoomed with the window: the rows and columns follow the type.
+void TraceTab::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        SizeRows();
+        SizeColumns();
+    }
+}
+
+void TraceTab::SizeRows() {
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + ZoomedFor(*this, 6));
+}
+
 // Widths from the headers, the listing and the widest value a cell shows, never from a pass over the rows.
 void TraceTab::SizeColumns() {
     const TraceTable& table = model_->Table();
@@ -109,7 +130,7 @@ void TraceTab::SizeColumns() {
     QFont monoFont = view_->font();
     monoFont.setFamily(QStringLiteral("Liberation Mono"));
     const QFontMetrics mono(monoFont);
-    const int padding = 2 * text.horizontalAdvance(u'0') + 8;
+    const int padding = 2 * text.horizontalAdvance(u'0') + ZoomedFor(*this, 8);
     // The statements are in a fixed-pitch font: the line of most characters is the widest (the first 128 will do).
     std::string widest;
     std::size_t most = 0;
@@ -129,11 +150,13 @@ void TraceTab::SizeColumns() {
         switch (table.KindOf(c)) {
         case TraceColumn::Step:
             width = std::max(width, text.horizontalAdvance(QString::number(table.RowCount())));
+            if (table.FaultRow() >= 0) width += view_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view_) + 4;
             break;
         case TraceColumn::Line:
             width = std::max(width, text.horizontalAdvance(QString::number(table.GetTrace().Listing().size())));
             break;
         case TraceColumn::Statement: width = std::max(width, std::min(statement, 320)); break;
+        case TraceColumn::Output: width = std::max(width, mono.horizontalAdvance(QStringLiteral("··········"))); break;
         default: width = std::max(width, text.horizontalAdvance(QStringLiteral("-0000"))); break;
         }
         view_->setColumnWidth(c, width + padding);
@@ -160,9 +183,8 @@ void TraceTab::Save() {
     const QString html = QStringLiteral("Страница HTML (*.html)");
     const QString pdf = QStringLiteral("Документ PDF (*.pdf)");
     QString filter = csv;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассировочную таблицу"),
-                                                QStringLiteral("трассировка.csv"),
-                                                QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
+    QString path = AskSavePath(this, QStringLiteral("Сохранить трассировочную таблицу"), QStringLiteral("трассировка.csv"),
+                               QStringList{csv, html, pdf}.join(QStringLiteral(";;")), &filter);
     if (path.isEmpty()) return;
     // A name typed without an ending takes the chosen format's.
     if (!TraceFormatOf(path))

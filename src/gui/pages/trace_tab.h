@@ -1,13 +1,16 @@
-// The "Трассировка" page: the trace table following the run, with saving and printing.
+// The "Трассировка" page: the trace table following the run, the run's buttons to step it from here, saving and
+// printing, and "Заполни сам".
 #pragma once
 
 #include "demo_form.h"
 
 #include <QWidget>
 
+class FillIn;
 class QCheckBox;
 class QPushButton;
 class QTableView;
+class RunButtons;
 class TraceTableModel;
 
 class TraceTab : public QWidget, private ProgramListener {
@@ -20,6 +23,9 @@ public:
     TraceTableModel& Model() const { return *model_; }
     QTableView& Table() const { return *view_; }
     QCheckBox& ShowAll() const { return *showAll_; }
+    RunButtons& Buttons() const { return *buttons_; }
+    // "Заполни сам": the pupil fills the table in.
+    FillIn& Fill() const { return *fill_; }
 
     // Asks for a file and writes the whole table there.
     void Save();
@@ -28,8 +34,12 @@ public:
     // Prints the whole table through the system's print dialog.
     void Print();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ProgramChanged(DemonstrationForm& form) override;
+    void SizeRows();
     void SizeColumns();
     void FollowRun(int row);
     void JumpTo(const QModelIndex& index);
@@ -38,8 +48,10 @@ private:
     TraceTableModel* model_;
     QTableView* view_;
     QCheckBox* showAll_;
+    RunButtons* buttons_ = nullptr;
     QPushButton* save_;
     QPushButton* print_;
+    FillIn* fill_ = nullptr;
 };
 
 // Puts the trace table on the "Трассировка" page when the page is first shown.

@@ -1,6 +1,8 @@
 // Rows, texts and roles of the trace table; follows the player to show the steps performed so far.
 #include "trace_table_model.h"
 
+#include "glyph_icon.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -9,17 +11,25 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// The memory panel's colours for what a step did to a cell.
-QVariant MarkBrush(Mark mark) {
+// The memory panel's colours for what a step did to a cell; steps still to come in muted ones on a grey row, so
+// they read as not run yet. Their text stays at least 4.5:1 on every one of these fills.
+QVariant MarkBrush(Mark mark, bool pending) {
     switch (mark) {
-    case Mark::Written: return QBrush(QColor(255, 255, 0));
-    case Mark::Read: return QBrush(QColor(255, 194, 128));
+    case Mark::Written: return QBrush(pending ? QColor(0xF4, 0xF0, 0xC8) : QColor(255, 255, 0));
+    case Mark::Read: return QBrush(pending ? QColor(0xF2, 0xDD, 0xC8) : QColor(255, 194, 128));
     case Mark::Idle: break;
     }
-    return {};
+    return pending ? QVariant(QBrush(QColor(0xF0, 0xF0, 0xF0))) : QVariant();
 }
 
-bool IsCodeColumn(TraceColumn kind) { return kind == TraceColumn::Statement || kind == TraceColumn::Output; }
+const QColor kPendingText(0x4A, 0x4A, 0x4A);
+// The failed step's row: a pale red under dark red text.
+const QColor kFaultRow(0xFF, 0xDE, 0xDE);
+const QColor kFaultText(0x8B, 0x00, 0x00);
+
+bool IsCodeColumn(TraceColumn kind) {
+    return kind == TraceColumn::Statement || kind == TraceColumn::Output || kind == TraceColumn::Fault;
+}
 
 // A field is cut to what a row can show, and a tooltip to what a screen can; exports keep the whole text.
 constexpr std::size_t kRowBytes = 200;
@@ -73,7 +83,8 @@ void TraceTableModel::PlayerChanged(const Player&) {
     const int from = std::max(0, std::min(row, currentRow_));
     const int to = std::min(rows_ - 1, std::max(row, currentRow_));
     currentRow_ = row;
-    if (showAll_ && from <= to) emit dataChanged(index(from, 0), index(to, columnCount() - 1), {Qt::ForegroundRole});
+    if (showAll_ && from <= to)
+        emit dataChanged(index(from, 0), index(to, columnCount() - 1), {Qt::ForegroundRole, Qt::BackgroundRole});
     emit CurrentRowChanged(row);
 }
 
@@ -92,8 +103,15 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return Text(table_->ShownText(row, column, kRowBytes));
     case Qt::ToolTipRole: return IsCodeColumn(kind) ? Text(table_->ShownText(row, column, kTipBytes)) : QVariant();
     case MarkRole: return static_cast<int>(table_->MarkAt(row, column));
-    case Qt::BackgroundRole: return MarkBrush(table_->MarkAt(row, column));
-    case Qt::ForegroundRole: return IsFuture(row) ? QVariant(QBrush(QColor(140, 140, 140))) : QVariant();
+    case FaultRole: return row == table_->FaultRow();
+    case Qt::BackgroundRole:
+        if (row == table_->FaultRow() && kind != TraceColumn::Cell) return QBrush(kFaultRow);
+        return MarkBrush(table_->MarkAt(row, column), IsFuture(row));
+    case Qt::ForegroundRole:
+        if (kind == TraceColumn::Fault) return QBrush(kFaultText);
+        return IsFuture(row) ? QVariant(QBrush(kPendingText)) : QVariant();
+    case Qt::DecorationRole:
+        return row == table_->FaultRow() && kind == TraceColumn::Step ? QVariant(ErrorSignIcon()) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(IsCodeColumn(kind) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     case Qt::FontRole:

@@ -13,6 +13,8 @@ class TraceTableModel : public QAbstractTableModel, private PlayerObserver {
 public:
     // What the step did to a cell (a Mark as int): the views colour it.
     static constexpr int MarkRole = Qt::UserRole + 1;
+    // Whether the row is the step that failed (a bool).
+    static constexpr int FaultRole = Qt::UserRole + 2;
 
     explicit TraceTableModel(Player& player, QObject* parent = nullptr);
     ~TraceTableModel() override;

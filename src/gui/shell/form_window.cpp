@@ -8,9 +8,11 @@
 #include "next_line_marker.h"
 #include "projector.h"
 #include "program_views.h"
+#include "runs_page.h"
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
+#include "zoomed_widgets.h"
 
 #include <QScreen>
 
@@ -20,6 +22,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
       ControlView(form, *this),
       form_(form),
       timer_(new TimerDriver(*form.Timer1, this)) {
+    InstallZoomedStyle();
     setWindowTitle(QString::fromStdString(form.Caption()));
     setFixedSize(form.ClientWidth, form.ClientHeight);
     CreateChildViews(form, this);
@@ -34,7 +37,9 @@ FormWindow::FormWindow(DemonstrationForm& form)
         InstallGuessMode(form);
     }
     InstallTraceTab(form);
+    if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
     InstallCheckPage(form);
+    InstallRunsPage(form);
     InstallAccessibility(form, *this);
     new Projector(*this, size());
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -122,6 +123,8 @@ void RemoveStartupMessageHandler() {
 
 void PrepareRussianApplication(QApplication& app) {
     LoadQtRussianTexts(app);
+    // Whatever the machine's locale: numbers, dates and the names of file types as a Russian reader writes them.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // After the translator: a translation may carry its own direction.
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -9,10 +9,13 @@
 #include "guarded.h"
 #include "system_colors.h"
 #include "zoom.h"
+#include "zoomed_widgets.h"
 
-#include <QFontInfo>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QToolTip>
 #include <qdrawutil.h>
 
@@ -35,10 +38,10 @@ Qt::Alignment HorizontalOf(TAlignment a) {
 constexpr int kIconSize = 24;
 
 // Where a control's bounds put its widget: scaled, inside the parent's contents (the letterbox of a zoomed window).
-QRect PlacedRect(const QWidget& widget, const TRect& bounds, double zoom) {
+QRect PlacedRect(const QWidget& widget, const TControl& control, double zoom) {
     const QWidget* parent = widget.parentWidget();
     const QPoint origin = parent != nullptr && parent->isWindow() ? parent->contentsRect().topLeft() : QPoint();
-    return ZoomedRect(bounds, zoom).translated(origin);
+    return ZoomedRectOn(OriginOn(control.Parent()), control.Bounds(), zoom).translated(origin);
 }
 
 // Every view by its widget: a screen reader asks for each widget's interface, often while the widget is being built.
@@ -54,7 +57,7 @@ ControlView::ControlView(TControl& control, QWidget& widget) : control_(control)
     ViewsByWidget()[&widget_] = this;
     control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
-    widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom()));
+    widget_.setGeometry(PlacedRect(widget_, control_, Zoom()));
     widget_.setFont(ToQFont(control_.Font(), Zoom()));
     widget_.setEnabled(control_.Enabled());
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
@@ -82,39 +85,22 @@ DemonstrationForm* FormShownBy(const QWidget& window) {
     return view != nullptr ? dynamic_cast<DemonstrationForm*>(&view->Control()) : nullptr;
 }
 
-namespace {
-constexpr const char* kPlacedBounds = "arraydemoPlacedBounds";
-constexpr const char* kPlacedFont = "arraydemoPlacedFont";
-
-// A widget placed with PlaceOnForm, at the window's zoom: edges as the views scale theirs, type as ToQFont does.
-void ApplyPlacement(QWidget& widget) {
-    const QRect r = widget.property(kPlacedBounds).toRect();
-    const double zoom = ZoomOf(widget);
-    widget.setGeometry(ZoomedRect({r.x(), r.y(), r.width(), r.height()}, zoom));
-    QFont font = widget.property(kPlacedFont).value<QFont>();
-    if (zoom != 1.0) {
-        const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels * zoom + 1e-6))));
-    }
-    widget.setFont(font);
-}
-}  // namespace
-
 void SetZoom(QWidget& window, double factor) {
     SetZoomFactor(window, factor);
     // Parents come before their children, so each child is placed in its parent's new size.
     if (auto* view = dynamic_cast<ControlView*>(&window)) view->ApplyZoom();
-    for (QWidget* child : window.findChildren<QWidget*>()) {
+    const QList<QWidget*> children = window.findChildren<QWidget*>();
+    for (QWidget* child : children) {
         if (auto* view = dynamic_cast<ControlView*>(child)) view->ApplyZoom();
-        if (child->property(kPlacedBounds).isValid()) ApplyPlacement(*child);
+        ApplyStoredSizes(*child, factor);
     }
+    // The style's pixel sizes follow the zoom: every widget measures itself again.
+    for (QWidget* child : children) {
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(child, &changed);
+    }
+    ZoomToolTips(factor);
     window.update();
-}
-
-void PlaceOnForm(QWidget& widget, const TRect& bounds, const QFont& font) {
-    widget.setProperty(kPlacedBounds, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height));
-    widget.setProperty(kPlacedFont, font);
-    ApplyPlacement(widget);
 }
 
 bool ControlView::ShowHint(QEvent* event) {
@@ -122,20 +108,42 @@ bool ControlView::ShowHint(QEvent* event) {
     const std::string hint = control_.Hint();
     if (hint.empty()) {
         QToolTip::hideText();
+        shownHint_.clear();
         event->ignore();
     } else {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Text(hint), &widget_);
+        shownHint_ = Text(hint);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownHint_, &widget_);
     }
     return true;
 }
 
-void ControlView::PropertyChanged(TComponent&, Prop prop) { OnChanged(prop); }
+// A tooltip standing over the control tells what the control shows now: a step, a jump or Stop renews or hides it.
+void ControlView::RenewHint() {
+    if (shownHint_.isEmpty()) return;
+    if (!QToolTip::isVisible() || QToolTip::text() != shownHint_) {
+        shownHint_.clear();
+        return;
+    }
+    const QString hint = Text(control_.Hint());
+    if (hint == shownHint_) return;
+    shownHint_ = hint;
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(QCursor::pos(), hint, &widget_);
+    }
+}
+
+void ControlView::PropertyChanged(TComponent&, Prop prop) {
+    OnChanged(prop);
+    RenewHint();
+}
 
 void ControlView::Released(TComponent&) { delete &widget_; }
 
 void ControlView::OnChanged(Prop prop) {
     switch (prop) {
-    case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_.Bounds(), Zoom())); break;
+    case Prop::Bounds: widget_.setGeometry(PlacedRect(widget_, control_, Zoom())); break;
     case Prop::Enabled: widget_.setEnabled(control_.Enabled()); break;
     default: widget_.update(); break;
     }
@@ -166,6 +174,10 @@ void PanelView::paintEvent(QPaintEvent*) {
     QRect r = rect();
     const int line = ZoomedLine(Zoom());
     p.fillRect(r, ToQColor(panel_.Color(), palette()));
+    if (panel_.Hollow()) {
+        PaintHollow(p, r, line);
+        return;
+    }
     if (panel_.SingleBorder) {
         DrawSunkenFrame(p, r, palette(), line);
         r.adjust(2 * line, 2 * line, -2 * line, -2 * line);
@@ -175,6 +187,14 @@ void PanelView::paintEvent(QPaintEvent*) {
         p.setPen(ToQColor(panel_.Font().Color, palette()));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Text(panel_.Caption()));
     }
+}
+
+// A place that holds nothing: a dashed grey outline with no frame and no text, so it reads as outside the memory.
+void PanelView::PaintHollow(QPainter& p, const QRect& r, int line) {
+    QPen pen(ContrastOf(*this) ? ContrastGrey() : palette().color(QPalette::Dark), line, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(line, line, -2 * line, -2 * line));
 }
 
 void PanelView::resizeEvent(QResizeEvent*) { ArrangeChildren(); }
@@ -211,6 +231,25 @@ void LabelView::FitZoomedText() {
     resize(std::max(width(), text.width()), std::max(height(), text.height()));
 }
 
+QString LabelView::ShownText() const {
+    const QString caption = Text(label_.Caption());
+    return label_.EndEllipsis ? fontMetrics().elidedText(caption, Qt::ElideRight, width()) : caption;
+}
+
+bool LabelView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && label_.EndEllipsis) {
+        const QString caption = Text(label_.Caption());
+        if (ShownText() != caption) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), caption, this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return ShowHint(event) || QWidget::event(event);
+}
+
 QSize LabelView::sizeHint() const {
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(Text(label_.Caption())), fm.height()};
@@ -222,7 +261,7 @@ void LabelView::paintEvent(QPaintEvent*) {
     const int flags = static_cast<int>(HorizontalOf(label_.Alignment) |
                                        (label_.VerticalCenter ? Qt::AlignVCenter : Qt::AlignTop)) |
                       Qt::TextSingleLine | Qt::TextExpandTabs;
-    const QString text = Text(label_.Caption());
+    const QString text = ShownText();
     if (ContrastOf(*this)) {
         // The contrast scheme: a disabled caption is faint by design, so it takes the dark grey outright.
         const QColor background = label_.Transparent ? parentWidget()->palette().color(QPalette::Window)
@@ -281,11 +320,28 @@ void MemoView::ShowLines() {
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.insertText(text.mid(same));
     }
+    ShowErrorLine();
     if (memo_.ReadOnly && memo_.ScrollBars == TScrollBars::Vertical) {
         // Keep the newest output in sight, as a terminal does.
         moveCursor(QTextCursor::End);
         ensureCursorVisible();
     }
+}
+
+// An error message reads apart from the text around it: dark red on a pale red band, over 7:1.
+void MemoView::ShowErrorLine() {
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = document()->findBlockByNumber(memo_.ErrorLine());
+    if (memo_.ErrorLine() >= 0 && block.isValid()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        mark.format.setBackground(QColor(0xFF, 0xE0, 0xE0));
+        mark.format.setForeground(QColor(0x8B, 0x00, 0x00));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    setExtraSelections(marks);
 }
 
 // --- ButtonView ---------------------------------------------------------------------------------
@@ -338,4 +394,36 @@ void TrackBarView::OnChanged(Prop prop) {
     setRange(bar_.Min(), bar_.Max());
     setValue(bar_.Position());
     syncing_ = false;
+}
+
+// --- ScrollBarView ------------------------------------------------------------------------------
+
+ScrollBarView::ScrollBarView(TScrollBar& bar, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), ControlView(bar, *this), bar_(bar) {
+    setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard
+    OnChanged(Prop::Range);
+    connect(this, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!syncing_) RunGuarded(window(), [this, value] { bar_.MoveTo(value); });
+    });
+    if (parent != nullptr) parent->installEventFilter(this);
+}
+
+void ScrollBarView::OnChanged(Prop prop) {
+    if (prop != Prop::Range && prop != Prop::Position) {
+        ControlView::OnChanged(prop);
+        return;
+    }
+    syncing_ = true;
+    setRange(bar_.Min(), bar_.Max());
+    setPageStep(bar_.PageSize);
+    setValue(bar_.Position());
+    syncing_ = false;
+}
+
+bool ScrollBarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return false;
 }

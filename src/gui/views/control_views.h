@@ -3,8 +3,10 @@
 
 #include "components.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
 
@@ -35,8 +37,10 @@ protected:
     double Zoom() const;
 
 private:
+    void RenewHint();
     TControl& control_;
     QWidget& widget_;
+    QString shownHint_;  // the hint of the tooltip this view last showed
 };
 
 // The view attached to a component, if any.
@@ -45,12 +49,9 @@ ControlView* ViewOf(const TComponent& component);
 ControlView* ViewShowing(const QWidget& widget);
 // The form a window shows, if the widget is a form's window.
 DemonstrationForm* FormShownBy(const QWidget& window);
-// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget placed
-// with PlaceOnForm.
+// Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget with
+// stored sizes (see zoomed_widgets.h).
 void SetZoom(QWidget& window, double factor);
-// Places a plain Qt widget that belongs to no component (a toggle, a status line, an entry over a cell) on a view,
-// at bounds in component pixels and in font at its unzoomed size; it follows the window's zoom from then on.
-void PlaceOnForm(QWidget& widget, const TRect& bounds, const QFont& font);
 
 class PanelView : public QWidget, public ControlView {
 public:
@@ -62,6 +63,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void PaintHollow(QPainter& p, const QRect& r, int line);
     TPanel& panel_;
 };
 
@@ -69,10 +71,13 @@ class LabelView : public QWidget, public ControlView {
 public:
     LabelView(TLabel& label, QWidget* parent);
     QSize sizeHint() const override;
+    // The caption as drawn: shortened with "…" when the label ends in an ellipsis and the caption is too long.
+    QString ShownText() const;
 
 protected:
     void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void FitZoomedText();
@@ -88,6 +93,7 @@ protected:
 
 private:
     void ShowLines();
+    void ShowErrorLine();
     TMemo& memo_;
 };
 
@@ -115,4 +121,18 @@ protected:
 private:
     TTrackBar& bar_;
     bool syncing_ = false;  // the program moves it: no user move to report
+};
+
+// A listing's scroll bar; the wheel over the panel it stands on scrolls it too.
+class ScrollBarView : public QScrollBar, public ControlView {
+public:
+    ScrollBarView(TScrollBar& bar, QWidget* parent);
+
+protected:
+    void OnChanged(Prop prop) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TScrollBar& bar_;
+    bool syncing_ = false;
 };

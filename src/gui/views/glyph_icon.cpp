@@ -1,4 +1,4 @@
-// The button pictures: play, chevrons, square, clock face and pause bars on a dark disc.
+// The button pictures: play, chevrons, square, clock face and pause bars on a dark disc; the error sign.
 #include "glyph_icon.h"
 
 #include <QIconEngine>
@@ -107,3 +107,20 @@ QIcon GlyphIcon(TGlyph glyph) {
     if (glyph == TGlyph::None) return {};
     return PaintedIcon([glyph](QPainter& p, const QRectF& r) { PaintGlyph(p, r, glyph); }, true);
 }
+
+// White on this red reads at over 6:1.
+void PaintErrorSign(QPainter& painter, const QRectF& target) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / 24.0, target.height() / 24.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xB0, 0x1C, 0x1C));
+    painter.drawEllipse(QPointF(12, 12), 11.5, 11.5);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(10.3, 4.5, 3.4, 10), 1.5, 1.5);
+    painter.drawEllipse(QPointF(12, 18), 1.9, 1.9);
+    painter.restore();
+}
+
+QIcon ErrorSignIcon() { return PaintedIcon(PaintErrorSign, false); }

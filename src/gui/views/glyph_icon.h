@@ -16,3 +16,7 @@ QIcon PaintedIcon(IconPainter painter, bool blankWhenDisabled);
 QIcon GlyphIcon(TGlyph glyph);
 // Paints the picture into a 24-unit square scaled to target.
 void PaintGlyph(QPainter& painter, const QRectF& target, TGlyph glyph);
+
+// The sign of a failed step: a white "!" on a red disc, in a 24-unit square scaled to target.
+void PaintErrorSign(QPainter& painter, const QRectF& target);
+QIcon ErrorSignIcon();

@@ -1,6 +1,8 @@
 // Scaling of component geometry and frames.
 #include "zoom.h"
 
+#include "scroll_box.h"
+
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
@@ -21,9 +23,13 @@ void Ring(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bott
 }
 }  // namespace
 
+// A window without a zoom of its own (a dialog) takes the zoom of the window it was opened from.
 double ZoomOf(const QWidget& widget) {
-    const QVariant v = widget.window()->property(kZoomProperty);
-    return v.isValid() ? v.toDouble() : 1.0;
+    for (const QWidget* w = widget.window(); w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
+        const QVariant v = w->property(kZoomProperty);
+        if (v.isValid()) return v.toDouble();
+    }
+    return 1.0;
 }
 
 void SetZoomFactor(QWidget& window, double factor) { window.setProperty(kZoomProperty, factor); }
@@ -36,6 +42,22 @@ QRect ZoomedRect(const TRect& r, double factor) {
     const int left = Zoomed(r.Left, factor);
     const int top = Zoomed(r.Top, factor);
     return {left, top, Zoomed(r.Left + r.Width, factor) - left, Zoomed(r.Top + r.Height, factor) - top};
+}
+
+TPoint OriginOn(const TControl* parent) {
+    TPoint origin;
+    // A page and a scroll box place their children afresh; the form's root is the window.
+    for (const TControl* c = parent; c != nullptr && c->Parent() != nullptr; c = c->Parent()) {
+        if (dynamic_cast<const TTabSheet*>(c) != nullptr || dynamic_cast<const TScrollBox*>(c) != nullptr) break;
+        origin.X += c->Bounds().Left;
+        origin.Y += c->Bounds().Top;
+    }
+    return origin;
+}
+
+QRect ZoomedRectOn(const TPoint& o, const TRect& r, double factor) {
+    const QRect onPage = ZoomedRect({o.X + r.Left, o.Y + r.Top, r.Width, r.Height}, factor);
+    return onPage.translated(-Zoomed(o.X, factor), -Zoomed(o.Y, factor));
 }
 
 void DrawSunkenFrame(QPainter& p, const QRect& r, const QPalette& palette, int line) {

@@ -19,7 +19,7 @@ ProgramDescription BuiltinProgram() {
     program.language = tree::Language::Pascal;
     program.title = "Обработка массивов. ЕГЭ 2011. Ворлип.";
     // The rows it prints are the array's values: the pupil predicts them too.
-    program.question = {"Задание: определить чему окажутся равны элементы этого массива.",
+    program.question = {"Задание: определить, чему окажутся равны элементы этого массива.",
                         {{Asked::Kind::Array, "A", 0}, {Asked::Kind::Output, {}, 0}}};
     program.origin = ProgramOrigin::Builtin;
     return program;

@@ -28,6 +28,21 @@ ProgramDescription EditedProgram(std::string source, tree::Language language) {
     return program;
 }
 
+ProgramDescription FragmentProgram(std::string fragment, std::vector<std::string> declarations, std::string taskText,
+                                   std::string path) {
+    ProgramDescription program;
+    program.source = std::move(fragment);
+    program.language = tree::Language::Pascal;
+    const std::size_t slash = path.find_last_of('/');
+    program.title = path.empty() ? "Фрагмент программы" : "Фрагмент — " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    program.question = taskText.empty() ? QuestionOfAnyProgram() : Question{std::move(taskText), {}};
+    program.origin = path.empty() ? ProgramOrigin::EditedText : ProgramOrigin::File;
+    program.file = std::move(path);
+    program.fragment = true;
+    program.declarations = std::move(declarations);
+    return program;
+}
+
 ProgramDescription VariantOf(const ProgramDescription& program, std::string source) {
     ProgramDescription variant = program;
     variant.source = std::move(source);
