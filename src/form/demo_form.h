@@ -52,6 +52,7 @@ public:
     TTabSheet* RunsSheet = nullptr;   // built by the window; its tab shows only for a program run over many inputs
     TPanel* TaskPanel = nullptr;      // the bar above the listing
     TLabel* QuestionLabel = nullptr;  // the program's question on it
+    TLabel* ProgramNameLabel = nullptr;  // on the button bar: the program's language
     TPanel* NPanel = nullptr;         // line numbers
     TPanel* NextLineGap = nullptr;    // between the numbers and the code
     TPanel* CodePanel = nullptr;

@@ -105,6 +105,7 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
     program_ = std::move(program);
     SetCaption(program_.title);
     QuestionLabel->SetCaption(program_.question.text);
+    ProgramNameLabel->SetCaption(ProgramNameIn(program_.language));
     // The copy tab holds the program to copy: a fragment's whole program, though the listing shows the fragment.
     Memo1->Lines.Assign(program_.wholeProgram.empty() ? trace->Listing() : LinesOf(program_.wholeProgram));
     BuildListing(trace->Listing());

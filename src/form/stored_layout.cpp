@@ -130,7 +130,8 @@ void ButtonBar(DemonstrationForm& form, TControl* sheet) {
     auto& timeline = Place<TTrackBar>(form, "tbTimeline", &bar, {616, 8, 244, 26});
     form.tbTimeline = &timeline;
     timeline.TabOrder = 6;
-    StaticLabel(form, "Label9", &bar, {865, 25, 180, 13}, "Массивы в Паскале: шаг за шагом", Tahoma(-11, false));
+    form.ProgramNameLabel =
+        &StaticLabel(form, "Label9", &bar, {865, 25, 180, 13}, "Массивы в Паскале: шаг за шагом", Tahoma(-11, false));
 }
 
 StoredCells DemonstrationTab(DemonstrationForm& form, TControl* pages) {

@@ -135,5 +135,5 @@ ProgramDescription DescribeProgramFile(const std::string& path, std::string sour
         program.file = path;
         return program;
     }
-    return FileProgram(std::move(source), language, TitleFor(path), path);
+    return FileProgram(std::move(source), language, TitleFor(path, language), path);
 }

@@ -93,4 +93,18 @@ TEST(LoadedForm, SecondProgramReplacesTheFirst) {
     EXPECT_EQ(form.FindComponent("z_i"), nullptr);
 }
 
+// The button bar names the shown program's language; a Pascal program keeps the built-in caption.
+TEST(LoadedForm, ButtonBarNamesTheProgramsLanguage) {
+    DemonstrationForm form;
+    const PracticeTask& task = PracticeTasks()[1];
+    const std::string builtIn = form.ProgramNameLabel->Caption();
+    const BuiltProgram python = BuildProgram(task.pythonSource, {tree::Language::Python, {}});
+    ASSERT_TRUE(python.Ok());
+    form.LoadProgram(python.trace, task.Description(tree::Language::Python));
+    EXPECT_EQ(form.ProgramNameLabel->Caption(), "Массивы в Python: шаг за шагом");
+    form.LoadProgram(BuildProgram(task.source).trace, task.Description());
+    EXPECT_EQ(form.ProgramNameLabel->Caption(), builtIn);
+    EXPECT_EQ(builtIn, "Массивы в Паскале: шаг за шагом");
+}
+
 }  // namespace

@@ -162,6 +162,21 @@ TEST(PracticeSet, TaskFileOpenedByNameKeepsItsQuestion) {
     EXPECT_TRUE(edited.question.AsksEverything());
 }
 
+// Any other file is titled by its name and the language it is written in.
+TEST(PracticeSet, OtherFilesAreTitledByNameAndLanguage) {
+    const struct {
+        const char* path;
+        const char* source;
+        const char* title;
+    } cases[] = {
+        {"/tmp/fib.pas", "begin end.\n", "fib.pas — Массивы в Паскале: шаг за шагом"},
+        {"fib.py", "x = 1\n", "fib.py — Массивы в Python: шаг за шагом"},
+        {"fib.kum", "алг\nнач\nкон\n", "fib.kum — Массивы в КуМире: шаг за шагом"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DescribeProgramFile(c.path, c.source).title, c.title) << c.path;
+    EXPECT_EQ(EditedProgram("x = 1\n", tree::Language::Python).title, "Изменённая программа — Массивы в Python: шаг за шагом");
+}
+
 // A variant keeps the task's question and origin, and is marked once in its title however often it is drawn.
 TEST(PracticeSet, VariantKeepsTheQuestion) {
     const ProgramDescription task = PracticeTasks()[2].Description();

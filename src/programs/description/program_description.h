@@ -40,6 +40,9 @@ struct ProgramDescription {
 // array and the printed lines.
 Question QuestionOfAnyProgram();
 
+// The program's name in window titles, after the file's: "Массивы в Паскале: шаг за шагом" and so on.
+std::string ProgramNameIn(tree::Language language);
+
 // A program file with no question of its own.
 ProgramDescription FileProgram(std::string source, tree::Language language, std::string title, std::string path);
 // The editor's text, applied.
