@@ -588,7 +588,7 @@ private slots:
         for (int k = 0; k < 60; ++k) source += "  i := " + std::to_string(k) + ";\n";
         source += "end.\n";
         ShownWindow w;
-        QTest::qWaitForWindowExposed(w.window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
         const TListing& listing = *w.form->CodeListing;
         TScrollBar* bar = ListingBar(*w.form);
