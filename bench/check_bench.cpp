@@ -45,7 +45,7 @@ const Trace& RunOf(const benchmark::State& state) {
 
 void BM_CheckAnswer(benchmark::State& state) {
     const Trace& trace = RunOf(state);
-    const PupilAnswer answer{std::vector<std::optional<std::int32_t>>(11, 3), {}, {}};
+    const PupilAnswer answer{std::vector<std::optional<CellAnswer>>(11, CellAnswer(3)), {}, {}};
     for (auto _ : state) benchmark::DoNotOptimize(CheckAnswer(trace, answer));
 }
 BENCHMARK(BM_CheckAnswer)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

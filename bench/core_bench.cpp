@@ -23,7 +23,7 @@ BENCHMARK(BM_WholeRunByHand);
 void BM_FormCreate(benchmark::State& state) {
     for (auto _ : state) {
         DemonstrationForm form;
-        benchmark::DoNotOptimize(form.CodeLines());
+        benchmark::DoNotOptimize(form.CodeListing);
     }
 }
 BENCHMARK(BM_FormCreate);

@@ -1,7 +1,7 @@
 # Writes a C++ source holding the practice set's index, programs and their input files as string literals.
 # Usage: cmake -DTASKS_DIR=... -DOUTPUT=... -P EmbedTasks.cmake
 file(READ "${TASKS_DIR}/index.txt" index)
-file(GLOB programs RELATIVE "${TASKS_DIR}" "${TASKS_DIR}/*.pas" "${TASKS_DIR}/*.py" "${TASKS_DIR}/*.in")
+file(GLOB programs RELATIVE "${TASKS_DIR}" "${TASKS_DIR}/*.pas" "${TASKS_DIR}/*.py" "${TASKS_DIR}/*.in" "${TASKS_DIR}/*.runs")
 list(SORT programs)
 set(body "// Generated from tasks/ by cmake/EmbedTasks.cmake; edit the files there.\n#include \"practice_set.h\"\n\n")
 string(APPEND body "std::string_view EmbeddedTaskIndex() {\n    return R\"index(${index})index\";\n}\n\n")

@@ -129,7 +129,8 @@ check_installed_tree() {
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
   check "desktop-file-validate prints nothing" desktop_valid "$desktop"
   check "desktop entry starts the installed program with a file" grep -qx "Exec=$package %f" "$desktop"
-  check "desktop entry opens Pascal sources" grep -qx "MimeType=text/x-pascal;" "$desktop"
+  check "desktop entry opens Pascal and Python sources" \
+    grep -qx "MimeType=text/x-pascal;text/x-python3;text/x-python;" "$desktop"
   check "appstreamcli validate: no error or warning" \
     appstream_clean "$work/appstream.log" validate --no-net "$metainfo"
   check "appstreamcli validate-tree: no error or warning" \

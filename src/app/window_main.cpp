@@ -56,7 +56,11 @@ int OpenWindow(const cli::Command& command, char* programName) {
     window.show();
     const WindowDestroyedWatch watch(window);
     // array-demo FILE: the file replaces the built-in program; if it cannot, the message says why.
-    if (!command.program.empty()) commands->Open(QFile::decodeName(command.program.c_str()));
+    if (command.fragment) {
+        commands->OpenFragment(QFile::decodeName(command.program.c_str()), command.declarations, command.task);
+    } else if (!command.program.empty()) {
+        commands->Open(QFile::decodeName(command.program.c_str()));
+    }
     return QApplication::exec();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace cli {
@@ -71,6 +72,23 @@ std::string TraceFiles(const std::vector<std::string>& names, Command& command) 
     return {};
 }
 
+// --declare TEXT, --task TEXT and their "=TEXT" forms: the value, or none for another argument. A missing value is an
+// error.
+std::optional<std::string> FragmentValue(const std::vector<std::string>& arguments, std::size_t& i, std::string& error) {
+    const std::string& a = arguments[i];
+    for (std::string_view option : {"--declare", "--task"}) {
+        if (a == option) {
+            if (i + 1 >= arguments.size()) {
+                error = "после " + Quoted(option) + " нужно " + (option == "--task" ? "текст задания" : "объявление, например A[1..10]");
+                return std::nullopt;
+            }
+            return arguments[++i];
+        }
+        if (a.starts_with(std::string(option) + "=")) return a.substr(option.size() + 1);
+    }
+    return std::nullopt;
+}
+
 std::string Resolve(const std::vector<std::string>& names, Command& command) {
     switch (command.mode) {
     case Mode::Help: return {};
@@ -87,6 +105,17 @@ std::string Resolve(const std::vector<std::string>& names, Command& command) {
     case Mode::Trace:
         if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
         return TraceFiles(names, command);
+    case Mode::Runs:
+        if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
+        if (names.empty()) return "после --runs СПИСОК нужно имя файла программы";
+        if (names.size() > 2) return "лишний аргумент " + Quoted(names[2]);
+        command.program = names.back();
+        if (names.size() == 2) {
+            if (TraceFormatOf(names[0]) != TraceFormat::Csv)
+                return Quoted(names[0]) + ": таблица запусков пишется в CSV; имя файла должно кончаться на .csv";
+            command.output = names[0];
+        }
+        return {};
     case Mode::Translate:
         if (!command.qtOptions.empty()) return UnknownOption(command.qtOptions.front());
         if (names.empty()) return "после --translate нужен язык (pascal, python, cpp, kumir, basic) и имя файла программы";
@@ -107,10 +136,10 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
     Parsed parsed;
     Command& command = parsed.command;
     std::vector<std::string> names;
-    bool optionsOver = false, modeGiven = false;
+    bool optionsOver = false, modeGiven = false, parameterGiven = false;
     auto setMode = [&](Mode mode, std::string_view option) {
         if (modeGiven && command.mode != mode)
-            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --translate, --help)";
+            parsed.error = Quoted(option) + " нельзя сочетать с другим режимом (--run, --trace, --runs, --translate, --help)";
         command.mode = mode;
         modeGiven = true;
     };
@@ -124,10 +153,32 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             setMode(Mode::Run, a);
         } else if (a == "--trace") {
             setMode(Mode::Trace, a);
+        } else if (a == "--runs" || a == "--param" || a.starts_with("--runs=") || a.starts_with("--param=")) {
+            // The value is taken as it is, even when it starts with a minus: "-5..5".
+            const bool runs = a.starts_with("--runs");
+            const std::string option = runs ? "--runs" : "--param";
+            const bool attached = a.size() > option.size();
+            if (!attached && i + 1 >= arguments.size()) {
+                parsed.error = "после " + Quoted(option) + (runs ? " нужен список запусков" : " нужно ИМЯ=ЗНАЧЕНИЯ");
+            } else {
+                (runs ? command.runs : command.parameter) = attached ? a.substr(option.size() + 1) : arguments[++i];
+                if (runs) setMode(Mode::Runs, option);
+                parameterGiven = parameterGiven || !runs;
+            }
         } else if (a == "--translate") {
             setMode(Mode::Translate, a);
         } else if (a == "--help" || a == "-h") {
             setMode(Mode::Help, a);
+        } else if (a == "--fragment") {
+            command.fragment = true;
+        } else if (const auto value = FragmentValue(arguments, i, parsed.error)) {
+            if (a.starts_with("--task")) {
+                command.task = *value;
+            } else {
+                command.declarations.push_back(*value);
+            }
+        } else if (!parsed.Ok()) {
+            break;
         } else {
             bool valueAttached = false;
             const QtOption* qt = QtOptionOf(a, valueAttached);
@@ -141,7 +192,12 @@ Parsed ParseCommandLine(const std::vector<std::string>& arguments) {
             }
         }
     }
+    if (parsed.Ok() && !command.fragment && (!command.declarations.empty() || !command.task.empty()))
+        parsed.error = Quoted(command.task.empty() ? "--declare" : "--task") + " — только вместе с --fragment";
+    if (parsed.Ok() && command.fragment && command.mode == Mode::Help) parsed.error = "«--fragment» нельзя сочетать с --help";
+    if (parsed.Ok() && parameterGiven && command.mode != Mode::Runs) parsed.error = "«--param» бывает только вместе с --runs";
     if (parsed.Ok()) parsed.error = Resolve(names, command);
+    if (parsed.Ok() && command.fragment && command.program.empty()) parsed.error = "после --fragment нужно имя файла с фрагментом";
     return parsed;
 }
 
@@ -151,9 +207,20 @@ std::string Usage() {
            "  array-demo --run ФАЙЛ              выполнить программу и напечатать то, что она выводит\n"
            "  array-demo --trace [ВЫХОД] [ФАЙЛ]  записать трассировочную таблицу в ВЫХОД.csv, ВЫХОД.html или ВЫХОД.pdf\n"
            "                                     (без ВЫХОДА — CSV на стандартный вывод, без ФАЙЛА — встроенная программа)\n"
+           "  array-demo --runs СПИСОК [--param ИМЯ=ЗНАЧЕНИЯ] [ВЫХОД.csv] ФАЙЛ\n"
+           "                                     выполнить программу для каждого запуска из СПИСКА и напечатать\n"
+           "                                     по строке на запуск: ввод и то, что программа вывела\n"
+           "                                     (СПИСОК — как в задании: \"(1, 2); (8, 4); (6, −12)\", или \"1..100\",\n"
+           "                                     или @ФАЙЛ со списком, @- — список со стандартного ввода;\n"
+           "                                     --param A=0..20 — те же запуски при каждом значении A)\n"
            "  array-demo --translate ЯЗЫК ФАЙЛ   перевести программу на pascal, python, cpp, kumir или basic;\n"
            "                                     где перевод выполняется иначе, сказано на стандартном выводе ошибок\n"
            "  array-demo --help                  показать эту справку\n"
+           "\n"
+           "Фрагмент из экзаменационного задания (операторы без program, var и begin … end.) выполняется с --fragment:\n"
+           "  array-demo --run --fragment ФАЙЛ [--declare \"A[1..10]\"]... [--task \"текст задания\"]\n"
+           "Массивы берутся из текста задания (A[1..10], A[0..10, 0..10]) и из --declare; там же можно указать\n"
+           "тип переменной или константу: --declare \"s: int64\", --declare \"N = 10\". Остальные имена — целые переменные.\n"
            "\n"
            "После «--» все аргументы — имена файлов, даже если начинаются с «-»: array-demo --run -- -1.pas\n"
            "Программа читает (read, readln) стандартный ввод, если он перенаправлен из файла или канала:\n"
@@ -161,7 +228,8 @@ std::string Usage() {
            "\n"
            "Коды выхода: 0 — готово; 1 — файл программы не прочитан, в программе ошибка компиляции\n"
            "или результат не удалось записать; 2 — ошибка во время выполнения, программа не закончилась\n"
-           "за 1 000 000 шагов или неверная командная строка; 3 — перевод напечатан, но выполняется иначе,\n"
+           "за 1 000 000 шагов, неверная командная строка или список запусков (ошибки самих запусков\n"
+           "--runs показывает в их строках); 3 — перевод напечатан, но выполняется иначе,\n"
            "чем программа (или что-то в ней на этот язык не переводится).\n";
 }
 

@@ -10,6 +10,7 @@ enum class Mode {
     Window,  // array-demo [Qt's options] [FILE]
     Run,     // array-demo --run FILE
     Trace,   // array-demo --trace [OUT] [FILE]
+    Runs,    // array-demo --runs LIST [--param NAME=VALUES] [OUT.csv] FILE
     Help,    // array-demo --help
     Translate,  // array-demo --translate LANG FILE
 };
@@ -17,9 +18,16 @@ enum class Mode {
 struct Command {
     Mode mode = Mode::Window;
     std::string program;                 // the program's file; empty for the built-in program
-    std::string output;                  // --trace's file; empty for CSV on standard output
+    std::string output;                  // --trace's file (empty for CSV on standard output), --runs' CSV file
+    std::string runs;                    // --runs' list as given: "(1, 2); (8, 4)", "1..100", "@FILE", "@-"
+    std::string parameter;               // --param's NAME=VALUES: "A=0..20", "A=1; 5; 9"
     std::string language;                // --translate's language: pascal, python, cpp, kumir or basic
     std::vector<std::string> qtOptions;  // the window's: Qt's own options, each followed by its value if it takes one
+    // --fragment: the file holds statements without the program around them (as exam papers print them), wrapped
+    // with the arrays the task's text names (--task) and each --declare ("A[1..10]", "s: int64", "N = 10").
+    bool fragment = false;
+    std::vector<std::string> declarations;
+    std::string task;
 };
 
 struct Parsed {

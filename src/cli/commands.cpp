@@ -4,12 +4,16 @@
 #include "build.h"
 #include "differences.h"
 #include "builtin_trace.h"
+#include "fragment_program.h"
 #include "output_sink.h"
 #include "program_source.h"
+#include "runs_export.h"
+#include "safe_file.h"
 #include "trace_export.h"
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,6 +34,11 @@ void Say(const std::string& line) {
 }
 
 std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+bool ToValue(const std::string& ascii, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return error == std::errc() && end == ascii.data() + ascii.size();
+}
 
 std::string OutputFailure(int error) {
     if (error == EBADF) return "стандартный вывод закрыт, вывод потерян";
@@ -82,7 +91,24 @@ struct Built {
     int failure = -1;  // an exit code when there is no run
 };
 
-Built BuildFromFile(const std::string& path) {
+// --fragment: the declarations given first (the first of a name counts), then the arrays the task's text names.
+BuiltProgram BuildFragmentOf(const Command& command, const std::string& text, const tree::RunOptions& run, int& failure) {
+    std::vector<pascal::Declaration> declarations;
+    for (const std::string& written : command.declarations) {
+        const std::optional<pascal::Declaration> d = pascal::ParseDeclaration(written);
+        if (!d) {
+            Say(BadDeclarationMessage(written));
+            failure = kNotRun;
+            return {};
+        }
+        declarations.push_back(*d);
+    }
+    for (pascal::Declaration& named : pascal::ArraysInTaskText(command.task)) declarations.push_back(std::move(named));
+    return BuildFragment(text, declarations, run).built;
+}
+
+Built BuildFromFile(const Command& command) {
+    const std::string& path = command.program;
     Built built;
     const SourceFile file = ReadProgramFile(path);
     if (!file.Ok()) {
@@ -94,12 +120,19 @@ Built BuildFromFile(const std::string& path) {
         Say("файл " + Quoted(path) + " прочитан в кодировке " + std::string(EncodingName(file.encoding)));
     BuildOptions options;
     options.language = LanguageOfPath(path).value_or(tree::Language::Pascal);
+    if (command.fragment && options.language != tree::Language::Pascal) {
+        Say(Quoted(path) + ": фрагменты бывают только на Паскале; программа на Python выполняется без --fragment");
+        built.failure = kNotRun;
+        return built;
+    }
     if (const auto why = ReadInput(options.run.input)) {
         Say(*why);
         built.failure = kNotRun;
         return built;
     }
-    built.program = BuildProgram(file.text, options);
+    built.program = command.fragment ? BuildFragmentOf(command, file.text, options.run, built.failure)
+                                     : BuildProgram(file.text, options);
+    if (built.failure >= 0) return built;
     if (!built.program.Ok()) {
         for (const auto& d : built.program.errors) Report(path, d);
         built.failure = kNotRun;
@@ -115,7 +148,7 @@ int RunVerdict(const std::string& path, const BuiltProgram& program) {
 }
 
 int RunProgram(const Command& command) {
-    const Built built = BuildFromFile(command.program);
+    const Built built = BuildFromFile(command);
     if (built.failure >= 0) return built.failure;
     FdSink out(STDOUT_FILENO);
     out.Write(built.program.output);
@@ -137,7 +170,7 @@ int TraceProgram(const Command& command, const PdfWriter& writePdf) {
     if (command.program.empty()) {
         trace = RecordBuiltinTrace();
     } else {
-        built = BuildFromFile(command.program);
+        built = BuildFromFile(command);
         if (built.failure >= 0) return built.failure;
         trace = built.program.trace;
     }
@@ -187,6 +220,109 @@ int TranslateProgram(const Command& command) {
     return comparison.Equivalent() ? kDone : kTranslationDiffers;
 }
 
+// --runs' list: written in the argument, or read from a file (@FILE) or standard input (@-) like a program's text.
+std::optional<std::string> ReadRunsList(const std::string& given, std::string& text) {
+    if (!given.starts_with('@')) {
+        text = given;
+        return std::nullopt;
+    }
+    if (given == "@-") {
+        std::string bytes;
+        if (const auto why = ReadInput(bytes)) return why;
+        const SourceFile decoded = DecodeProgramText(std::move(bytes), "стандартный ввод");
+        if (!decoded.Ok()) return decoded.error;
+        text = decoded.text;
+        return std::nullopt;
+    }
+    const SourceFile file = ReadProgramFile(given.substr(1));
+    if (!file.Ok()) return file.error;
+    text = file.text;
+    return std::nullopt;
+}
+
+struct ParameterValues {
+    std::string name;
+    std::vector<std::int64_t> values;
+};
+
+// "A=0..20", "A=1; 5; 9": the name and its values, or why not.
+std::optional<std::string> ParseParameter(const std::string& given, ParameterValues& parameter) {
+    const auto equals = given.find('=');
+    const std::string example = "; нужно ИМЯ=ЗНАЧЕНИЯ, например A=0..20";
+    if (equals == std::string::npos || equals == 0) return "--param " + Quoted(given) + example;
+    parameter.name = given.substr(0, equals);
+    const InputList list = ParseInputList(given.substr(equals + 1));
+    if (!list.Ok()) return "--param: значения " + Quoted(given.substr(equals + 1)) + ": " + list.error->Text();
+    for (const RunInput& run : list.runs) {
+        std::int64_t value = 0;
+        if (run.numbers.size() != 1 || !ToValue(run.numbers.front(), value))
+            return "--param: у параметра по одному целому значению на запуск" + example;
+        parameter.values.push_back(value);
+    }
+    return std::nullopt;
+}
+
+int RunMany(const Command& command) {
+    std::string listText;
+    if (const auto why = ReadRunsList(command.runs, listText)) {
+        Say("список запусков: " + *why);
+        return kNotRun;
+    }
+    std::vector<RunInput> inputs;
+    if (!(listText.find_first_not_of(" \t\n") == std::string::npos && !command.parameter.empty())) {
+        const InputList list = ParseInputList(listText);
+        if (!list.Ok()) {
+            Say("список запусков: " + list.error->Text());
+            return kRunFailed;
+        }
+        inputs = list.runs;
+    }
+    ParameterValues parameter;
+    if (!command.parameter.empty()) {
+        if (const auto why = ParseParameter(command.parameter, parameter)) {
+            Say(*why);
+            return kRunFailed;
+        }
+    }
+    const SourceFile file = ReadProgramFile(command.program);
+    if (!file.Ok()) {
+        Say(file.error);
+        return kNotRun;
+    }
+    RunsProgram program(file.text, LanguageOfPath(command.program).value_or(tree::Language::Pascal));
+    if (!program.Ok()) {
+        for (const auto& d : program.Compiled().Errors()) Report(command.program, d);
+        return kNotRun;
+    }
+    std::vector<RunRow> rows;
+    if (parameter.name.empty()) {
+        rows = RunAll(program, inputs);
+    } else {
+        if (const auto why = program.FindParameter(parameter.name)) {
+            Say(command.program + ": " + *why);
+            return kRunFailed;
+        }
+        for (std::int64_t value : parameter.values) {
+            std::vector<RunRow> some = RunAll(program, inputs.empty() ? std::vector<RunInput>{RunInput{}} : inputs, value);
+            rows.insert(rows.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
+        }
+    }
+    if (command.output.empty()) {
+        FdSink out(STDOUT_FILENO);
+        WriteRunsText(program, rows, out);
+        return FinishOutput(out) ? kDone : kNotRun;
+    }
+    std::string why;
+    if (const auto csv = SafeFile::Open(command.output, why)) {
+        WriteRunsCsv(program, rows, csv->Sink());
+        const auto failed = csv->Commit();
+        if (!failed) return kDone;
+        why = *failed;
+    }
+    Say("не удалось записать " + Quoted(command.output) + ": " + why);
+    return kNotRun;
+}
+
 int Help() {
     FdSink out(STDOUT_FILENO);
     out.Write(Usage());
@@ -214,6 +350,7 @@ int Execute(const Command& command, const PdfWriter& writePdf) {
     switch (command.mode) {
     case Mode::Run: return RunProgram(command);
     case Mode::Trace: return TraceProgram(command, writePdf);
+    case Mode::Runs: return RunMany(command);
     case Mode::Help: return Help();
     case Mode::Translate: return TranslateProgram(command);
     case Mode::Window: break;

@@ -93,9 +93,9 @@ void Attempt::OpenNextRow() {
     while (static_cast<int>(rows_.size()) < n) {
         const int step = static_cast<int>(rows_.size()) + 1;
         if (step == 1) {
-            frame_ = trace_->FrameAt(1);
+            frame_ = trace_->FrameAt(1, WithScreen::No);  // only the values are asked
         } else {
-            trace_->Advance(frame_);
+            trace_->Advance(frame_, WithScreen::No);
         }
         rows_.push_back(BuildRow(step));
         if (!rows_.back().cells.empty()) {

@@ -169,8 +169,8 @@ class MistakeClassifier::Case {
 public:
     Case(const Trace& trace, const RunIndex& index, int k)
         : trace_(trace), index_(index), layout_(trace.Layout()), k_(k),
-          previous_(k <= 1 ? trace.Initial() : trace.FrameAt(k - 1)), before_(previous_.values),
-          after_(trace.FrameAt(k).values) {}
+          previous_(k <= 1 ? trace.Initial() : trace.FrameAt(k - 1, WithScreen::No)), before_(previous_.values),
+          after_(trace.ValuesAt(k)) {}
 
     Mistake Value(int cell, const CellValue& p) const {
         const CellValue& r = after_[static_cast<std::size_t>(cell)];

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range };
+enum class Prop { Caption, Color, FontColor, Enabled, Bounds, Lines, ActivePage, Position, Range, TabVisible, ReadOnly };
 
 class TComponent;
 
@@ -154,6 +154,12 @@ public:
     int ClientInset() const override {
         return (SingleBorder ? 2 : 0) + (BevelOuter == TBevel::Raised ? 1 : 0) + BorderWidth;
     }
+    // Hollow: a dashed outline around an empty face instead of the frame, for a place that holds nothing now.
+    bool Hollow() const { return hollow_; }
+    void SetHollow(bool hollow) { Assign(hollow_, hollow, Prop::Color); }
+
+private:
+    bool hollow_ = false;
 };
 
 class TMemo;
@@ -196,6 +202,39 @@ private:
     friend class TMemoLines;
     void LinesChanged() { Changed(Prop::Lines); }
     int errorLine_ = -1;
+};
+
+// The program's input: text typed or pasted before a run, then, while a run is shown, what it has read of it.
+class TInputMemo : public TControl {
+public:
+    using TControl::TControl;
+    const std::string& Text() const { return text_; }
+    // The program sets the text (Prop::Lines); Edit is the user typing, which the form hears through OnEdit.
+    void SetText(std::string text) { Assign(text_, std::move(text), Prop::Lines); }
+    void Edit(std::string text) {
+        if (readOnly_ || text == text_) return;
+        SetText(std::move(text));
+        if (OnEdit) OnEdit();
+    }
+    std::function<void()> OnEdit;
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { Assign(readOnly_, readOnly, Prop::ReadOnly); }
+    // What the shown step has read, as byte offsets into the text: everything before readEnd is read, and the
+    // shown step itself read from currentFrom (-1 when it read nothing).
+    int ReadEnd() const { return readEnd_; }
+    int CurrentFrom() const { return currentFrom_; }
+    void ShowRead(int readEnd, int currentFrom) {
+        if (readEnd == readEnd_ && currentFrom == currentFrom_) return;
+        readEnd_ = readEnd;
+        currentFrom_ = currentFrom;
+        Changed(Prop::Position);
+    }
+
+private:
+    std::string text_;
+    bool readOnly_ = false;
+    int readEnd_ = 0;
+    int currentFrom_ = -1;
 };
 
 enum class TGlyph { None, Play, Chevron, Square, Clock, Pause, BackChevron };
@@ -251,6 +290,12 @@ public:
 class TTabSheet : public TControl {
 public:
     using TControl::TControl;
+    // Whether the page has a tab to choose it by; a page without one keeps its place among the pages.
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool visible) { Assign(tabVisible_, visible, Prop::TabVisible); }
+
+private:
+    bool tabVisible_ = true;
 };
 
 class TPageControl : public TControl {

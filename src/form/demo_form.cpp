@@ -3,11 +3,24 @@
 
 #include "cell_history.h"
 #include "cell_name.h"
+#include "shown_screen.h"
 #include "stored_layout.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
+
+std::string InputLinesOf(std::string_view input) {
+    if (input.ends_with("\r\n")) return std::string(input.substr(0, input.size() - 2));
+    if (input.ends_with('\n')) return std::string(input.substr(0, input.size() - 1));
+    return std::string(input);
+}
+
+std::string InputOfLines(std::string_view lines) {
+    if (lines.empty() || lines.ends_with('\n')) return std::string(lines);
+    return std::string(lines) + "\n";
+}
 
 DemonstrationForm::DemonstrationForm() : DemonstrationForm(TheStoredProgram()) {}
 
@@ -32,44 +45,23 @@ void DemonstrationForm::BindEvents() {
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
-// The listing's labels from the copy tab's lines, and the stored cells bound to the run's memory by their names.
+// The listing from the copy tab's lines, and the stored cells bound to the run's memory by their names.
 void DemonstrationForm::FormCreate() {
-    const int n = Memo1->Lines.Count();
-    ACodeString.assign(static_cast<std::size_t>(n), nullptr);
-    LineNumbers.assign(static_cast<std::size_t>(n), nullptr);
-    for (int i = 0; i < n; ++i) {
-        auto& code = Create<TLabel>("", CodePanel);
-        TFont font = code.Font();
-        font.Height = HeightForPoints(18);
-        font.Bold = true;
-        code.SetFont(font);
-        code.Align = TAlign::Top;
-        code.Transparent = false;
-        code.SetColor(clWhite);
-        code.SetCaption(Memo1->Lines[i]);
-        ACodeString[static_cast<std::size_t>(i)] = &code;
-
-        auto& number = Create<TLabel>("", NPanel);
-        font.Color = LineNumberColor;
-        number.SetFont(font);
-        number.Align = TAlign::Top;
-        number.Alignment = TAlignment::Right;
-        number.Transparent = false;
-        number.SetColor(clWhite);
-        number.SetCaption(std::to_string(i + 1));
-        LineNumbers[static_cast<std::size_t>(i)] = &number;
-    }
+    MakeListings();
+    CodeListing->SetLines(Memo1->Lines.All());
+    NumberListing->SetLines(Memo1->Lines.All());
     cells_.assign(static_cast<std::size_t>(Layout().CellCount()), nullptr);
     for (const auto& [name, panel] : storedCells_) {
         const int cell = CellNamed(Layout(), name);
         if (cell < 0) throw std::logic_error("stored cell " + name + " is not in the stored program's memory");
-        cells_[static_cast<std::size_t>(cell)] = panel;
-        BindCellHint(*panel, cell);
+        BindCell(*panel, cell);
     }
     storedCells_.clear();
     if (std::find(cells_.begin(), cells_.end(), nullptr) != cells_.end())
         throw std::logic_error("the stored layout shows only part of the stored program's memory");
     memory_.assign(cells_.size(), CellValue{});
+    cellRoom_.assign(cells_.size(), 0);
+    cellDigits_.assign(cells_.size(), 0);
     storedCounter_ = lblStep->Bounds();
     storedSlider_ = tbTimeline->Bounds();
     RememberStoredProgramControls();
@@ -78,8 +70,29 @@ void DemonstrationForm::FormCreate() {
     PlayerChanged(player_);
 }
 
-void DemonstrationForm::BindCellHint(TPanel& cell, int number) {
-    cell.OnHint = [this, number] { return CellHistory(player_, number); };
+// The code and its numbers in the built-in listing's bold 18 points on white, a row as high as the font's line.
+void DemonstrationForm::MakeListings() {
+    TFont font{"Tahoma", HeightForPoints(18), true, clBlack};
+    const auto make = [&](const char* name, TPanel* panel) {
+        auto& listing = Create<TListing>(name, panel);
+        listing.Align = TAlign::Client;
+        listing.SetBounds({0, 0, panel->Bounds().Width, panel->Bounds().Height});
+        listing.SetColor(clWhite);
+        listing.SetFont(font);
+        return &listing;
+    };
+    CodeListing = make("CodeListing", CodePanel);
+    font.Color = LineNumberColor;
+    NumberListing = make("NumberListing", NPanel);
+    NumberListing->ShowsNumbers = true;
+    NumberListing->Alignment = TAlignment::Right;
+}
+
+// A cell's history is told only when a tooltip or a screen reader asks for it.
+void DemonstrationForm::BindCell(TPanel& panel, int cell) {
+    cells_[static_cast<std::size_t>(cell)] = &panel;
+    cellNumbers_[&panel] = cell;
+    panel.OnHint = [this, cell] { return CellHistory(player_, cell); };
 }
 
 std::int32_t DemonstrationForm::NextStepLabel() const {
@@ -87,11 +100,15 @@ std::int32_t DemonstrationForm::NextStepLabel() const {
 }
 
 int DemonstrationForm::CellOf(const TControl& control) const {
-    const auto it = std::find(cells_.begin(), cells_.end(), &control);
-    return it == cells_.end() ? -1 : static_cast<int>(it - cells_.begin());
+    const auto found = cellNumbers_.find(&control);
+    return found == cellNumbers_.end() ? -1 : found->second;
 }
 
 TPanel* DemonstrationForm::CellControl(int cell) const { return cells_.at(static_cast<std::size_t>(cell)); }
+
+std::string DemonstrationForm::CellText(int cell) const {
+    return Layout().Text(player_.Shown().values.at(static_cast<std::size_t>(cell)));
+}
 
 TPanel* DemonstrationForm::CellControl(std::string_view name) const {
     const int cell = CellNamed(Layout(), name);
@@ -116,24 +133,27 @@ void DemonstrationForm::PlayerChanged(const Player&) {
 void DemonstrationForm::ShowFrame(const Frame& frame) {
     if (scrollsListing_) KeepLineInView(frame.line);
     const bool failed = frame.kind == FrameKind::Fault;
-    HighlightLine(frame.line, failed ? FaultLineColor : clYellow);
+    if (failed) {
+        HighlightLine(frame.line, FaultLineColor, FaultTextColor);
+    } else {
+        HighlightLine(frame.line);
+    }
     MarkCodeBlock(frame.block);
-    if (failed && frame.line >= 1 && frame.line <= static_cast<int>(ACodeString.size()))
-        ACodeString[static_cast<std::size_t>(frame.line - 1)]->SetFontColor(FaultTextColor);
     for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
         ShowCell(cell, frame.values[static_cast<std::size_t>(cell)], frame.marks[static_cast<std::size_t>(cell)]);
     }
     ShowScreen(frame);
+    ShowInputRead(frame);
 }
 
 // The program's output, and below it a failed step's message, set apart as an error.
 void DemonstrationForm::ShowScreen(const Frame& frame) {
+    std::vector<std::string> screen = ShownScreen(player_.GetTrace(), frame.step, frame.kind == FrameKind::Ended);
     if (frame.kind != FrameKind::Fault) {
         mOut->SetErrorLine(-1);
-        mOut->Lines.Assign(frame.screen);
+        mOut->Lines.Assign(screen);
         return;
     }
-    std::vector<std::string> screen = frame.screen;
     // A line the program left unfinished is ended first, as the console would.
     if (!screen.empty() && !screen.back().empty()) screen.emplace_back();
     AddScreenLine(screen, std::string(kErrorPrefix) + frame.faultMessage);
@@ -141,13 +161,44 @@ void DemonstrationForm::ShowScreen(const Frame& frame) {
     mOut->Lines.Assign(screen);
 }
 
+void DemonstrationForm::HoldRunControl(bool held) {
+    if (held == runHeld_) return;
+    runHeld_ = held;
+    ShowRunControl();
+}
+
+// While a run is shown, the input read so far and the shown step's own read; before a run and after it, the
+// field is the pupil's to edit and marks nothing.
+void DemonstrationForm::ShowInputRead(const Frame& frame) {
+    if (InputMemo == nullptr) return;
+    if (player_.State() == RunState::Ready) {
+        InputMemo->ShowRead(0, -1);
+        return;
+    }
+    const auto after = std::upper_bound(inputReads_.begin(), inputReads_.end(), std::pair(frame.step, INT_MAX));
+    const int readEnd = after == inputReads_.begin() ? 0 : std::prev(after)->second;
+    const bool readsNow = after != inputReads_.begin() && std::prev(after)->first == frame.step;
+    const int from = readsNow ? readEnd - static_cast<int>(player_.GetTrace().InputAt(frame.step).size()) : -1;
+    InputMemo->ShowRead(readEnd, from);
+}
+
+// A run begun after the input was edited plays the program on the new input.
+void DemonstrationForm::ApplyEditedInput() {
+    if (InputMemo == nullptr || !RebuildWithInput || player_.State() != RunState::Ready) return;
+    const std::string input = InputOfLines(InputMemo->Text());
+    if (input != InputOfLines(InputLinesOf(program_.input))) RebuildWithInput(input);  // InputMemo goes with it
+}
+
 void DemonstrationForm::ShowRunControl() {
     const Player& p = player_;
-    SetButtons(p.CanDo(PlayerCommand::Start), p.CanDo(PlayerCommand::Next), p.CanDo(PlayerCommand::Stop), p.CanDo(PlayerCommand::Auto),
-               p.CanDo(PlayerCommand::Pause));
-    bbBack->SetEnabled(p.CanDo(PlayerCommand::Back));
+    const auto can = [&](PlayerCommand command) { return !runHeld_ && p.CanDo(command); };
+    SetButtons(can(PlayerCommand::Start), can(PlayerCommand::Next), can(PlayerCommand::Stop), can(PlayerCommand::Auto),
+               can(PlayerCommand::Pause));
+    bbBack->SetEnabled(can(PlayerCommand::Back));
+    tbTimeline->SetEnabled(!runHeld_);
     Timer1->SetEnabled(p.State() == RunState::Automatic);
     lblStep->SetCaption("Шаг " + std::to_string(p.Step()) + " из " + std::to_string(p.StepCount()));
+    if (InputMemo != nullptr) InputMemo->SetReadOnly(p.State() != RunState::Ready);
     // Before a run the slider rests at 0, the only time it may.
     tbTimeline->SetRange(p.Step() == 0 ? 0 : 1, p.StepCount());
     tbTimeline->SetPosition(p.Step());
@@ -155,23 +206,26 @@ void DemonstrationForm::ShowRunControl() {
 
 // --- display operations -------------------------------------------------------------------------
 
-void DemonstrationForm::HighlightLine(int line, TColor color) {
-    for (TLabel* label : ACodeString) label->SetColor(clWhite);
-    if (line >= 1 && line <= static_cast<int>(ACodeString.size()))
-        ACodeString[static_cast<std::size_t>(line - 1)]->SetColor(color);
+void DemonstrationForm::HighlightLine(int line, TColor color, std::optional<TColor> textColor) {
+    CodeListing->Highlight(line, color, textColor);
 }
 
-void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) {
-    for (std::size_t k = 1; k <= ACodeString.size(); ++k) {
-        const bool inBlock = std::find(lines.begin(), lines.end(), static_cast<int>(k)) != lines.end();
-        ACodeString[k - 1]->SetFontColor(inBlock ? clBlue : clBlack);
-    }
-}
+void DemonstrationForm::MarkCodeBlock(const std::vector<int>& lines) { CodeListing->SetBlock(lines); }
 
 void DemonstrationForm::ShowCell(int cell, const CellValue& value, Mark mark) {
     TPanel& panel = *CellControl(cell);
-    panel.SetCaption(Layout().Text(value));
-    MarkCell(panel, static_cast<int>(mark));
+    const auto c = static_cast<std::size_t>(cell);
+    std::string text = Layout().Text(value);
+    if (cellRoom_[c] > 0 && static_cast<int>(text.size()) > cellDigits_[c])
+        text = FittedCellText(text, panel.Font(), cellRoom_[c], MeasureText);
+    panel.SetCaption(text);
+    // An absent cell (a list's place past its end) is hollow; a step that touched it (pop) still marks it.
+    panel.SetHollow(value.absent);
+    if (value.absent && mark == Mark::Idle) {
+        panel.SetColor(MemoryPanel->Color());
+    } else {
+        MarkCell(panel, static_cast<int>(mark));
+    }
     // The memory keeps its last values while a cell shows "?!", as the program's memory does.
     if (value.known) memory_[static_cast<std::size_t>(cell)] = value;
 }
@@ -195,10 +249,19 @@ void DemonstrationForm::SetButtons(bool start, bool next, bool stop, bool autoRu
 
 // --- run control --------------------------------------------------------------------------------
 
-void DemonstrationForm::bbStartClick() { player_.Start(); }
-void DemonstrationForm::bbNextClick() { player_.Next(); }
+void DemonstrationForm::bbStartClick() {
+    ApplyEditedInput();
+    player_.Start();
+}
+void DemonstrationForm::bbNextClick() {
+    ApplyEditedInput();
+    player_.Next();
+}
 void DemonstrationForm::bbStopClick() { player_.Stop(); }
-void DemonstrationForm::bbAutoClick() { player_.Auto(); }
+void DemonstrationForm::bbAutoClick() {
+    ApplyEditedInput();
+    player_.Auto();
+}
 void DemonstrationForm::bbPauseAutoClick() { player_.Pause(); }
 void DemonstrationForm::bbBackClick() { player_.Back(); }
 
@@ -209,7 +272,13 @@ void DemonstrationForm::Timer1Timer() {
 }
 
 void DemonstrationForm::tbTimelineChange() {
+    if (runHeld_) {
+        ShowRunControl();  // the slider goes back where the exercise keeps the run
+        return;
+    }
     Timer1->SetEnabled(false);  // in automatic mode the next tick counts from the jump
-    player_.Seek(tbTimeline->Position());
+    const int step = tbTimeline->Position();
+    ApplyEditedInput();
+    player_.Seek(std::min(step, player_.StepCount()));
     ShowRunControl();  // a refused jump puts the slider back
 }

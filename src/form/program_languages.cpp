@@ -17,6 +17,7 @@ std::map<const DemonstrationForm*, ProgramLanguages*>& Registry() {
 ProgramLanguages::ProgramLanguages(DemonstrationForm& form) : form_(form), chosen_(form.Program().language) {
     form_.AddProgramListener(this);
     Registry()[&form_] = this;
+    ShowExamTab();
 }
 
 ProgramLanguages::~ProgramLanguages() {
@@ -52,7 +53,9 @@ const translate::Comparison& ProgramLanguages::In(tree::Language language) const
     const ProgramDescription& program = form_.Program();
     const tree::RunOptions options{.stepLimit = std::max(form_.GetPlayer().StepCount() + 16, tree::kDefaultStepLimit),
                                    .input = program.input};
-    translate::Comparison made = translate::Compare(program.source, program.language, language, options);
+    // a fragment is translated as its whole program
+    const std::string& text = program.wholeProgram.empty() ? program.source : program.wholeProgram;
+    translate::Comparison made = translate::Compare(text, program.language, language, options);
     if (language == Own()) {
         // the program's own text, line for line as the window lists it
         made.translation.lines = form_.GetPlayer().GetTrace().Listing();
@@ -63,12 +66,36 @@ const translate::Comparison& ProgramLanguages::In(tree::Language language) const
 
 int ProgramLanguages::LineIn(tree::Language language, int sourceLine) const {
     if (language == Own()) return sourceLine;
-    return In(language).translation.LineFor(sourceLine);
+    return In(language).translation.LineFor(sourceLine > 0 ? sourceLine + Shift() : 0);
 }
 
 std::vector<int> ProgramLanguages::BlockIn(tree::Language language, const std::vector<int>& sourceBlock) const {
     if (language == Own()) return sourceBlock;
-    return In(language).translation.BlockFor(sourceBlock);
+    std::vector<int> block = sourceBlock;
+    for (int& line : block) line += Shift();
+    return In(language).translation.BlockFor(block);
+}
+
+// A fragment's listing is its own lines; the translation's source is the whole program around them.
+int ProgramLanguages::Shift() const {
+    if (shift_) return *shift_;
+    shift_ = 0;
+    const std::string& whole = form_.Program().wholeProgram;
+    if (whole.empty()) return 0;
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from <= whole.size();) {
+        const std::size_t end = std::min(whole.find('\n', from), whole.size());
+        lines.push_back(whole.substr(from, end - from));
+        from = end + 1;
+    }
+    const std::vector<std::string>& listing = form_.GetPlayer().GetTrace().Listing();
+    for (std::size_t at = 0; at + listing.size() <= lines.size(); ++at) {
+        if (std::equal(listing.begin(), listing.end(), lines.begin() + static_cast<std::ptrdiff_t>(at))) {
+            shift_ = static_cast<int>(at);
+            break;
+        }
+    }
+    return *shift_;
 }
 
 std::string ProgramLanguages::CellName(int cell) const {
@@ -93,8 +120,22 @@ void ProgramLanguages::RemoveListener(LanguageListener* listener) { std::erase(l
 
 void ProgramLanguages::ProgramChanged(DemonstrationForm&) {
     made_.clear();
+    shift_.reset();
+    ShowExamTab();
     chosen_ = Own();
     Tell();
+}
+
+// "Как в экзамене" has a tab while the languages are offered; a hidden tab gives way to the demonstration.
+void ProgramLanguages::ShowExamTab() {
+    TTabSheet* sheet = form_.ExamSheet;
+    if (sheet == nullptr) return;
+    const bool offered = Offered();
+    const auto& pages = form_.PageControl1->Controls();
+    const auto at = std::find(pages.begin(), pages.end(), sheet);
+    if (!offered && at != pages.end() && form_.PageControl1->ActivePageIndex() == at - pages.begin())
+        form_.PageControl1->SetActivePageIndex(0);
+    sheet->SetTabVisible(offered);
 }
 
 void ProgramLanguages::Tell() {

@@ -7,10 +7,16 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class ProgramLanguages;
+
+// Every program but the built-in one (its new variants included) is offered in the other languages.
+inline bool LanguagesOffered(const ProgramDescription& program) {
+    return program.origin != ProgramOrigin::Builtin || program.variant;
+}
 
 // Told when the chosen language changes, and when a new program brings its own language back.
 class LanguageListener {
@@ -29,6 +35,9 @@ public:
     ProgramLanguages& operator=(const ProgramLanguages&) = delete;
 
     DemonstrationForm& Form() const { return form_; }
+    // Whether the window offers the languages (the chooser, "Как в экзамене"): for every program but the built-in
+    // one, whose window stays as it always was.
+    bool Offered() const { return LanguagesOffered(form_.Program()); }
     // The program's own language, and the chooser's order: that one first, then the others as exam papers print them.
     tree::Language Own() const { return form_.Program().language; }
     std::vector<tree::Language> Order() const;
@@ -56,10 +65,13 @@ public:
 private:
     void ProgramChanged(DemonstrationForm& form) override;
     void Tell();
+    int Shift() const;  // a fragment's line 1 in its whole program, less one
+    void ShowExamTab();
 
     DemonstrationForm& form_;
     tree::Language chosen_;
     mutable std::map<tree::Language, translate::Comparison> made_;
+    mutable std::optional<int> shift_;
     std::vector<LanguageListener*> listeners_;
 };
 

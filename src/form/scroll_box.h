@@ -1,4 +1,5 @@
-// A panel whose children may reach below its bottom edge: the window shows a scroll bar for the rest.
+// A panel whose children may reach below its bottom edge or past its right one: the window shows scroll bars for
+// the rest.
 #pragma once
 
 #include "components.h"
@@ -7,4 +8,5 @@ class TScrollBox : public TPanel {
 public:
     using TPanel::TPanel;
     int ContentHeight = 0;
+    int ContentWidth = 0;  // 0: as wide as the box
 };

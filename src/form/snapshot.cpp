@@ -40,9 +40,10 @@ std::vector<std::int64_t> DemoSnapshot::Values(std::string_view array) const {
 
 DemoSnapshot TakeSnapshot(const DemonstrationForm& form) {
     DemoSnapshot s;
-    for (const TLabel* line : form.CodeLines()) {
-        s.LineBackgrounds.push_back(line->Color());
-        s.LineTextColors.push_back(line->Font().Color);
+    const TListing& listing = *form.CodeListing;
+    for (int line = 1; line <= listing.Count(); ++line) {
+        s.LineBackgrounds.push_back(listing.LineColor(line));
+        s.LineTextColors.push_back(listing.LineFontColor(line));
     }
     s.Layout = form.Layout();
     for (int cell = 0; cell < s.Layout.CellCount(); ++cell) {

@@ -78,7 +78,7 @@ void ScreenPanel(DemonstrationForm& form, TControl* memory) {
     auto& screen = Place<TPanel>(form, "Panel5", memory, {1, 275, 659, 266}, TAlign::Bottom);
     form.ScreenPanel = &screen;
     screen.BevelOuter = TBevel::None;
-    SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
+    form.ScreenCaption = &SectionCaption(form, "Label8", &screen, {3, 1, 655, 23}, "Экран:");
     auto& out = Place<TMemo>(form, "mOut", &screen, {0, 25, 659, 241}, TAlign::Client);
     form.mOut = &out;
     out.ReadOnly = true;
@@ -130,7 +130,8 @@ void ButtonBar(DemonstrationForm& form, TControl* sheet) {
     auto& timeline = Place<TTrackBar>(form, "tbTimeline", &bar, {616, 8, 244, 26});
     form.tbTimeline = &timeline;
     timeline.TabOrder = 6;
-    StaticLabel(form, "Label9", &bar, {865, 25, 180, 13}, "Массивы в Паскале: шаг за шагом", Tahoma(-11, false));
+    form.ProgramNameLabel =
+        &StaticLabel(form, "Label9", &bar, {865, 25, 180, 13}, "Массивы в Паскале: шаг за шагом", Tahoma(-11, false));
 }
 
 StoredCells DemonstrationTab(DemonstrationForm& form, TControl* pages) {
@@ -177,13 +178,15 @@ TTabSheet* WindowBuiltPage(DemonstrationForm& form, TControl* pages, const std::
 
 }  // namespace
 
-TaskBarPlaces TaskBarPlacesOf(const TControl& bar) {
+TaskBarPlaces TaskBarPlacesOf(const TControl& bar, bool languages) {
     constexpr int kSide = 240;  // room for the three program commands at the stored type size
     const int inset = bar.ClientInset();
     const int width = bar.Bounds().Width - 2 * inset;
     const int height = bar.Bounds().Height - 2 * inset;
     constexpr int kLanguage = 128;  // the language chooser, at the left end above the listing
-    return {{inset + kLanguage + 4, inset, kSide - kLanguage - 6, height},
+    const TRect status = languages ? TRect{inset + kLanguage + 4, inset, kSide - kLanguage - 6, height}
+                                   : TRect{inset + 2, inset, kSide - 4, height};
+    return {status,
             {inset + kSide, inset, width - 2 * kSide, height},
             {inset + width - kSide + 2, inset, kSide - 4, height},
             {inset + 2, inset + 1, kLanguage, height - 2}};
@@ -205,7 +208,10 @@ StoredCells LoadStoredLayout(DemonstrationForm& form) {
     CopyTab(form, &pages);
     form.TraceSheet = WindowBuiltPage(form, &pages, "TabSheet3", "Трассировка");
     form.CheckSheet = WindowBuiltPage(form, &pages, "tsCheck", "Проверь себя");
+    form.RunsSheet = WindowBuiltPage(form, &pages, "tsRuns", "Запуски");
+    form.RunsSheet->SetTabVisible(false);
     form.ExamSheet = WindowBuiltPage(form, &pages, "tsExam", "Как в экзамене");
+    form.ExamSheet->SetTabVisible(false);  // the built-in program is shown as it always was
     form.Timer1 = &form.Create<TTimer>("Timer1");
     return cells;
 }

@@ -400,6 +400,7 @@ private:
         return static_cast<std::int64_t>(exact);
     }
     static bool HasCall(const Expr& e) {
+        if (e.constant) return false;  // folded, as sqr(10)
         if (e.kind == ExprKind::Call && e.text != "abs") return true;
         if ((e.left && HasCall(*e.left)) || (e.right && HasCall(*e.right))) return true;
         return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return HasCall(*a); });

@@ -133,6 +133,7 @@ void OrderAll(std::vector<std::unique_ptr<Expr>>& list) {
 }  // namespace
 
 bool HasCall(const Expr& e) {
+    if (e.constant) return false;  // folded: sqr(10) is 100 to Free Pascal, no call
     if (e.kind == ExprKind::Call && e.text != "abs") return true;
     if (e.left && HasCall(*e.left)) return true;
     if (e.right && HasCall(*e.right)) return true;

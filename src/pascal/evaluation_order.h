@@ -6,7 +6,8 @@
 
 namespace pascal {
 
-// Whether computing e calls a routine (sqr, odd): Free Pascal never drops such an operand, as x * 0 drops x.
+// Whether computing e calls a routine (sqr, odd; not one over constants, which Free Pascal folds first): Free Pascal
+// never drops such an operand, as x * 0 drops x.
 bool HasCall(const Expr& e);
 
 // Sets Expr::rightFirst and Stmt::valueFirst throughout the statement (types and constants already checked).

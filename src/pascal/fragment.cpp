@@ -264,6 +264,13 @@ bool IsFragment(std::string_view source) {
     return !(n >= 3 && toks[n - 2].kind == Tok::Dot && toks[n - 3].kind == Tok::EndKw);
 }
 
+std::vector<FragmentName> NamesInFragment(std::string_view fragment) {
+    std::vector<FragmentName> names;
+    for (const Use& use : NamesUsed(fragment))
+        names.push_back({use.spelling, use.indexed ? (use.twoIndexes ? 2 : 1) : 0, use.pos});
+    return names;
+}
+
 WrappedFragment WrapFragment(std::string_view fragment, const std::vector<Declaration>& declarations) {
     WrappedFragment w;
     for (const Use& use : NamesUsed(fragment)) {

@@ -36,6 +36,15 @@ std::optional<Declaration> ParseDeclaration(std::string_view text);
 // True when the text is statements without the program's frame (no "begin ... end." at its end).
 bool IsFragment(std::string_view source);
 
+// A name a fragment uses: with one index (an array), two (a grid) or none (a scalar), as first written.
+struct FragmentName {
+    std::string name;
+    int indexes = 0;
+    Pos pos;  // where it is first used with an index, or first used
+};
+// The names a fragment uses, in order of first use: what must be declared around it.
+std::vector<FragmentName> NamesInFragment(std::string_view fragment);
+
 struct WrappedFragment {
     std::string program;      // the whole program: header, declarations, "begin", the fragment, "end."
     int firstLine = 0;        // the program's line holding the fragment's line 1

@@ -50,7 +50,8 @@ public:
           limit_(options.stepLimit),
           cells_(static_cast<std::size_t>(c.layout.CellCount()), 0),
           input_(options.input),
-          builder_(c.listing, c.layout, c.initialBlock) {}
+          builder_(c.listing, c.layout, c.initialBlock),
+          keepOutput_(options.keepOutput) {}
 
     RunResult Run() {
         RunResult result;
@@ -124,7 +125,7 @@ private:
     }
 
     void Print(std::string_view text) {
-        output_ += text;
+        if (keepOutput_) output_ += text;
         step_.printed += text;
     }
 
@@ -416,6 +417,7 @@ private:
     TraceBuilder builder_;
     StepRecord step_;
     std::vector<int> block_;
+    bool keepOutput_;
     std::string output_;
     int steps_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "practice_set.h"
 
 #include "build.h"
+#include "input_list.h"
 #include "program_source.h"
 
 #include <filesystem>
@@ -41,7 +42,21 @@ PracticeTask ParseTask(std::string_view line, const std::vector<EmbeddedFile>& f
     if (source == nullptr) throw std::logic_error("practice set names a missing file: " + task.file);
     task.source = source->text;
     const std::string stem = std::filesystem::path(task.file).stem().string();
-    if (const EmbeddedFile* input = FileNamed(files, stem + ".in")) task.input = input->text;
+    if (const EmbeddedFile* runs = FileNamed(files, stem + ".runs")) task.runs = runs->text;
+    std::vector<RunInput> listed;
+    if (!task.runs.empty()) {
+        const InputList list = ParseInputList(task.runs);
+        if (!list.Ok()) throw std::logic_error("practice set: " + task.file + ": runs: " + list.error->Text());
+        listed = list.runs;
+    }
+    if (const EmbeddedFile* input = FileNamed(files, stem + ".in")) {
+        task.input = std::string(input->text);
+    } else if (!listed.empty()) {
+        task.input = StandardInput(listed.front());
+    }
+    task.questionTemplate = task.question.text;
+    if (task.question.OverRuns())
+        task.question.text = FillQuestionText(task.questionTemplate, task.question.asks, ExamText(listed), static_cast<int>(listed.size()));
     if (const EmbeddedFile* twin = FileNamed(files, stem + ".py")) task.pythonSource = twin->text;
     return task;
 }
@@ -85,7 +100,8 @@ ProgramDescription PracticeTask::Description(tree::Language language) const {
     program.title = title + " — " + program.file;
     program.question = question;
     program.origin = ProgramOrigin::PracticeTask;
-    program.input = std::string(input);
+    program.input = input;
+    program.runs = std::string(runs);
     return program;
 }
 
@@ -119,5 +135,5 @@ ProgramDescription DescribeProgramFile(const std::string& path, std::string sour
         program.file = path;
         return program;
     }
-    return FileProgram(std::move(source), language, TitleFor(path), path);
+    return FileProgram(std::move(source), language, TitleFor(path, language), path);
 }

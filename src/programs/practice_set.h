@@ -1,5 +1,5 @@
 // The practice set: exam-style tasks written for this program, each a program (Pascal, with its Python twin), its
-// question and what it asks.
+// question and what it asks, and for a question over many runs the list of runs.
 #pragma once
 
 #include "program_description.h"
@@ -13,8 +13,10 @@ struct PracticeTask {
     int level = 1;         // 1 easy, 2 medium, 3 hard
     std::string title;
     Question question;     // its text and what it asks for
+    std::string questionTemplate;  // the text as the index writes it: a question over runs has {runs}, {low}, ...
     std::string_view source;
-    std::string_view input;  // the file <name>.in beside it, if any: what the program reads
+    std::string input;       // what the program reads: the file <name>.in beside it, else its first listed run
+    std::string_view runs;   // the file <name>.runs beside it, if any: the list of runs its question is about
     std::string_view pythonSource;  // the same task in Python (tasks/NAME.py), empty when there is none
     // The task as the window shows it, "title — file", in Pascal or in its Python twin (which must exist).
     ProgramDescription Description(tree::Language language = tree::Language::Pascal) const;

@@ -1,6 +1,8 @@
 // Reading program files: what the path is, how big, which encoding; the text as UTF-8 with LF line ends.
 #include "program_source.h"
 
+#include "program_description.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -280,6 +282,6 @@ SourceFile ReadProgramFile(const std::filesystem::path& path) {
     return DecodeProgramText(std::move(bytes), path.filename().string());
 }
 
-std::string TitleFor(const std::filesystem::path& path) {
-    return path.filename().string() + " — Массивы в Паскале: шаг за шагом";
+std::string TitleFor(const std::filesystem::path& path, tree::Language language) {
+    return path.filename().string() + " — " + ProgramNameIn(language);
 }

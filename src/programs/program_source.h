@@ -32,5 +32,5 @@ SourceFile ReadProgramFile(const std::filesystem::path& path);
 // The same for bytes already read, named by name in messages.
 SourceFile DecodeProgramText(std::string bytes, const std::string& name);
 
-// The title of the window for a program file.
-std::string TitleFor(const std::filesystem::path& path);
+// The title of the window for a program file in that language.
+std::string TitleFor(const std::filesystem::path& path, tree::Language language);

@@ -1,6 +1,7 @@
 // Drawing variants: a small scanner finds the literals, the interpreter judges each drawn program.
 #include "variants.h"
 
+#include "build.h"
 #include "pascal.h"
 #include "program_source.h"
 
@@ -84,9 +85,114 @@ std::size_t WidestCell(const Trace& trace) {
     return widest;
 }
 
+
+// A drawn value's range: about half the value either way, never crossing zero.
+VariableConstant Drawable(std::size_t offset, std::size_t length, std::int64_t value) {
+    const std::int64_t spread = std::max<std::int64_t>(2, value / 2);
+    return {offset, length, value, value == 0 ? 0 : std::max<std::int64_t>(1, value - spread), value + spread};
+}
+
+// The longest length each list of a Python program gets in a run on the input.
+std::vector<std::int64_t> ListLengths(std::string_view source, std::string_view input) {
+    BuildOptions options;
+    options.language = tree::Language::Python;
+    options.run.input = std::string(input);
+    const BuiltProgram built = BuildProgram(source, options);
+    std::vector<std::int64_t> lengths;
+    if (!built.Ok()) return lengths;
+    for (const Variable& v : built.trace->Layout().Variables())
+        if (v.shape == Shape::List) lengths.push_back(v.CellCount());
+    return lengths;
+}
+
+// Where a string literal starting at i ends (after its closing quote), triple quotes included.
+std::size_t PythonStringEnd(std::string_view source, std::size_t i) {
+    const char quote = source[i];
+    const bool triple = source.substr(i, 3) == std::string(3, quote);
+    const std::string_view close = triple ? source.substr(i, 3) : source.substr(i, 1);
+    std::size_t at = i + close.size();
+    while (at < source.size()) {
+        if (source[at] == '\\') {
+            at += 2;
+            continue;
+        }
+        if (!triple && source[at] == '\n') return at;
+        if (source.substr(at, close.size()) == close) return at + close.size();
+        ++at;
+    }
+    return source.size();
+}
+
+std::vector<VariableConstant> PythonConstants(std::string_view source, std::string_view input) {
+    const std::vector<std::int64_t> lengths = ListLengths(source, input);
+    std::vector<VariableConstant> found;
+    std::vector<bool> indexBrackets;  // for each open "[": an index (after a name or a closing bracket) or a list
+    int rangeDepth = 0;               // parentheses open inside range(...), 0 outside
+    std::size_t i = 0;
+    const auto blank = [](char b) { return b == ' ' || b == '\t'; };
+    // The place of the last character before at that is not a blank (npos at the start).
+    const auto previousAt = [&](std::size_t at) {
+        while (at > 0 && blank(source[at - 1])) --at;
+        return at > 0 ? at - 1 : std::string_view::npos;
+    };
+    const auto previousChar = [&](std::size_t at) {
+        const std::size_t p = previousAt(at);
+        return p == std::string_view::npos ? '\n' : source[p];
+    };
+    const auto nextChar = [&](std::size_t at) {
+        while (at < source.size() && blank(source[at])) ++at;
+        return at < source.size() ? source[at] : '\n';
+    };
+    while (i < source.size()) {
+        const char c = source[i];
+        if (c == '#') {
+            i = std::min(source.size(), source.find('\n', i));
+        } else if (c == '\'' || c == '"') {
+            i = PythonStringEnd(source, i);
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t end = i;
+            while (end < source.size() && IdentChar(source[end])) ++end;
+            if (source.substr(i, end - i) == "range" && rangeDepth == 0) {
+                std::size_t open = end;
+                while (open < source.size() && source[open] == ' ') ++open;
+                if (open < source.size() && source[open] == '(') rangeDepth = -1;  // counts from its "("
+            }
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            std::size_t end = i;
+            while (end < source.size() && (IdentChar(source[end]) || source[end] == '.')) ++end;
+            const std::string_view literal = source.substr(i, end - i);
+            const bool plain = std::all_of(literal.begin(), literal.end(), [](char d) { return d >= '0' && d <= '9'; });
+            const bool inIndex = std::find(indexBrackets.begin(), indexBrackets.end(), true) != indexBrackets.end();
+            // "[0] * 10" and "10 * [0]": the count beside a list sizes it.
+            const std::size_t star = previousAt(i);
+            std::size_t after = end;
+            while (after < source.size() && blank(source[after])) ++after;
+            const bool repetition = (star != std::string_view::npos && source[star] == '*' && previousChar(star) == ']') ||
+                                    (nextChar(end) == '*' && nextChar(after + 1) == '[');
+            // ... and the one value it repeats, "[0]", is the list's start, as a Pascal array starts at zero.
+            const bool filler = star != std::string_view::npos && source[star] == '[' && nextChar(end) == ']' &&
+                                (previousChar(star) == '*' || nextChar(after + 1) == '*');
+            if (plain && literal.size() <= 6 && !inIndex && rangeDepth == 0 && !repetition && !filler) {
+                const std::int64_t value = std::stoll(std::string(literal));
+                if (std::find(lengths.begin(), lengths.end(), value) == lengths.end()) found.push_back(Drawable(i, end - i, value));
+            }
+            i = end;
+        } else {
+            if (c == '[') indexBrackets.push_back(IdentChar(previousChar(i)) || previousChar(i) == ']' || previousChar(i) == ')');
+            if (c == ']' && !indexBrackets.empty()) indexBrackets.pop_back();
+            if (c == '(' && rangeDepth != 0) rangeDepth = rangeDepth < 0 ? 1 : rangeDepth + 1;
+            if (c == ')' && rangeDepth > 0) --rangeDepth;
+            ++i;
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
-std::vector<VariableConstant> VariableConstants(std::string_view source) {
+std::vector<VariableConstant> VariableConstants(std::string_view source, tree::Language language, std::string_view input) {
+    if (language == tree::Language::Python) return PythonConstants(source, input);
     const ProgramFacts facts = FactsOf(source);
     const std::vector<std::int64_t>& bounds = facts.bounds;
     std::vector<VariableConstant> found;
@@ -134,10 +240,7 @@ std::vector<VariableConstant> VariableConstants(std::string_view source) {
                 }
             }
             const bool label = facts.labelNumbers.contains({line, Utf8Column(source.substr(lineStart, i - lineStart))});
-            if (inBody && brackets == 0 && !width && !bound && !label && end - i <= 6) {
-                const std::int64_t spread = std::max<std::int64_t>(2, value / 2);
-                found.push_back({i, end - i, value, value == 0 ? 0 : std::max<std::int64_t>(1, value - spread), value + spread});
-            }
+            if (inBody && brackets == 0 && !width && !bound && !label && end - i <= 6) found.push_back(Drawable(i, end - i, value));
             i = end;
         } else {
             if (c == '[') ++brackets;
@@ -151,9 +254,13 @@ std::vector<VariableConstant> VariableConstants(std::string_view source) {
     return found;
 }
 
-std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts, std::string_view input) {
-    const std::vector<VariableConstant> constants = VariableConstants(source);
-    const BuiltProgram original = BuildProgram(source, {.run = {.input = std::string(input)}});
+std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts, std::string_view input,
+                                   tree::Language language) {
+    const std::vector<VariableConstant> constants = VariableConstants(source, language, input);
+    BuildOptions options;
+    options.language = language;
+    options.run.input = std::string(input);
+    const BuiltProgram original = BuildProgram(source, options);
     if (constants.empty() || !original.Ok() || original.end != tree::RunEnd::Finished) return std::nullopt;
     const auto shape = OutputShape(original.output);
     const std::size_t widestCell = WidestCell(*original.trace);
@@ -167,7 +274,8 @@ std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, 
             drawn.replace(it->offset, it->length, std::to_string(pick(random)));
         }
         if (drawn == source) continue;
-        const BuiltProgram built = BuildProgram(drawn, {.run = {.stepLimit = stepLimit, .input = std::string(input)}});
+        options.run.stepLimit = stepLimit;
+        const BuiltProgram built = BuildProgram(drawn, options);
         if (!built.Ok() || built.end != tree::RunEnd::Finished) continue;
         const auto drawnShape = OutputShape(built.output);
         if (drawnShape.first > shape.first || drawnShape.second != shape.second) continue;

@@ -1,6 +1,8 @@
 // New variants of a task: the same program with other numeric constants, kept only if it still runs cleanly.
 #pragma once
 
+#include "tree.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,9 +18,12 @@ struct VariableConstant {
     std::int64_t high = 0;
 };
 
-// The literals after the main "begin" outside index brackets, write widths, case labels (which must stay distinct),
-// strings and comments, and not equal to an array's or a grid's bound (those usually tie loops to the array).
-std::vector<VariableConstant> VariableConstants(std::string_view source);
+// Pascal: the literals after the main "begin" outside index brackets, write widths, case labels (which must stay
+// distinct), strings and comments, and not equal to an array's or a grid's bound (those usually tie loops to the
+// array). Python: the decimal literals outside index brackets, range(...)'s arguments, a list's repetition count
+// ([0] * 10), strings and comments, and not equal to a list's longest length in a run on input (the same tie).
+std::vector<VariableConstant> VariableConstants(std::string_view source, tree::Language language = tree::Language::Pascal,
+                                                std::string_view input = {});
 
 struct Variant {
     std::string source;
@@ -29,4 +34,4 @@ struct Variant {
 // as many lines with no value wider than the original's and differs from it. Nothing after maxAttempts. A program
 // that reads is judged on the task's input.
 std::optional<Variant> MakeVariant(std::string_view source, std::uint64_t seed, int maxAttempts = 200,
-                                   std::string_view input = {});
+                                   std::string_view input = {}, tree::Language language = tree::Language::Pascal);

@@ -11,6 +11,8 @@ namespace python {
 namespace {
 
 constexpr int kMaxListLength = kMaxCells;
+// An index or a repeat count that does not fit 64 bits, as CPython reports it.
+constexpr const char* kIndexOverflow = "OverflowError: число слишком велико для индекса списка";
 
 struct Fault {
     Pos pos;
@@ -435,6 +437,8 @@ private:
     }
 
     Value Repeat(const Value& list, const Scalar& count, bool forIndex, Pos pos) {
+        // A count beyond 64 bits cannot be an index-sized integer, whatever the list: CPython says so first.
+        if (!count.i.ToInt64()) throw Fault{pos, kIndexOverflow};
         auto result = std::make_shared<ListObject>();
         const std::size_t n = list.list->items.size();
         if (count.i.Sign() > 0 && n > 0) {
@@ -517,6 +521,7 @@ private:
         std::size_t k = l.items.size();
         if (args.size() == 2) {
             const Scalar index = EvalScalar(*args[1], true);
+            if (!index.i.ToInt64()) throw Fault{pos, kIndexOverflow};
             if (l.items.empty()) throw Fault{pos, EmptyPop(l, *args[0])};
             k = Position(l, *args[0], index, pos, " (pop)");
         } else {

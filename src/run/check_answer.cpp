@@ -25,7 +25,7 @@ std::vector<std::string> WordsOf(std::string_view text) {
 Verdict CellVerdict(const CellValue& expected, const PupilAnswer& answer, std::size_t index) {
     if (!expected.known) return Verdict::NoValue;
     if (index >= answer.cells.size() || !answer.cells[index].has_value()) return Verdict::NotAnswered;
-    return CellValue::Int(answer.cells[index].value()) == expected ? Verdict::Right : Verdict::Wrong;
+    return answer.cells[index]->value == expected ? Verdict::Right : Verdict::Wrong;
 }
 
 const Variable* VariableNamed(const MemoryLayout& layout, std::string_view name) {
@@ -96,8 +96,24 @@ AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout) {
             if (std::find(sheet.counts.begin(), sheet.counts.end(), asked.line) == sheet.counts.end())
                 sheet.counts.push_back(asked.line);
             break;
+        // A question over many runs is answered beside the list of runs; for the one run shown, its output is asked.
+        case Asked::Kind::RunsCount:
+        case Asked::Kind::RunsWhich:
+        case Asked::Kind::SmallestParameter:
+        case Asked::Kind::LargestParameter:
+        case Asked::Kind::SmallestInput:
+        case Asked::Kind::LargestInput: sheet.lines = true; break;
         }
     }
+    return sheet;
+}
+
+AnswerSheet SheetFor(const Question& question, const Trace& trace) {
+    AnswerSheet sheet = SheetFor(question, trace.Layout());
+    const std::vector<CellValue> finals = trace.FinalValues();
+    for (AskedRow& row : sheet.rows)
+        std::erase_if(row.cells, [&](int cell) { return finals[static_cast<std::size_t>(cell)].absent; });
+    std::erase_if(sheet.rows, [](const AskedRow& row) { return row.cells.empty(); });
     return sheet;
 }
 
@@ -105,18 +121,36 @@ std::vector<int> AskedCells(const MemoryLayout& layout) { return SheetFor(Questi
 
 int TimesRun(const Trace& trace, int line) { return trace.StepsOnLine(line); }
 
-std::vector<std::string> PrintedLines(const Trace& trace) {
+namespace {
+// The run's last step that prints: the end prints nothing.
+int LastPrintingStep(const Trace& trace) {
     const int n = trace.StepCount();
-    const int last = n > 0 && trace.KindAt(n) == FrameKind::Ended ? n - 1 : n;  // the end prints nothing
-    std::vector<std::string> lines = trace.ScreenLinesAt(last, 0, trace.ScreenLineCount(last));
+    return n > 0 && trace.KindAt(n) == FrameKind::Ended ? n - 1 : n;
+}
+}  // namespace
+
+int PrintedLineCount(const Trace& trace) {
+    const int last = LastPrintingStep(trace);
+    const int count = trace.ScreenLineCount(last);
     // A final newline starts a line the program never printed on.
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (count == 0) return 0;
+    const ScreenLinePart lastLine = trace.ScreenLinesCut(last, count - 1, 1, 0).front();
+    return lastLine.text.empty() && !lastLine.cut ? count - 1 : count;
+}
+
+std::vector<std::string> PrintedLines(const Trace& trace) {
+    std::vector<std::string> lines;
+    for (ScreenLinePart& line :
+         trace.ScreenLinesCut(LastPrintingStep(trace), 0, std::min(PrintedLineCount(trace), kAskedLines), kAskedLineBytes))
+        lines.push_back(std::move(line.text));
     return lines;
 }
 
+bool AsksError(const Trace& trace) { return !trace.FaultMessage().empty() && PrintedLineCount(trace) <= kAskedLines; }
+
 std::vector<std::string> AskedLines(const Trace& trace) {
     std::vector<std::string> lines = PrintedLines(trace);
-    if (!trace.FaultMessage().empty()) lines.emplace_back(kErrorAnswer);
+    if (AsksError(trace)) lines.emplace_back(kErrorAnswer);
     return lines;
 }
 

@@ -47,13 +47,25 @@ struct AnswerSheet {
 // The sheet for a question over a program's memory. A question that asks nothing in particular asks for every
 // array and the printed lines; names the program lacks ask nothing.
 AnswerSheet SheetFor(const Question& question, const MemoryLayout& layout);
+// The sheet for a question over a whole run: cells absent when it ends (a list's places past its final length) are
+// not part of memory then, so nothing is asked of them.
+AnswerSheet SheetFor(const Question& question, const Trace& trace);
 // The cells a pupil predicts when nothing in particular is asked: every element of every array, in layout order.
 std::vector<int> AskedCells(const MemoryLayout& layout);
 // The lines the program printed, as the screen shows them (the closing message and a fault's are not among them).
+// No pupil predicts more by hand than the first kAskedLines lines, nor more than kAskedLineBytes of a line: only so
+// much is asked.
+inline constexpr int kAskedLines = 100;
+inline constexpr std::size_t kAskedLineBytes = 64 * 1024;
 std::vector<std::string> PrintedLines(const Trace& trace);
+// How many lines the program printed in all.
+int PrintedLineCount(const Trace& trace);
 // What a pupil writes, as the last line of what the program prints, for a run that stops with an error.
 inline constexpr std::string_view kErrorAnswer = "ошибка";
-// The lines asked for what the program prints: the printed lines, then kErrorAnswer when the run stops with an error.
+// Whether the error is asked as the last line: the run stops with one and every printed line is asked (after the first
+// kAskedLines the next line is printed text, not the error).
+bool AsksError(const Trace& trace);
+// The lines asked for what the program prints: the printed lines, then kErrorAnswer when AsksError.
 std::vector<std::string> AskedLines(const Trace& trace);
 // Whether a typed line says that the program stops with an error: its first word is "ошибка" in any case, with or
 // without a stop or a colon after it ("Ошибка!", "ошибка: индекс вне границ").
@@ -93,9 +105,17 @@ struct CheckResult {
     std::string Summary() const;
 };
 
-// A pupil's answer: one optional number per asked cell and count, one text per printed line (missing ones are empty).
+// One cell's answer: the value typed, as the cell would hold it (a whole number, a big integer or a boolean).
+struct CellAnswer {
+    CellValue value;
+    CellAnswer(std::int64_t number) : value(CellValue::Int(number)) {}  // a plain number is the usual answer
+    CellAnswer(CellValue typed) : value(std::move(typed)) {}
+};
+
+// A pupil's answer: one optional value per asked cell, one optional number per count, one text per printed line
+// (missing ones are empty).
 struct PupilAnswer {
-    std::vector<std::optional<std::int32_t>> cells;
+    std::vector<std::optional<CellAnswer>> cells;
     std::vector<std::string> lines;
     std::vector<std::optional<std::int32_t>> counts;
 };

@@ -44,13 +44,13 @@ void GuessMode::ResetCounts() {
     last_.reset();
 }
 
-bool GuessMode::Answer(std::int64_t value) {
+bool GuessMode::Answer(const CellValue& value) {
     if (!pending_) return false;
     const GuessQuestion q = *pending_;
     pending_.reset();  // answered: showing the step is not giving up
     const std::string name = player_.GetTrace().Layout().CellName(q.cell);
     const auto& layout = player_.GetTrace().Layout();
-    const bool right = q.value == CellValue::Int(value);
+    const bool right = q.value == value;
     if (right) {
         ++right_;
         verdict_ = name + ": верно";
@@ -137,7 +137,8 @@ void GuessMode::Update() {
         return;
     }
     for (const auto& w : trace.WritesAt(next)) {
-        if (!Asks(trace.Layout(), w.cell)) continue;
+        // A place a list gives up (pop) holds nothing to guess.
+        if (w.value.absent || !Asks(trace.Layout(), w.cell)) continue;
         pending_ = GuessQuestion{next, w.cell, w.value};
         return;
     }

@@ -47,7 +47,8 @@ public:
     // The question standing before the next step, if any: the view shows an entry over its cell.
     const std::optional<GuessQuestion>& Pending() const { return pending_; }
     // The pupil's guess for the pending question: counted, then the step is shown. False when none stands.
-    bool Answer(std::int64_t value);
+    bool Answer(const CellValue& value);
+    bool Answer(std::int64_t value) { return Answer(CellValue::Int(value)); }
 
     // Next-line prediction: before each step not shown yet, the line that runs is asked first (a click on the
     // listing), then the step's value question, if any.

@@ -44,9 +44,9 @@ void Player::Changed() {
 // Shows frame k of the run; the last frame ends it.
 void Player::GoTo(int k) {
     if (k == step_ + 1 && step_ >= 1 && shown_.step == step_ && !shown_.IsRunOver()) {
-        trace_->Advance(shown_);
+        trace_->Advance(shown_, WithScreen::No);
     } else {
-        shown_ = trace_->FrameAt(k);
+        shown_ = trace_->FrameAt(k, WithScreen::No);
     }
     step_ = k;
     if (shown_.IsRunOver()) state_ = RunState::Ready;
@@ -95,6 +95,7 @@ void Player::Stop() {
     if (!CanDo(PlayerCommand::Stop)) return;
     state_ = RunState::Ready;
     shown_ = StoppedAt(shown_);
+    shown_.screen.clear();
     step_ = 0;
     Changed();
 }

@@ -33,7 +33,8 @@ public:
     // Steps performed in the current run: 0 before a run and after Stop, N once the run ended by itself.
     int Step() const { return step_; }
     int StepCount() const { return trace_->StepCount(); }
-    // What the display shows now.
+    // What the display shows now, but for the screen: the trace gives the lines in view (ScreenLinesAt and the
+    // like, for step Shown().step, closed when Shown().kind is Ended), so a jump costs no more than the values.
     const Frame& Shown() const { return shown_; }
     // The listing line the next step shows, 0 when no step follows.
     int NextLine() const;

@@ -366,6 +366,27 @@ std::vector<std::string> Trace::ScreenTail(int k, int count, bool closed) const 
     return ScreenLinesAt(k, std::max(0, total - count), count, closed);
 }
 
+std::vector<ScreenLinePart> Trace::ScreenLinesCut(int k, int first, int count, std::size_t maxBytes, bool closed) const {
+    const int total = ScreenLineCount(k, closed);
+    const bool message = closed || (k != 0 && KindAt(k) == FrameKind::Ended);
+    const auto to = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(first) + count, total));
+    first = std::max(first, 0);
+    count = to - first;
+    std::vector<ScreenLinePart> lines;
+    if (count <= 0) return lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    const int fromOutput = std::min(count, (message ? total - 1 : total) - first);
+    if (fromOutput > 0)
+        store_->output.AppendCutLines(static_cast<std::uint64_t>(first), static_cast<std::size_t>(fromOutput),
+                                      OutputEnd(k), maxBytes, lines);
+    if (static_cast<int>(lines.size()) < count) {
+        std::size_t end = std::min(maxBytes, kClosingMessage.size());
+        while (end < kClosingMessage.size() && end > 0 && (static_cast<unsigned char>(kClosingMessage[end]) & 0xC0) == 0x80) --end;
+        lines.push_back({std::string(kClosingMessage.substr(0, end)), end < kClosingMessage.size()});
+    }
+    return lines;
+}
+
 int Trace::StepsOnLine(int line) const {
     std::int64_t steps = 0;
     for (const trace_store::Shape& shape : store_->shapes)

@@ -186,6 +186,13 @@ private:
     std::size_t size_ = 0;
 };
 
+// A screen line cut to a length, and whether anything was cut off.
+struct ScreenLinePart {
+    std::string text;
+    bool cut = false;
+    friend bool operator==(const ScreenLinePart&, const ScreenLinePart&) = default;
+};
+
 // Whether a frame carries its screen lines; a view that asks for the lines it shows needs none.
 enum class WithScreen : bool { No, Yes };
 
@@ -246,6 +253,10 @@ public:
     std::vector<std::string> ScreenLinesAt(int k, int first, int count, bool closed = false) const;
     // Its last count lines (all of them when there are fewer).
     std::vector<std::string> ScreenTail(int k, int count, bool closed = false) const;
+    // The lines in [first, first + count), each cut after at most maxBytes bytes (before a character), saying which
+    // were cut. A line of any length costs at most maxBytes + 64 KiB.
+    std::vector<ScreenLinePart> ScreenLinesCut(int k, int first, int count, std::size_t maxBytes,
+                                               bool closed = false) const;
 
     // How many steps show a listing line (the run's end shows none).
     int StepsOnLine(int line) const;

@@ -138,7 +138,7 @@ bool TraceRows::Next() {
     const FrameKind kind = trace_.KindAt(k);
     changed_.clear();
     if (kind == FrameKind::Ended || row_ == 0) {
-        if (kind == FrameKind::Ended) std::fill(values_.begin(), values_.end(), CellValue{});  // the end resets every cell
+        if (kind == FrameKind::Ended) std::fill(values_.begin(), values_.end(), trace_.Layout().Unassigned());  // the end resets every cell
         for (int c = 0; c < cells_; ++c) changed_.push_back(c);
     }
     if (kind != FrameKind::Ended) {

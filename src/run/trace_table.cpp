@@ -6,10 +6,23 @@
 
 namespace {
 
+// A read's text without the blanks it skipped before its first number.
+std::string_view SkippedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? text : text.substr(first);
+}
+
+std::string_view TrimmedView(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto from = text.find_first_not_of(blanks);
+    if (from == std::string_view::npos) return {};
+    return text.substr(from, text.find_last_not_of(blanks) - from + 1);
+}
+
 // The values after step k, from the values before it.
 void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
     if (trace.KindAt(k) == FrameKind::Ended) {
-        std::fill(values.begin(), values.end(), CellValue{});  // the end resets every cell
+        std::fill(values.begin(), values.end(), trace.Layout().Unassigned());  // the end resets every cell
         return;
     }
     for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = w.value;
@@ -129,18 +142,47 @@ std::string TraceTable::ShownText(int row, int column) const {
     return text;
 }
 
-std::string ShownInput(std::string_view text) {
-    // The blanks and line ends skipped before the first number are not what the step read.
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return VisibleOutput(first == std::string_view::npos ? text : text.substr(first));
+std::string TraceTable::ShownText(int row, int column, std::size_t maxBytes) const {
+    CheckRow(row);
+    bool cut = false;
+    std::string shown;
+    const auto& listing = trace_->Listing();
+    const int line = trace_->LineAt(row + 1);
+    switch (KindOf(column)) {
+    case TraceColumn::Statement:
+        if (line > 0 && line <= static_cast<int>(listing.size()))
+            shown = CutText(TrimmedView(listing[static_cast<std::size_t>(line - 1)]), maxBytes, cut);
+        break;
+    case TraceColumn::Input: shown = VisibleOutput(CutText(SkippedBlanks(trace_->InputAt(row + 1)), maxBytes, cut)); break;
+    case TraceColumn::Output:
+        if (trace_->KindAt(row + 1) != FrameKind::Ended) {  // a failed step's message has its own column
+            shown = VisibleOutput(CutText(trace_->PrintedAt(row + 1), maxBytes, cut));
+            break;
+        }
+        [[fallthrough]];
+    default: {
+        const std::string whole = ShownText(row, column);
+        shown = CutText(whole, maxBytes, cut);
+    }
+    }
+    if (cut) shown += kCutMark;
+    return shown;
 }
 
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto from = text.find_first_not_of(blanks);
-    if (from == std::string_view::npos) return {};
-    return std::string(text.substr(from, text.find_last_not_of(blanks) - from + 1));
+std::string_view CutText(std::string_view text, std::size_t maxBytes, bool& cut) {
+    cut = text.size() > maxBytes;
+    if (!cut) return text;
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    return text.substr(0, end);
 }
+
+std::string ShownInput(std::string_view text) {
+    // The blanks and line ends skipped before the first number are not what the step read.
+    return VisibleOutput(SkippedBlanks(text));
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 std::string VisibleOutput(std::string_view printed) {
     std::string shown;

@@ -45,6 +45,9 @@ public:
     // read skipped before its first number left out).
     // Messages (the closing one, a fault's) stay as they are.
     std::string ShownText(int row, int column) const;
+    // The same cut for a screen: a field longer than maxBytes bytes ends with kCutMark before the character that
+    // would pass it. Costs no more than maxBytes, however long the field.
+    std::string ShownText(int row, int column, std::size_t maxBytes) const;
     // The values of every cell after the row's step.
     const std::vector<CellValue>& Values(int row) const;
     // What the row's step did to a Cell column's cell; Idle for other columns.
@@ -71,6 +74,11 @@ private:
     bool input_ = false;  // the run read something: the table has an input column
     mutable std::list<Block> blocks_;  // most recently used first
 };
+
+// Ends a field cut for a screen.
+inline constexpr std::string_view kCutMark = "…";
+// The first at most maxBytes bytes of text, ending before a character; cut tells whether anything was left out.
+std::string_view CutText(std::string_view text, std::size_t maxBytes, bool& cut);
 
 // A listing line without its surrounding blanks and tabs.
 std::string Trimmed(std::string_view text);

@@ -6,7 +6,12 @@
 
 namespace trace_store {
 
-Text::Text() { samples_.push_back(0); }
+Text::Text() { samples_.push_back({0, 0}); }
+
+void Text::AddSample(std::uint64_t at) {
+    samples_.push_back({at, breaks_});
+    nextByteSample_ = at + kSampleBytes;
+}
 
 void Text::AppendPiece(std::string_view piece) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < piece.size()) {
@@ -20,11 +25,17 @@ void Text::AppendPiece(std::string_view piece) {
     std::memcpy(block.data.get() + block.used, piece.data(), piece.size());
     const char* from = piece.data();
     const char* end = from + piece.size();
-    while (const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from))) {
-        const char* nl = static_cast<const char*>(found);
-        if (++breaks_ % kSampleEvery == 0)
-            samples_.push_back(size_ + static_cast<std::uint64_t>(nl - piece.data()) + 1);
-        from = nl + 1;
+    const auto at = [&](const char* p) { return size_ + static_cast<std::uint64_t>(p - piece.data()); };
+    for (;;) {
+        const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+        const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+        // Inside a long line: a sample every 64 KiB (before any break at that byte), so that no question reads the
+        // whole line.
+        while (nextByteSample_ <= at(stop)) AddSample(nextByteSample_);
+        if (found == nullptr) break;
+        ++breaks_;
+        from = stop + 1;
+        if (breaks_ % kSampleEvery == 0) AddSample(at(from));
     }
     block.used += piece.size();
     size_ += piece.size();
@@ -79,10 +90,12 @@ char Text::At(std::uint64_t position) const {
 
 std::uint64_t Text::LinesUpTo(std::uint64_t end) const {
     if (end == 0) return 0;
-    const auto it = std::upper_bound(samples_.begin(), samples_.end(), end);
-    const auto sample = static_cast<std::uint64_t>(it - samples_.begin() - 1);
-    std::uint64_t lines = sample * kSampleEvery + 1;
-    Scan(samples_[static_cast<std::size_t>(sample)], end, [&](const char* p, std::size_t n, std::uint64_t) {
+    // The last sample at or before end: at most 64 KiB before it.
+    const auto it = std::upper_bound(samples_.begin(), samples_.end(), end,
+                                     [](std::uint64_t e, const Sample& s) { return e < s.at; });
+    const Sample& sample = *(it - 1);
+    std::uint64_t lines = sample.line + 1;
+    Scan(sample.at, end, [&](const char* p, std::size_t n, std::uint64_t) {
         lines += static_cast<std::uint64_t>(std::count(p, p + n, '\n'));
         return true;
     });
@@ -90,9 +103,13 @@ std::uint64_t Text::LinesUpTo(std::uint64_t end) const {
 }
 
 std::uint64_t Text::LineStart(std::uint64_t i) const {
-    std::uint64_t start = samples_[static_cast<std::size_t>(i / kSampleEvery)];
-    std::uint64_t skip = i % kSampleEvery;
-    if (skip == 0) return start;
+    if (i == 0) return 0;
+    // The last sample with fewer than i breaks before it: break i lies before the next sample, within 64 KiB.
+    const auto it = std::upper_bound(samples_.begin(), samples_.end(), i - 1,
+                                     [](std::uint64_t line, const Sample& s) { return line < s.line; });
+    const Sample& sample = *(it - 1);
+    std::uint64_t start = sample.at;
+    std::uint64_t skip = i - sample.line;
     Scan(start, size_, [&](const char* p, std::size_t n, std::uint64_t at) {
         const char* const end = p + n;
         for (const char* from = p; from < end;) {
@@ -129,9 +146,42 @@ void Text::AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count
     });
 }
 
+std::uint64_t Text::NextBreak(std::uint64_t from, std::uint64_t end) const {
+    std::uint64_t found = end;
+    Scan(from, end, [&](const char* p, std::size_t n, std::uint64_t at) {
+        const void* nl = std::memchr(p, '\n', n);
+        if (nl == nullptr) return true;
+        found = at + static_cast<std::uint64_t>(static_cast<const char*>(nl) - p);
+        return false;
+    });
+    return found;
+}
+
+void Text::AppendCutLines(std::uint64_t first, std::size_t count, std::uint64_t end, std::size_t maxBytes,
+                          std::vector<ScreenLinePart>& out) const {
+    const std::uint64_t lines = LinesUpTo(end);
+    if (first >= lines) return;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, lines - first));
+    std::uint64_t start = LineStart(first);
+    for (std::size_t made = 0; made < count; ++made) {
+        const std::uint64_t line = first + made;
+        // A short line ends within maxBytes; a long one where the next begins, found from the samples.
+        std::uint64_t stop = NextBreak(start, std::min(end, start + maxBytes + 1));
+        if (stop - start > maxBytes) stop = line + 1 < lines ? LineStart(line + 1) - 1 : end;
+        ScreenLinePart part;
+        part.cut = stop - start > maxBytes;
+        std::uint64_t shown = part.cut ? start + maxBytes : stop;
+        // Cut before a character, never inside one.
+        while (part.cut && shown > start && (static_cast<unsigned char>(At(shown)) & 0xC0) == 0x80) --shown;
+        part.text = Copy(start, shown);
+        out.push_back(std::move(part));
+        start = stop + 1;
+    }
+}
+
 std::size_t Text::Bytes() const {
     std::size_t bytes =
-        blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(std::uint64_t) + whole_.capacity();
+        blocks_.capacity() * sizeof(Block) + samples_.size() * sizeof(Sample) + whole_.capacity();
     for (const Block& b : blocks_) bytes += b.capacity;
     return bytes;
 }

@@ -1,6 +1,8 @@
-// The output (or input) text of a run, kept in blocks, with every 16th line start, so that the screen of any step
-// is counted and read a line at a time.
+// The output (or input) text of a run, kept in blocks, with every 16th line start and a mark every 64 KiB inside
+// long lines, so that the screen of any step is counted and read a line at a time, however long its lines.
 #pragma once
+
+#include "trace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,8 @@
 namespace trace_store {
 
 // Text appended piece by piece (a piece never straddles two blocks, so each stays one view), and where every
-// 16th line starts, so that the lines of any prefix are counted and found without reading the whole text.
+// 16th line starts and which line every 64th KiB lies in, so that the lines of any prefix are counted and found
+// reading at most 64 KiB of the text.
 class Text {
 public:
     Text();
@@ -34,6 +37,10 @@ public:
     std::uint64_t LineStart(std::uint64_t i) const;
     // Appends up to count lines to out: from `start` (a line start) to `end`, the last one cut at end.
     void AppendLines(std::uint64_t start, std::uint64_t end, std::size_t count, std::vector<std::string>& out) const;
+    // Appends lines first.. (at most count) of the text's first `end` bytes, each cut after at most maxBytes bytes
+    // at a character's start. Reads at most maxBytes + 64 KiB per line, however long the line.
+    void AppendCutLines(std::uint64_t first, std::size_t count, std::uint64_t end, std::size_t maxBytes,
+                        std::vector<ScreenLinePart>& out) const;
     char At(std::uint64_t position) const;
     std::size_t Bytes() const;
 
@@ -42,6 +49,12 @@ private:
     static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::uint64_t kSampleEvery = 16;
+    static constexpr std::uint64_t kSampleBytes = 64 * 1024;
+    // At byte `at` of the text, `line` line breaks lie before it.
+    struct Sample {
+        std::uint64_t at;
+        std::uint64_t line;
+    };
     struct Block {
         std::uint64_t begin;
         std::unique_ptr<char[]> data;
@@ -49,7 +62,10 @@ private:
         std::size_t used;
     };
     void AppendPiece(std::string_view piece);
+    void AddSample(std::uint64_t at);
     std::size_t BlockOf(std::uint64_t position) const;
+    // Where the next line break at or after `from` lies, looking no further than `end`; end when there is none.
+    std::uint64_t NextBreak(std::uint64_t from, std::uint64_t end) const;
     // Calls f(pointer, length, position) for the pieces of [begin, end) in order until f returns false.
     template <class F>
     void Scan(std::uint64_t begin, std::uint64_t end, F f) const;
@@ -57,7 +73,8 @@ private:
     std::vector<Block> blocks_;
     std::uint64_t size_ = 0;
     std::uint64_t breaks_ = 0;
-    std::deque<std::uint64_t> samples_;  // start of lines 0, 16, 32, ...
+    std::deque<Sample> samples_;  // the start of lines 0, 16, 32, ..., and a sample at most every 64 KiB between
+    std::uint64_t nextByteSample_ = kSampleBytes;
     mutable std::once_flag wholeOnce_;
     mutable std::string whole_;
 };

@@ -15,6 +15,8 @@ inline constexpr int kDefaultStepLimit = 1'000'000;
 struct RunOptions {
     int stepLimit = kDefaultStepLimit;
     std::string input = {};  // what the program reads: standard input's bytes, or the window's input lines joined by '\n'
+    // False: RunResult::output stays empty and the run keeps no second copy of what it prints (the trace has it).
+    bool keepOutput = true;
 };
 
 enum class RunEnd : std::uint8_t { Finished, RuntimeError, StepLimit };

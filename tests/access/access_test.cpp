@@ -14,6 +14,11 @@ namespace {
 
 QAccessibleInterface* Accessible(const TComponent& c) { return QAccessible::queryAccessibleInterface(&View(c)); }
 
+// As when a screen reader starts or stops listening: only then does Qt pass change events on.
+void ReaderListens(bool listening) {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
+}
+
 QString Text(const TComponent& c, QAccessible::Text t) { return Accessible(c)->text(t); }
 
 const TPanel& Cell(const DemonstrationForm& form, const QString& name) { return *form.CellControl(name.toStdString()); }
@@ -23,9 +28,36 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-// Events the window sent, per widget and kind.
-std::multiset<std::pair<QObject*, QAccessible::Event>> gEvents;
-void Record(QAccessibleEvent* event) { gEvents.emplace(event->object(), event->type()); }
+// Events the window sent, per accessible object and kind.
+std::multiset<std::pair<QAccessible::Id, QAccessible::Event>> gEvents;
+void Record(QAccessibleEvent* event) {
+    gEvents.emplace(QAccessible::uniqueId(event->accessibleInterface()), event->type());
+}
+
+// The same run recorded afresh: no question has been asked of it yet.
+std::shared_ptr<const Trace> FreshCopy(const Trace& run) {
+    TraceBuilder builder(run.Listing(), run.Layout(), run.Initial().block);
+    for (int k = 1; k <= run.StepCount(); ++k) {
+        if (run.KindAt(k) == FrameKind::Ended) {
+            builder.EndRun();
+            break;
+        }
+        const Frame frame = run.FrameAt(k, WithScreen::No);
+        StepRecord step;
+        step.line = frame.line;
+        step.block = frame.block;
+        step.nextLabel = frame.nextLabel;
+        const StepWrites writes = run.WritesAt(k);
+        step.writes.assign(writes.begin(), writes.end());
+        step.marks = run.MarksAt(k);
+        step.printed = run.PrintedAt(k);
+        builder.Add(step);
+    }
+    return builder.Finish();
+}
+
+// Listing line k: a child of the listing's interface.
+QAccessibleInterface* Line(const DemonstrationForm& form, int k) { return Accessible(*form.CodeListing)->child(k - 1); }
 
 }  // namespace
 
@@ -36,22 +68,22 @@ class AccessTest : public QObject {
     DemonstrationForm& Form() { return *shown->form; }
 
     // Every cell and listing line with what it says now.
-    std::map<const TControl*, Seen> Snapshot() {
-        std::vector<const TControl*> controls;
-        for (int cell = 0; cell < Form().Layout().CellCount(); ++cell) controls.push_back(Form().CellControl(cell));
-        controls.insert(controls.end(), Form().CodeLines().begin(), Form().CodeLines().end());
-        std::map<const TControl*, Seen> seen;
-        for (const TControl* c : controls)
-            seen[c] = {Text(*c, QAccessible::Name), Text(*c, QAccessible::Description), Text(*c, QAccessible::Value)};
+    std::map<QAccessible::Id, Seen> Snapshot() {
+        std::vector<QAccessibleInterface*> objects;
+        for (int cell = 0; cell < Form().Layout().CellCount(); ++cell) objects.push_back(Accessible(*Form().CellControl(cell)));
+        for (int k = 1; k <= Form().CodeListing->Count(); ++k) objects.push_back(Line(Form(), k));
+        std::map<QAccessible::Id, Seen> seen;
+        for (QAccessibleInterface* o : objects)
+            seen[QAccessible::uniqueId(o)] = {o->text(QAccessible::Name), o->text(QAccessible::Description),
+                                              o->text(QAccessible::Value)};
         return seen;
     }
 
 private slots:
     // As when a screen reader is listening: only then does Qt pass change events on.
     void initTestCase() {
-        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
-        QVERIFY(platform != nullptr);
-        platform->setActive(true);
+        QVERIFY(QGuiApplicationPrivate::platformIntegration()->accessibility() != nullptr);
+        ReaderListens(true);
         QVERIFY(QAccessible::isActive());
     }
     void init() { shown = std::make_unique<ShownWindow>(); }
@@ -114,22 +146,26 @@ private slots:
         QFETCH(int, nexts);
         QFETCH(int, executing);
         PlaySteps(Form(), nexts);
-        const auto& lines = Form().CodeLines();
-        QCOMPARE(lines.size(), kListing.size());
-        for (int k = 1; k <= static_cast<int>(lines.size()); ++k) {
-            const TLabel& line = *lines[static_cast<std::size_t>(k - 1)];
+        QAccessibleInterface* listing = Accessible(*Form().CodeListing);
+        QCOMPARE(listing->childCount(), static_cast<int>(kListing.size()));
+        for (int k = 1; k <= listing->childCount(); ++k) {
+            QAccessibleInterface* line = listing->child(k - 1);
             const QString code = QString::fromUtf8(kListing[static_cast<std::size_t>(k - 1)]).trimmed();
             QString name = QStringLiteral("Строка %1: %2").arg(k).arg(code);
             if (k == executing) name += QStringLiteral(" — выполняется");
-            QCOMPARE(Accessible(line)->role(), QAccessible::StaticText);
-            QCOMPARE(Text(line, QAccessible::Name), name);
-            QCOMPARE(Text(line, QAccessible::Value), code);
+            QCOMPARE(line->role(), QAccessible::StaticText);
+            QCOMPARE(line->text(QAccessible::Name), name);
+            QCOMPARE(line->text(QAccessible::Value), code);
+            QCOMPARE(line->parent()->object(), listing->object());
+            QCOMPARE(listing->indexOfChild(line), k - 1);
+            // Where the row is painted, so a reader's pointer and magnifier find it.
+            QCOMPARE(listing->childAt(line->rect().center().x(), line->rect().center().y()), line);
         }
     }
 
     void executingLineReadsInFull() {
         PlaySteps(Form(), 7);
-        QCOMPARE(Text(*Form().CodeLines()[6], QAccessible::Name), QStringLiteral("Строка 7: A[i] := 2 + i; — выполняется"));
+        QCOMPARE(Line(Form(), 7)->text(QAccessible::Name), QStringLiteral("Строка 7: A[i] := 2 + i; — выполняется"));
     }
 
     // Labels made disabled are asked for their interface while still being built.
@@ -225,10 +261,9 @@ private slots:
             gEvents.clear();
             (step == 0 ? Form().bbStart : Form().bbNext)->Click();
             const auto after = Snapshot();
-            for (const auto& [control, was] : before) {
-                const Seen& now = after.at(control);
-                QObject* widget = &View(*control);
-                const auto sent = [&](QAccessible::Event e) { return gEvents.count({widget, e}) > 0; };
+            for (const auto& [object, was] : before) {
+                const Seen& now = after.at(object);
+                const auto sent = [&](QAccessible::Event e) { return gEvents.count({object, e}) > 0; };
                 const QByteArray where = QStringLiteral("step %1, %2").arg(step).arg(now.name).toUtf8();
                 QVERIFY2(sent(QAccessible::NameChanged) == (was.name != now.name), where);
                 QVERIFY2(sent(QAccessible::DescriptionChanged) == (was.description != now.description), where);
@@ -236,6 +271,38 @@ private slots:
             }
         }
         QCOMPARE(Text(*Form().CellControl("A[0]"), QAccessible::Name), QStringLiteral("A[0] = ?!"));
+    }
+
+    // A change is announced by what changed: a cell's value, never its history, which is made only when a reader
+    // (or a tooltip) asks for it; with no reader listening nothing is made at all. The trace builds the index of
+    // cells' histories on the first history question, so its size tells whether one was asked.
+    void announcingBuildsNoHistory_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("a reader listening") << true;
+        QTest::newRow("no reader") << false;
+    }
+    void announcingBuildsNoHistory() {
+        QFETCH(bool, listening);
+        Form().LoadProgram(FreshCopy(Form().GetPlayer().GetTrace()), Described("ege"));
+        QAccessible::installUpdateHandler(Record);
+        ReaderListens(listening);
+        QCOMPARE(QAccessible::isActive(), listening);
+        const Trace& trace = Form().GetPlayer().GetTrace();
+        const std::size_t before = trace.MemoryBytes();
+        gEvents.clear();
+        Play(Form(), "S" + Repeat('N', 40) + "EHBX");
+        SeekTo(Form(), 70);
+        ReaderListens(true);
+        QCOMPARE(trace.MemoryBytes(), before);
+        // The cells and lines spoke only to a listening reader.
+        int told = 0;
+        for (const auto& [object, seen] : Snapshot())
+            for (auto e : {QAccessible::NameChanged, QAccessible::DescriptionChanged, QAccessible::ValueChanged})
+                told += static_cast<int>(gEvents.count({object, e}));
+        QCOMPARE(told > 0, listening);
+        const QString help = Text(Cell(Form(), QStringLiteral("A[3]")), QAccessible::Help);
+        QCOMPARE(help, QStringLiteral("A[3] = 8: записано на шаге 58 (строка 13); прочитано на шаге 59"));
+        QVERIFY(trace.MemoryBytes() > before);
     }
 
     // The timeline is a slider named "Шаг" whose value is the step, and a screen reader can move it.

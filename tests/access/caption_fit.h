@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 #include "demo_form.h"
+#include "listing_view.h"
 #include "zoom.h"
 
 #include <QPushButton>
@@ -59,6 +60,25 @@ inline Fit ButtonFit(const QPushButton& button) {
 // followed by QTest::currentTestFailed().
 inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
     using namespace caption_fit;
+    const auto check = [&checked](const Fit& fit, const TControl& control, const QString& text) {
+        const QByteArray what = QStringLiteral("%1 \"%2\" on %3: needs %4x%5, has %6x%7")
+                                    .arg(QString::fromStdString(control.Name()), text,
+                                         QString::fromStdString(control.Parent() != nullptr ? control.Parent()->Name() : ""))
+                                    .arg(fit.needed.width()).arg(fit.needed.height())
+                                    .arg(fit.room.width()).arg(fit.room.height()).toUtf8();
+        QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), what);
+        ++checked;
+    };
+    // Each row of a listing: its line, or its number.
+    for (const TListing* listing : {form.CodeListing, form.NumberListing}) {
+        const auto* view = dynamic_cast<const ListingView*>(ViewOf(*listing));
+        if (view == nullptr) continue;
+        for (int k = 1; k <= listing->Count(); ++k) {
+            const QString text = QString::fromStdString(listing->RowText(k));
+            check({Needed(view->fontMetrics(), text), view->RowRect(k).size()}, *listing, text);
+            if (QTest::currentTestFailed()) return;
+        }
+    }
     for (const auto& component : form.Components()) {
         ControlView* view = ViewOf(*component);
         const auto* control = dynamic_cast<const TControl*>(component.get());
@@ -76,12 +96,7 @@ inline void CheckCaptionsFit(const DemonstrationForm& form, int& checked) {
         } else {
             continue;
         }
-        const QByteArray what = QStringLiteral("%1 \"%2\" on %3: needs %4x%5, has %6x%7")
-                                    .arg(QString::fromStdString(control->Name()), text,
-                                         QString::fromStdString(control->Parent() != nullptr ? control->Parent()->Name() : ""))
-                                    .arg(fit.needed.width()).arg(fit.needed.height())
-                                    .arg(fit.room.width()).arg(fit.room.height()).toUtf8();
-        QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(), what);
-        ++checked;
+        check(fit, *control, text);
+        if (QTest::currentTestFailed()) return;
     }
 }

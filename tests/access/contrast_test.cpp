@@ -18,6 +18,13 @@ namespace {
 
 using Labels = std::vector<const TControl*>;
 
+// A caption's box on the window's picture, and what to call it in a failure.
+struct Caption {
+    QRect box;
+    QByteArray what;
+};
+using Captions = std::vector<Caption>;
+
 // The darkest-against-lightest reading of a caption: its background is the commonest colour in its box,
 // its text the pixel that stands out most from that.
 double MeasuredContrast(const QImage& shot, const QRect& box) {
@@ -40,25 +47,43 @@ QRect BoxOf(const TControl& c, const QWidget& window) {
     return QRect(view.mapTo(&window, QPoint(0, 0)), view.size());
 }
 
+Captions Of(const Labels& labels, const QWidget& window) {
+    Captions captions;
+    for (const TControl* label : labels)
+        captions.push_back({BoxOf(*label, window), QByteArray::fromStdString(label->Caption() + " (" + label->Name() + ")")});
+    return captions;
+}
+
 Labels Named(const DemonstrationForm& form, std::initializer_list<const char*> names) {
     Labels labels;
     for (const char* name : names) labels.push_back(&form.Component<TLabel>(name));
     return labels;
 }
 
-Labels LineNumbers(const DemonstrationForm& form) { return {form.LineNumbers.begin(), form.LineNumbers.end()}; }
-
-Labels Indexes(const DemonstrationForm& form) {
-    Labels labels;
-    for (int j = 0; j < 11; ++j) labels.push_back(&form.Component<TLabel>("Index" + std::to_string(j)));
-    return labels;
+// The number beside each listing line: a row of the number column.
+Captions LineNumbers(const DemonstrationForm& form, const QWidget& window) {
+    Captions captions;
+    const TListing& numbers = *form.NumberListing;
+    for (int k = 1; k <= numbers.Count(); ++k) {
+        const QRect row = RowRect(numbers, k);
+        captions.push_back({QRect(View(numbers).mapTo(&window, row.topLeft()), row.size()), "line number " + QByteArray::number(k)});
+    }
+    return captions;
 }
 
-Labels Headings(const DemonstrationForm& form) { return Named(form, {"Label3", "Label8", "Label2", "Label1"}); }
+Captions Indexes(const DemonstrationForm& form, const QWidget& window) {
+    Labels labels;
+    for (int j = 0; j < 11; ++j) labels.push_back(&form.Component<TLabel>("Index" + std::to_string(j)));
+    return Of(labels, window);
+}
+
+Captions Headings(const DemonstrationForm& form, const QWidget& window) {
+    return Of(Named(form, {"Label3", "Label8", "Label2", "Label1"}), window);
+}
 
 }  // namespace
 
-using LabelGroup = Labels (*)(const DemonstrationForm&);
+using LabelGroup = Captions (*)(const DemonstrationForm&, const QWidget&);
 Q_DECLARE_METATYPE(LabelGroup)
 
 class ContrastTest : public QObject {
@@ -91,14 +116,12 @@ private slots:
         QFETCH(LabelGroup, group);
         QFETCH(int, nexts);
         PlaySteps(*shown->form, nexts);
-        const Labels labels = group(*shown->form);
+        const Captions captions = group(*shown->form, *shown->window);
         const QImage off = Shot();
         PressContrastKey();
         QVERIFY(ProjectorOf(*shown->window)->Contrast());
         const QImage on = Shot();
-        for (const TControl* label : labels) {
-            const QRect box = BoxOf(*label, *shown->window);
-            const QByteArray what = QByteArray::fromStdString(label->Caption() + " (" + label->Name() + ")");
+        for (const auto& [box, what] : captions) {
             // Without the scheme the caption is faint: the very fault the scheme is there for.
             QVERIFY2(MeasuredContrast(off, box) < kReadableContrast, what);
             QVERIFY2(MeasuredContrast(on, box) >= kReadableContrast, what);
@@ -112,11 +135,13 @@ private slots:
         PressContrastKey();
         QImage on = Shot();
         QImage off = before;
-        Labels faint = LineNumbers(*shown->form);
-        for (const Labels& more : {Headings(*shown->form), Indexes(*shown->form), Named(*shown->form, {"Label5"})})
+        const QWidget& window = *shown->window;
+        Captions faint = LineNumbers(*shown->form, window);
+        for (const Captions& more : {Headings(*shown->form, window), Indexes(*shown->form, window),
+                                     Of(Named(*shown->form, {"Label5"}), window)})
             faint.insert(faint.end(), more.begin(), more.end());
-        for (const TControl* label : faint) {
-            const QRect box = BoxOf(*label, *shown->window).adjusted(0, 0, 1, 1);  // the emboss reaches one pixel out
+        for (const Caption& caption : faint) {
+            const QRect box = caption.box.adjusted(0, 0, 1, 1);  // the emboss reaches one pixel out
             for (QImage* img : {&on, &off}) {
                 for (int y = box.top(); y <= box.bottom(); ++y)
                     for (int x = box.left(); x <= box.right(); ++x) img->setPixel(x, y, 0);
@@ -176,14 +201,15 @@ private slots:
         form.LoadProgram(built.trace, FileProgram(source, tree::Language::Pascal, "f", "f.pas"));
         PlaySteps(form, form.GetPlayer().StepCount() - 1);
         QCOMPARE(form.Shown().kind, FrameKind::Fault);
-        const TLabel& line = *form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)];
+        const QRect failed = RowRect(*form.CodeListing, form.Shown().line);
+        const QRect lineBox(View(*form.CodeListing).mapTo(shown->window.get(), failed.topLeft()), failed.size());
         for (const bool scheme : {false, true}) {
             if (scheme != ProjectorOf(*shown->window)->Contrast()) PressContrastKey();
             const QImage shot = Shot();
-            QVERIFY2(MeasuredContrast(shot, BoxOf(line, *shown->window)) >= kReadableContrast, "the failed line");
+            QVERIFY2(MeasuredContrast(shot, lineBox) >= kReadableContrast, "the failed line");
             // The sign: red in the gutter at the line's height.
             const QRect gutter = BoxOf(*form.NextLineGap, *shown->window);
-            const QRect row = BoxOf(line, *shown->window);
+            const QRect& row = lineBox;
             int red = 0;
             for (int y = row.top(); y <= row.bottom(); ++y)
                 for (int x = gutter.left(); x <= gutter.right(); ++x) {

@@ -114,7 +114,7 @@ private slots:
     // A screen reader finds each control where it is drawn, under the same name.
     void accessibleRectsFollowTheZoom() {
         const DemonstrationForm& form = *shown->form;
-        const std::vector<const TControl*> controls = {form.bbStart, form.CellControl("A[3]"), form.CodeLines()[6]};
+        const std::vector<const TControl*> controls = {form.bbStart, form.CellControl("A[3]"), form.CodeListing};
         std::vector<QString> names;
         for (const TControl* c : controls)
             names.push_back(QAccessible::queryAccessibleInterface(&View(*c))->text(QAccessible::Name));
@@ -127,6 +127,12 @@ private slots:
             QVERIFY(!names[i].isEmpty());
             QCOMPARE(iface->text(QAccessible::Name), names[i]);
         }
+        // A listing line where its row is painted at the zoom.
+        QAccessibleInterface* line7 = QAccessible::queryAccessibleInterface(&View(*form.CodeListing))->child(6);
+        const QRect row = RowRect(*form.CodeListing, 7);
+        QVERIFY(row.height() > 27);
+        QCOMPARE(line7->rect(), QRect(View(*form.CodeListing).mapToGlobal(row.topLeft()), row.size()));
+        QCOMPARE(line7->text(QAccessible::Value), QStringLiteral("A[i] := 2 + i;"));
     }
 
     void escapeStillStops() {

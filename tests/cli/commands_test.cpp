@@ -152,6 +152,49 @@ TEST_F(CommandLine, StandardInputIsTheProgramsInput) {
     EXPECT_NE(trace.out.find("1;1;n = int(input());21;\"21\n\";\r\n2;2;print(n * 2);21;;\"42\n\"\r\n"), std::string::npos) << trace.out;
 }
 
+const std::string kFragment = "for i := 1 to 5 do\n  A[i] := i * i;\ns := A[2] + A[5];\nwriteln(s);\n";
+
+// A fragment runs with the bounds from the task's text or from --declare, and its trace shows its own lines.
+TEST_F(CommandLine, AFragmentRunsWithItsDeclarations) {
+    const auto file = Write("f.pas", kFragment);
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"--task", "Массив A[1..5] заполняется так:"}, std::vector<std::string>{"--declare", "A[1..5]"},
+          std::vector<std::string>{"--declare=A[0..9]", "--task", "Дан массив A[1..5]."}}) {
+        std::vector<std::string> args{"--run", "--fragment", file};
+        args.insert(args.end(), given.begin(), given.end());
+        const auto r = Call(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "29\n");
+        EXPECT_EQ(r.err, "");
+    }
+    const auto trace = Call({"--trace", "--fragment", file, "--declare", "A[1..5]"});
+    EXPECT_EQ(trace.code, 0) << trace.err;
+    EXPECT_NE(trace.out.find("\r\n2;2;\"A[i] := i * i;\";1;"), std::string::npos) << trace.out;
+    EXPECT_NE(trace.out.find("\r\n13;4;\"writeln(s);\";"), std::string::npos) << trace.out;
+}
+
+// What cannot be a program: a declaration not understood, an array without bounds, an error in the fragment, a
+// fragment in Python. Each says why on standard error and exits with 1; --declare without --fragment is a usage error.
+TEST_F(CommandLine, AFragmentThatCannotBeWrappedSaysWhy) {
+    const auto file = Write("f.pas", kFragment);
+    const auto bad = Call({"--run", "--fragment", file, "--declare", "A[1..]"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "array-demo: не понимаю объявление «A[1..]»: например A[1..10], A[0..10, 0..10], s: int64, N = 10\n");
+    EXPECT_EQ(bad.out, "");
+    const auto unbounded = Call({"--run", "--fragment", file});
+    EXPECT_EQ(unbounded.code, 1);
+    EXPECT_EQ(unbounded.err, file + ":2:3: не известны границы массива «A»: укажите их, например A[1..10]\n");
+    const auto broken = Call({"--run", "--fragment", Write("g.pas", "x := 1;\nx := x +;\n")});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.find("g.pas:2:") != std::string::npos) << broken.err;
+    const auto python = Call({"--run", "--fragment", Write("p.py", "print(1)\n")});
+    EXPECT_EQ(python.code, 1);
+    EXPECT_NE(python.err.find("только на Паскале"), std::string::npos) << python.err;
+    const auto usage = Call({"--run", file, "--declare", "A[1..5]"});
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_NE(usage.err.find("только вместе с --fragment"), std::string::npos) << usage.err;
+}
+
 TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
     ProcessOptions options;
     options.input = std::string((16 << 20) + 1, '1');
@@ -168,7 +211,7 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
     options.environment = {"LD_DEBUG=files"};
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--run", program}, {"--trace", (dir_ / "t.csv").string(), program},
-          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--help"}, {"--bad"}}) {
+          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--help"}, {"--bad"}}) {
         const auto r = Call(args, options);
         EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
         EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";
@@ -184,7 +227,8 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
 // Output that cannot be written is an error: exit 1 and one line naming the cause; an old file stays as it was.
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenIsAnError) {
     const auto program = Write("p.pas", kCounting);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--run", program}, {"--trace", program}, {"--help"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--run", program}, {"--trace", program}, {"--runs", "1; 2", program}, {"--help"}}) {
         ProcessOptions full;
         full.outputFile = "/dev/full";
         auto r = Call(args, full);
@@ -247,6 +291,67 @@ TEST_F(CommandLine, AFullDiskIsAnErrorAndKeepsTheOldFile) {
     for (const auto& entry : fs::directory_iterator(mount)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"filler", "t.csv"}));
+}
+
+const std::string kYesNo =
+    "var s, t, A: integer;\nbegin\n  A := 10;\n  readln(s);\n  readln(t);\n  if (s > A) or (t > A) then\n    writeln('YES')\n"
+    "  else\n    writeln(10 div (s - t));\nend.\n";
+
+// --runs: one line per run with its input as the exam prints it and what the program printed; a run that fails shows
+// where, and the table is still done.
+TEST_F(CommandLine, RunsPrintOneLinePerRun) {
+    const auto program = Write("p.pas", kYesNo);
+    auto r = Call({"--runs", "(1, 2); (11, −2); (3, 3)", program});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "(1, 2): -10\n(11, −2): YES\n(3, 3): [строка 9, позиция 16: деление на ноль]\n");
+    EXPECT_EQ(r.err, "");
+
+    r = Call({"--runs", "(1, 2); (11, 2)", "--param", "A=10..11", program});
+    EXPECT_EQ(r.out, "A = 10; (1, 2): -10\nA = 10; (11, 2): YES\nA = 11; (1, 2): -10\nA = 11; (11, 2): 1\n");
+
+    const auto digits = Write("d.py", "x = int(input())\nprint(x % 10)\nprint(x // 10)\n");
+    r = Call({"--runs", "-12..-11", digits});  // a list starting with a minus is still the list
+    EXPECT_EQ(r.out, "−12: 8 / -2\n−11: 9 / -2\n");
+    r = Call({"--runs", "1", Write("quiet.pas", "begin end.\n")});
+    EXPECT_EQ(r.out, "1: [ничего не напечатано]\n");
+}
+
+TEST_F(CommandLine, RunsReadTheirListFromAFileOrStandardInputAndWriteCsv) {
+    const auto program = Write("p.pas", kYesNo);
+    const auto list = Write("list.txt", "(1, 2);\n(11, 2).\n");
+    auto r = Call({"--runs", "@" + list, program});
+    EXPECT_EQ(r.out, "(1, 2): -10\n(11, 2): YES\n");
+    ProcessOptions input;
+    input.input = "(11, 2)";
+    r = Call({"--runs", "@-", program}, input);
+    EXPECT_EQ(r.out, "(11, 2): YES\n");
+
+    const auto csv = (dir_ / "runs.csv").string();
+    r = Call({"--runs", "(1, 2); (3, 3)", csv, program});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadAll(csv), "\xEF\xBB\xBF№;Ввод;Вывод;Шагов;Итог\r\n1;(1, 2);-10;6;закончилась\r\n"
+                            "2;(3, 3);;5;строка 9, позиция 16: деление на ноль\r\n");
+}
+
+// A list that cannot be read, a parameter the program lacks: one line saying where, exit 2; a program that does not
+// compile: its errors, exit 1.
+TEST_F(CommandLine, RunsRefuseWhatTheyCannotRun) {
+    const auto program = Write("p.pas", kYesNo);
+    auto r = Call({"--runs", "(1, 2); (8, x)", program});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "array-demo: список запусков: строка 1, позиция 13: ожидалось число, а встретилось «x»\n");
+    EXPECT_EQ(r.out, "");
+    r = Call({"--runs", "1", "--param", "B=1..2", program});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("нет константы или переменной B"), std::string::npos) << r.err;
+    r = Call({"--runs", "1", "--param", "A=1.5", program});
+    EXPECT_EQ(r.code, 2);
+    r = Call({"--runs", "@" + (dir_ / "missing.txt").string(), program});
+    EXPECT_EQ(r.code, 1);
+    r = Call({"--runs", "1", Write("bad.pas", "begin x := 1 end.\n")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("bad.pas:1:7:"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
         const FillRow& row = *attempt.Current();
         const Trace& trace = attempt.GetTrace();
         EXPECT_EQ(player_.Step(), row.step - 1);
-        EXPECT_EQ(player_.Shown(), row.step == 1 ? trace.Initial() : trace.FrameAt(row.step - 1));
+        EXPECT_EQ(player_.Shown(), row.step == 1 ? trace.Initial() : trace.FrameAt(row.step - 1, WithScreen::No));
         if (attempt.Settings().askUnchanged) return;
         std::set<int> asked, written;
         for (const FillCell& c : row.cells)

@@ -8,35 +8,38 @@
 
 namespace {
 
-TEST(FormCreate, ListingLabelsEqualMemoLinesExactly) {
+TEST(FormCreate, ListingLinesEqualMemoLinesExactly) {
     DemonstrationForm form;
     ASSERT_EQ(form.Memo1->Lines.Count(), 18);
-    ASSERT_EQ(form.CodeLines().size(), 18u);
+    ASSERT_EQ(form.CodeListing->Count(), 18);
+    ASSERT_EQ(form.NumberListing->Count(), 18);
     for (int k = 1; k <= 18; ++k) {
-        EXPECT_EQ(form.CodeLines()[static_cast<std::size_t>(k - 1)]->Caption(), form.Memo1->Lines[k - 1]);
+        EXPECT_EQ(form.CodeListing->RowText(k), form.Memo1->Lines[k - 1]);
         EXPECT_EQ(form.Memo1->Lines[k - 1], kListing[static_cast<std::size_t>(k - 1)]);
-        EXPECT_EQ(form.LineNumbers[static_cast<std::size_t>(k - 1)]->Caption(), std::to_string(k));
+        EXPECT_EQ(form.NumberListing->RowText(k), std::to_string(k));
     }
     EXPECT_EQ(form.Memo1->Lines[1], "var ");
     EXPECT_EQ(form.Memo1->Lines[9], "  writeln; \t");
     EXPECT_EQ(form.Memo1->Lines[13], "    A[10-i]:=A[i]+3; ");
 }
 
-TEST(FormCreate, ListingLabelsAreBoldEighteenPointStackedOnWhite) {
+TEST(FormCreate, ListingIsBoldEighteenPointOnWhiteFillingItsPanels) {
     DemonstrationForm form;
-    for (std::size_t i = 0; i < 18; ++i) {
-        const TLabel& code = *form.CodeLines()[i];
-        const TLabel& number = *form.LineNumbers[i];
-        EXPECT_EQ(code.Parent(), form.CodePanel);
-        EXPECT_EQ(number.Parent(), form.NPanel);
-        EXPECT_EQ(code.Font().Height, -24);
-        EXPECT_TRUE(code.Font().Bold);
-        EXPECT_EQ(number.Font().Color, LineNumberColor);
-        EXPECT_EQ(number.Alignment, TAlignment::Right);
-        EXPECT_EQ(code.Align, TAlign::Top);
-        EXPECT_EQ(code.Color(), clWhite);
-        EXPECT_FALSE(code.Transparent);
+    const TListing& code = *form.CodeListing;
+    const TListing& number = *form.NumberListing;
+    EXPECT_EQ(code.Parent(), form.CodePanel);
+    EXPECT_EQ(number.Parent(), form.NPanel);
+    for (const TListing* listing : {&code, &number}) {
+        EXPECT_EQ(listing->Font().Height, -24);
+        EXPECT_TRUE(listing->Font().Bold);
+        EXPECT_EQ(listing->Align, TAlign::Client);
+        EXPECT_EQ(listing->FirstShown(), 1);
+        for (int k = 1; k <= 18; ++k) EXPECT_EQ(listing->LineColor(k), clWhite);
     }
+    EXPECT_FALSE(number.ShowsNumbers == code.ShowsNumbers);
+    EXPECT_EQ(number.Font().Color, LineNumberColor);
+    EXPECT_EQ(number.Alignment, TAlignment::Right);
+    EXPECT_EQ(code.Alignment, TAlignment::Left);
 }
 
 TEST(FormCreate, CellsAreBoundByNameInIndexOrder) {
@@ -69,11 +72,11 @@ TEST(DisplayOperations, LineNumbersOutsideListingColourNothing) {
     DemonstrationFormProbe probe(form);
     for (int k : {0, -1, 19, 255}) {
         probe.HighlightLine(k);
-        for (const TLabel* line : form.CodeLines()) EXPECT_EQ(line->Color(), clWhite) << k;
+        for (int line = 1; line <= form.CodeListing->Count(); ++line) EXPECT_EQ(form.CodeListing->LineColor(line), clWhite) << k;
     }
     probe.MarkCodeBlock({0, 18, 19, 200});
-    for (std::size_t k = 0; k < form.CodeLines().size(); ++k)
-        EXPECT_EQ(form.CodeLines()[k]->Font().Color, k == 17 ? clBlue : clBlack) << k + 1;
+    for (int line = 1; line <= form.CodeListing->Count(); ++line)
+        EXPECT_EQ(form.CodeListing->LineFontColor(line), line == 18 ? clBlue : clBlack) << line;
 }
 
 TEST(DisplayOperations, MarkCellWithUnknownMarkLeavesColour) {
@@ -129,19 +132,29 @@ TEST(TaskBar, QuestionLiesBetweenTheVerdictsAndTheCommands) {
     EXPECT_LE(places.status.Left + places.status.Width, question.Left);
     EXPECT_LE(question.Left + question.Width, places.commands.Left);
     EXPECT_GE(places.status.Left, form.TaskPanel->ClientInset());
-    // the language chooser at the left end, before the verdicts
-    EXPECT_GE(places.language.Left, form.TaskPanel->ClientInset());
-    EXPECT_LE(places.language.Left + places.language.Width, places.status.Left);
+    // the language chooser, where the window offers it, at the left end before the verdicts
+    const TaskBarPlaces offered = TaskBarPlacesOf(*form.TaskPanel, true);
+    EXPECT_GE(offered.language.Left, form.TaskPanel->ClientInset());
+    EXPECT_LE(offered.language.Left + offered.language.Width, offered.status.Left);
+    EXPECT_LE(offered.status.Left + offered.status.Width, question.Left);
+    EXPECT_EQ(offered.question, places.question);
+    EXPECT_EQ(offered.commands, places.commands);
     EXPECT_LE(places.commands.Left + places.commands.Width, bar.Width - form.TaskPanel->ClientInset());
     EXPECT_TRUE(form.QuestionLabel->EndEllipsis);
 }
 
-TEST(Alignment, TopAlignedLabelsStackInOrder) {
+TEST(Alignment, ListingRowsStackInOrderFromTheFirstShown) {
     DemonstrationForm form;
-    for (TLabel* line : form.CodeLines()) line->SetBounds({0, 0, 10, 29});
+    TListing& listing = *form.CodeListing;
+    listing.SetBounds({0, 0, 10, 10});
     ArrangeChildren(*form.CodePanel, 340, 540);
-    for (std::size_t i = 0; i < 18; ++i)
-        EXPECT_EQ(form.CodeLines()[i]->Bounds(), (TRect{0, static_cast<int>(i) * 29, 340, 29}));
+    EXPECT_EQ(listing.Bounds(), (TRect{0, 0, 340, 540}));
+    listing.SetRowHeight(29);
+    for (int k = 1; k <= 18; ++k) EXPECT_EQ(listing.RowBounds(k), (TRect{0, (k - 1) * 29, 340, 29}));
+    EXPECT_EQ(listing.RowsInView(), 19);  // the last in part
+    listing.SetFirstShown(5);
+    EXPECT_EQ(listing.RowBounds(4), (TRect{0, -29, 340, 29}));
+    EXPECT_EQ(listing.RowBounds(18), (TRect{0, 13 * 29, 340, 29}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The timeline: Back and Seek show exactly the frames a plain run shows, in every state, and Stop leaves no marks.
 #include "demo_program.h"
+#include "cell_history.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,33 @@ TEST(Timeline, CellHistoryNamesLastWriteAndTheReadsSince) {
     EXPECT_EQ(form.CellControl("A[0]")->Hint(), "");  // before a run there is no story
     PlayTo(form, kRunSteps);
     EXPECT_EQ(form.CellControl("A[0]")->Hint(), "");  // nor after the end, when the cells show "?!"
+}
+
+// A value read on every step of a long loop: the story names a few steps and how many, not every one of them.
+TEST(Timeline, CellHistoryOfManyReadsStaysShort) {
+    MemoryLayout layout;
+    layout.AddScalar("x");
+    TraceBuilder builder({"x := 5; for i := 1 to n do write(x)"}, layout);
+    StepRecord step;
+    step.line = 1;
+    step.writes = {{0, CellValue::Int(5)}};
+    builder.Add(step);
+    step.writes.clear();
+    step.marks = {{0, Mark::Read}};
+    for (int k = 2; k <= 300'001; ++k) builder.Add(step);
+    builder.EndRun();
+    Player player(builder.Finish());
+    const std::pair<int, const char*> cases[] = {
+        {11, "x = 5: записано на шаге 1 (строка 1); прочитано на шагах 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"},
+        {12, "x = 5: записано на шаге 1 (строка 1); прочитано на шагах 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12"},
+        {13, "x = 5: записано на шаге 1 (строка 1); прочитано на шагах 2, 3, 4, 5, 6, 7, 8, 9, …, 12, 13 — всего шагов: 12"},
+        {300'001, "x = 5: записано на шаге 1 (строка 1); прочитано на шагах 2, 3, 4, 5, 6, 7, 8, 9, …, 300000, 300001 — "
+                  "всего шагов: 300000"},
+    };
+    for (const auto& [k, text] : cases) {
+        player.Seek(k);
+        EXPECT_EQ(CellHistory(player, 0), text) << "step " << k;
+    }
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ private slots:
     void cleanup() { shown.reset(); }
 
     void checkTabComesAfterTheCopyTab() {
-        QCOMPARE(Pages().count(), 5);
+        // the last two, "Запуски" and "Как в экзамене", without a tab for the built-in program
+        QCOMPARE(Pages().count(), 6);
+        QVERIFY(!Pages().isTabVisible(4));
+        QVERIFY(!Pages().isTabVisible(5));
         QCOMPARE(page->CellCount(), std::size_t{0});  // nothing built before the tab is shown
         Pages().setCurrentIndex(3);
         QCOMPARE(Pages().tabText(3), QStringLiteral("Проверь себя"));
@@ -128,8 +131,10 @@ private slots:
         QTest::newRow("letters") << "abc" << false << "" << "только целое число";
         QTest::newRow("letters after digits") << "12x" << false << "12" << "только целое число";
         QTest::newRow("1e3 pasted") << "1e3" << true << "" << "только целое число";
-        QTest::newRow("too big pasted") << "99999999999" << true << "" << "слишком большое число";
-        QTest::newRow("too big typed") << "99999999999" << false << "999999999" << "слишком большое число";
+        // Cells may hold 64-bit and longer integers: a long number is an answer, only a page of digits is not.
+        QTest::newRow("beyond 32 bits typed") << "99999999999" << false << "99999999999" << "";
+        QTest::newRow("too long pasted") << QString(401, '9') << true << "" << "слишком длинное число";
+        QTest::newRow("a boolean word where the run leaves a number") << "TRUE" << true << "" << "только целое число";
     }
     void badEntriesAreRefusedInPlaceWithAMessage() {
         QFETCH(QString, typed);
@@ -184,7 +189,7 @@ private slots:
         QTest::keyClick(&why, Qt::Key_Return);
         QCOMPARE(Pages().currentIndex(), 0);
         QCOMPARE(shown->form->GetPlayer().Step(), 14);
-        QCOMPARE(shown->form->Shown(), trace->FrameAt(14));
+        QCOMPARE(shown->form->Shown(), trace->FrameAt(14, WithScreen::No));
         emit why.anchorClicked(QUrl(QStringLiteral("step:62")));
         QCOMPARE(shown->form->GetPlayer().Step(), 62);
         QCOMPARE(View(*shown->form->lblStep).isVisible(), true);

@@ -3,10 +3,12 @@
 // the run in the chosen language; the trace table names the cells as that language writes them; "Как в экзамене"
 // shows all five side by side, each lighting its own line with a spoken name; a difference is told at its line
 // with its step as a link. Screenshots of each go to the artifacts folder.
+#include "builtin_trace.h"
 #include "exam_tab.h"
+#include "guess_view.h"
 #include "language_chooser.h"
 #include "languages.h"
-#include "listing_view.h"
+#include "language_listing.h"
 #include "program_commands.h"
 #include "run_buttons.h"
 #include "trace_tab.h"
@@ -51,6 +53,11 @@ struct Window {
         commands->ShowError = [](const QString& message) { QFAIL(qPrintable(message)); };
         QVERIFY(commands->Load(FileProgram(kProgram, Language::Pascal, "Языки", "langs.pas")));
     }
+    QTabWidget& Pages() { return static_cast<QTabWidget&>(View(*Form().PageControl1)); }
+    int ExamIndex() {
+        const auto& pages = Form().PageControl1->Controls();
+        return static_cast<int>(std::find(pages.begin(), pages.end(), Form().ExamSheet) - pages.begin());
+    }
     void Choose(Language l) {
         LanguageChooser* chooser = LanguageChooserOf(*shown.window);
         for (int i = 0; i < chooser->count(); ++i)
@@ -70,6 +77,65 @@ class LanguagesTest : public QObject {
 
 private slots:
     void initTestCase() { qRegisterMetaType<tree::Language>(); }
+
+    // The built-in program opens in its window as it always was: no chooser, no "Как в экзамене" (nothing built
+    // for it), the verdicts' place at the task bar's left end. Any other program brings both, the built-in one's
+    // new variant too; the built-in program again takes them away, the hidden tab giving way to the demonstration.
+    void builtInWindowOffersNoLanguages() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        LanguageChooser* chooser = LanguageChooserOf(*w.shown.window);
+        QVERIFY(chooser != nullptr);
+        QVERIFY(!chooser->isVisible());
+        QVERIFY(!w.Pages().isTabVisible(w.ExamIndex()));
+        QVERIFY(w.shown.window->findChild<QWidget*>(QStringLiteral("ExamTab")) == nullptr);
+        // the guessing verdicts where they always were, at the left end
+        QWidget& verdicts = w.shown.window->findChild<GuessView*>()->Status();
+        const QRect alone = verdicts.geometry();
+        QVERIFY(alone.left() < chooser->geometry().right());
+
+        w.Load();
+        QVERIFY(chooser->isVisible());
+        QVERIFY(w.Pages().isTabVisible(w.ExamIndex()));
+        QVERIFY(verdicts.geometry().left() > chooser->geometry().right());  // moved after the chooser
+        QVERIFY(verdicts.geometry().right() <= alone.right());
+
+        w.Form().PageControl1->SetActivePageIndex(w.ExamIndex());
+        w.Choose(Language::Python);
+        QVERIFY(w.commands->Load(BuiltinProgram()));
+        QVERIFY(!chooser->isVisible());
+        QCOMPARE(verdicts.geometry(), alone);
+        QVERIFY(!w.Pages().isTabVisible(w.ExamIndex()));
+        QCOMPARE(w.Form().PageControl1->ActivePageIndex(), 0);
+        QCOMPARE(w.Languages().Chosen(), Language::Pascal);
+        QVERIFY(!TranslatedListingOf(*w.shown.window)->isVisibleTo(w.shown.window.get()));
+
+        QVERIFY(w.commands->Load(VariantOf(BuiltinProgram(), BuiltinProgram().source)));
+        QVERIFY(chooser->isVisible());
+        QVERIFY(w.Pages().isTabVisible(w.ExamIndex()));
+    }
+
+    // A fragment is translated as its whole program; the window lists the fragment's own lines, and each step
+    // lights in the translation the statement it runs.
+    void fragmentIsTranslatedAsItsWholeProgram() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.commands = new ProgramCommands(*w.shown.window);
+        w.commands->ShowError = [](const QString& message) { QFAIL(qPrintable(message)); };
+        QVERIFY(w.commands->Load(FragmentProgram("s := 0;\nfor i := 1 to 3 do\n  s := s + A[i];\nwriteln(s);\n", {"A[1..3]"}, "", "")));
+        QVERIFY(w.Form().Program().fragment);
+        w.Choose(Language::Python);
+        const LanguageListing* listing = TranslatedListingOf(*w.shown.window);
+        const QStringList expected{QStringLiteral("s = 0"), QStringLiteral("for i in range"), QStringLiteral("s = s + A[")};
+        for (int step = 1; step <= expected.size(); ++step) {
+            const QString& statement = expected[step - 1];
+            w.Form().tbTimeline->MoveTo(step);
+            QVERIFY2(listing->LineText(listing->Current()).trimmed().startsWith(statement),
+                     qPrintable(listing->LineText(listing->Current()) + QStringLiteral(" / ") + statement));
+        }
+        w.Form().tbTimeline->MoveTo(w.Form().GetPlayer().StepCount() - 1);
+        QVERIFY(listing->LineText(listing->Current()).trimmed().startsWith(QStringLiteral("print(s")));
+    }
 
     // Own language first, in bold; the other four in the exam's order.
     void chooserPutsTheProgramsLanguageFirst() {
@@ -105,7 +171,7 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
         w.Load();
-        ListingView* listing = TranslatedListingOf(*w.shown.window);
+        LanguageListing* listing = TranslatedListingOf(*w.shown.window);
         QVERIFY(listing != nullptr);
         QVERIFY(!listing->isVisible());
         w.Choose(language);
@@ -138,7 +204,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
         w.Load();
         w.Choose(Language::Python);
-        ListingView* listing = TranslatedListingOf(*w.shown.window);
+        LanguageListing* listing = TranslatedListingOf(*w.shown.window);
         QLabel* note = TranslationNoteOf(*w.shown.window);
         QVERIFY(note->isVisible());
         QVERIFY2(note->text().contains(QStringLiteral("−7 // 2 = −4")), qPrintable(note->text()));
@@ -186,7 +252,7 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
         w.Load();
-        w.Form().PageControl1->SetActivePageIndex(4);
+        w.Form().PageControl1->SetActivePageIndex(w.ExamIndex());
         ExamTab* tab = ExamTabOf(w.Form());
         QVERIFY(tab != nullptr);
         QCOMPARE(static_cast<int>(tab->Columns().size()), 5);

@@ -6,7 +6,7 @@
 #include "check_page.h"
 #include "exam_tab.h"
 #include "language_chooser.h"
-#include "listing_view.h"
+#include "language_listing.h"
 #include "guess_view.h"
 #include "faces.h"
 #include "layout_probe.h"
@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 #include <QToolButton>
 
@@ -167,7 +168,10 @@ class LayoutGeometryTest : public QObject {
         }
         case Shown::Exam: {
             play();
-            form.PageControl1->SetActivePageIndex(4);
+            const auto& pages = form.PageControl1->Controls();
+            const auto exam = std::find(pages.begin(), pages.end(), form.ExamSheet);
+            QVERIFY(exam != pages.end() && form.ExamSheet->TabVisible());
+            form.PageControl1->SetActivePageIndex(static_cast<int>(exam - pages.begin()));
             QVERIFY(ExamTabOf(form) != nullptr);
             break;
         }
@@ -255,9 +259,12 @@ private slots:
                                                       {Shown::Translated, "translated"},
                                                       {Shown::Exam, "as in the exam"}};
         for (const auto& [program, p] : programs)
-            for (const auto& [view, v] : views)
+            for (const auto& [view, v] : views) {
+                // the built-in program's window offers no other language
+                if (program == Program::Builtin && (view == Shown::Translated || view == Shown::Exam)) continue;
                 for (bool full : {false, true})
                     QTest::addRow("%s, %s, %s", p, v, full ? "full screen" : "normal") << program << view << full;
+            }
     }
 
     void nothingReadIsDrawnOverAnythingElse() {

@@ -100,11 +100,11 @@ void SaveEveryTab(QWidget& window, QTabWidget& pages, const QString& name) {
 // Each cell of the loaded program has its own view on the memory panel, named as the layout names it.
 void ExpectShowsProgram(const DemonstrationForm& form) {
     const Trace& trace = form.GetPlayer().GetTrace();
-    QCOMPARE(form.CodeLines().size(), trace.Listing().size());
-    for (std::size_t k = 0; k < form.CodeLines().size(); ++k) {
-        QCOMPARE(form.CodeLines()[k]->Caption(), trace.Listing()[k]);
-        QVERIFY(ViewOf(*form.CodeLines()[k]) != nullptr);
-    }
+    QCOMPARE(form.CodeListing->Count(), static_cast<int>(trace.Listing().size()));
+    for (int k = 1; k <= form.CodeListing->Count(); ++k)
+        QCOMPARE(form.CodeListing->Line(k), trace.Listing()[static_cast<std::size_t>(k - 1)]);
+    QVERIFY(ViewOf(*form.CodeListing) != nullptr);
+    QVERIFY(ViewOf(*form.NumberListing) != nullptr);
     for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
         QVERIFY(ViewOf(*form.CellControl(cell)) != nullptr);
         QCOMPARE(form.CellOf(*form.CellControl(trace.Layout().CellName(cell))), cell);

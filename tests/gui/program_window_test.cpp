@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -215,7 +216,7 @@ private slots:
         PlaySteps(form, n - 2);
         std::vector<CellValue> cells;
         for (int cell = 0; cell < form.GetPlayer().GetTrace().Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {
@@ -266,7 +267,7 @@ private slots:
         const Trace& trace = form.GetPlayer().GetTrace();
         std::vector<CellValue> cells;
         for (int cell = 0; cell < trace.Layout().CellCount(); ++cell) {
-            const std::string caption = form.CellControl(cell)->Caption();
+            const std::string caption = form.CellText(cell);  // whole: a cell may elide a long number
             if (caption == "TRUE" || caption == "FALSE") {
                 cells.push_back(CellValue::Bool(caption == "TRUE"));
             } else {
@@ -278,7 +279,7 @@ private slots:
         QCOMPARE(ScreenText(form).toStdString(), form.mOut->Lines.Text());
         if (built.end != tree::RunEnd::Finished) {
             QCOMPARE(form.Shown().kind, FrameKind::Fault);
-            QCOMPARE(form.CodeLines()[static_cast<std::size_t>(form.Shown().line - 1)]->Color(), FaultLineColor);
+            QCOMPARE(form.CodeListing->LineColor(form.Shown().line), FaultLineColor);
             // The output so far, then the message on a line of its own, marked as the error.
             QCOMPARE(form.mOut->Lines.All().back(), std::string(kErrorPrefix) + trace.FaultMessage());
             QCOMPARE(form.mOut->ErrorLine(), form.mOut->Lines.Count() - 1);
@@ -521,8 +522,8 @@ private slots:
         w.form->LoadProgram(TraceOf(DeclaringProgram("  s: integer;\n  A: array[-5..5] of integer;")), Described("t", "q"));
         Play(*w.form, std::string("E"));
         const MemoryLayout& layout = w.form->GetPlayer().GetTrace().Layout();
-        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("s"))).name, QString("s = -99"));
-        QCOMPARE(TextsOf(*w.form, *w.form->CellControl(layout.CellOf("A", -5))).name, QString("A[-5] = -35"));
+        QCOMPARE(AccessibleText(*w.form, *w.form->CellControl(layout.CellOf("s")), QAccessible::Name), QString("s = -99"));
+        QCOMPARE(AccessibleText(*w.form, *w.form->CellControl(layout.CellOf("A", -5)), QAccessible::Name), QString("A[-5] = -35"));
     }
 
     // A failing step: its line is marked as failed, the screen keeps the output and adds the message as an error,
@@ -541,8 +542,8 @@ private slots:
         QCOMPARE(w.form->GetPlayer().State(), RunState::Ready);
         QCOMPARE(w.form->Shown().kind, FrameKind::Fault);
         QCOMPARE(w.form->Shown().line, 9);
-        QCOMPARE(w.form->CodeLines()[8]->Color(), FaultLineColor);
-        QCOMPARE(w.form->CodeLines()[8]->Font().Color, FaultTextColor);
+        QCOMPARE(w.form->CodeListing->LineColor(9), FaultLineColor);
+        QCOMPARE(w.form->CodeListing->LineFontColor(9), FaultTextColor);
         const QStringList screen = ScreenText(*w.form).split('\n');
         QCOMPARE(screen, QStringList({"123456", "Ошибка: " + QString::fromStdString(w.form->GetPlayer().GetTrace().FaultMessage())}));
         QCOMPARE(w.form->mOut->ErrorLine(), 1);
@@ -558,19 +559,78 @@ private slots:
         ShownWindow w;
         w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
         const TControl& panel = *w.form->CodePanel;
-        for (const TLabel* line : w.form->CodeLines()) QVERIFY(TextWidth(*line) <= panel.Bounds().Width);
-        QVERIFY(-w.form->CodeLines().front()->Font().Height < 24);  // smaller than the built-in listing's
+        const TListing& listing = *w.form->CodeListing;
+        const QFontMetrics metrics(View(listing).font());
+        // The lines fit beside the scroll bar.
+        const TScrollBar* bar = ListingBar(*w.form);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(listing.Bounds().Width + bar->Bounds().Width, panel.Bounds().Width);
+        for (int line = 1; line <= listing.Count(); ++line)
+            QVERIFY(metrics.horizontalAdvance(QString::fromStdString(listing.Line(line))) <= listing.Bounds().Width);
+        QVERIFY(-listing.Font().Height < 24);  // smaller than the built-in listing's
         PlaySteps(*w.form, 0);
         for (int k = 1; k <= w.form->GetPlayer().StepCount() - 1; ++k) {
-            const TLabel& current = *w.form->CodeLines()[static_cast<std::size_t>(w.form->Shown().line - 1)];
-            QVERIFY(current.Bounds().Top >= 0);
-            QVERIFY(current.Bounds().Top + current.Bounds().Height <= panel.Bounds().Height);
+            const TRect current = listing.RowBounds(w.form->Shown().line);
+            QVERIFY(current.Top >= 0);
+            QVERIFY(current.Top + current.Height <= panel.Bounds().Height);
             // The number beside it moves with it.
-            QCOMPARE(w.form->LineNumbers[static_cast<std::size_t>(w.form->Shown().line - 1)]->Bounds().Top,
-                     current.Bounds().Top);
+            QCOMPARE(w.form->NumberListing->RowBounds(w.form->Shown().line).Top, current.Top);
             if (k == 35) SaveShot(*w.window, "long-listing");
+            QCOMPARE(bar->Position(), listing.FirstShown() - 1);
             w.form->bbNext->Click();
         }
+    }
+
+    // The scroll bar beside a long listing and the wheel over its lines show other lines, the numbers with them; a
+    // click goes to the line shown where it lands; the next step brings its line back into view.
+    void longListingScrollsByItsBarAndTheWheel() {
+        std::string source = "program long;\nvar\n  i: integer;\nbegin\n";
+        for (int k = 0; k < 60; ++k) source += "  i := " + std::to_string(k) + ";\n";
+        source += "end.\n";
+        ShownWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.form->LoadProgram(TraceOf(source), Described("long.pas", "q"));
+        const TListing& listing = *w.form->CodeListing;
+        TScrollBar* bar = ListingBar(*w.form);
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->Max() + bar->PageSize, listing.Count());
+        auto& barView = static_cast<QScrollBar&>(View(*bar));
+        QVERIFY(barView.isVisible());
+        PlaySteps(*w.form, 1);
+        QCOMPARE(w.form->Shown().line, 6);
+        QCOMPARE(listing.FirstShown(), 1);
+
+        barView.setValue(30);  // as a drag of the bar ends
+        QCOMPARE(listing.FirstShown(), 31);
+        QCOMPARE(w.form->NumberListing->FirstShown(), 31);
+        QCOMPARE(RowRect(listing, 31).top(), 0);
+        auto& lines = static_cast<ListingView&>(View(listing));
+        QCOMPARE(lines.LineAt(RowRect(listing, 35).center().y()), 35);
+        SaveShot(*w.window, "long-listing-scrolled");
+
+        // The lines leave the wheel to their panel (Qt hands a real wheel on to the parent), where the bar takes it.
+        const QPoint at = lines.rect().center();
+        QWheelEvent onLines(at, lines.mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&lines, &onLines);
+        QVERIFY(!onLines.isAccepted());
+        QWidget& panel = View(*w.form->CodePanel);
+        const QPoint onPanel = lines.mapTo(&panel, at);
+        QWheelEvent down(onPanel, panel.mapToGlobal(onPanel), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&panel, &down);
+        QVERIFY2(listing.FirstShown() > 31, qPrintable(QString::number(listing.FirstShown())));
+        QCOMPARE(bar->Position(), listing.FirstShown() - 1);
+        QCOMPARE(w.form->NumberListing->FirstShown(), listing.FirstShown());
+
+        w.form->bbNext->Click();  // line 7, far above what is shown
+        const TRect lit = listing.RowBounds(w.form->Shown().line);
+        QVERIFY(lit.Top >= 0 && lit.Top + lit.Height <= w.form->CodePanel->Bounds().Height);
+        QCOMPARE(bar->Position(), listing.FirstShown() - 1);
+
+        // A listing that fits has no bar, and its lines take the whole panel again.
+        w.form->LoadProgram(TraceOf("program short;\nvar\n  i: integer;\nbegin\n  i := 1;\nend.\n"), Described("short.pas", "q"));
+        QCOMPARE(ListingBar(*w.form), nullptr);
+        QCOMPARE(listing.Bounds().Width, w.form->CodePanel->Bounds().Width);
+        QCOMPARE(listing.FirstShown(), 1);
     }
 };
 

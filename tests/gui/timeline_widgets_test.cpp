@@ -96,7 +96,7 @@ private slots:
             return;
         }
         QVERIFY(!rows.isEmpty());
-        const TRect& line = shown->form->CodeLines()[static_cast<std::size_t>(nextLine - 1)]->Bounds();
+        const TRect line = shown->form->CodeListing->RowBounds(nextLine);
         QVERIFY(rows.first() >= line.Top && rows.last() < line.Top + line.Height);
     }
 

@@ -69,13 +69,18 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
-        QCOMPARE(pages.count(), 5);
+        // Four tabs, as the built-in window always had: the fifth page, "Запуски", has no tab for a program that
+        // reads nothing, and the sixth, "Как в экзамене", none for the built-in program.
+        QCOMPARE(pages.count(), 6);
+        QVERIFY(!pages.isTabVisible(4));
+        QVERIFY(!pages.isTabVisible(5));
         QCOMPARE(pages.currentIndex(), 0);
         QCOMPARE(pages.tabText(0), QStringLiteral("Демонстрация"));
         QCOMPARE(pages.tabText(1), QStringLiteral("Скопировать текст программы"));
         QCOMPARE(pages.tabText(2), QStringLiteral("Трассировка"));
         QCOMPARE(pages.tabText(3), QStringLiteral("Проверь себя"));
-        QCOMPARE(pages.tabText(4), QStringLiteral("Как в экзамене"));
+        QCOMPARE(pages.tabText(4), QStringLiteral("Запуски"));
+        QCOMPARE(pages.tabText(5), QStringLiteral("Как в экзамене"));
     }
 
     void startButtonHasInitialFocus() {
@@ -116,14 +121,19 @@ private slots:
         auto& pages = static_cast<QTabWidget&>(View(*form->PageControl1));
         pages.setCurrentIndex(1);  // builds the second tab too
         int checked = 0;
-        for (const auto& component : form->Components()) {
-            const auto* control = dynamic_cast<const TControl*>(component.get());
-            if (control == nullptr || ViewOf(*control) == nullptr) continue;
-            const QFontMetrics fm(View(*control).font());
-            const QString text = QString::fromStdString(control->Caption());
+        const auto check = [&checked](const QWidget& view, const std::string& caption) {
+            const QFontMetrics fm(view.font());
+            const QString text = QString::fromStdString(caption);
             for (const QChar c : text)
                 QVERIFY2(c.isSpace() || fm.inFont(c), qPrintable(QStringLiteral("%1 lacks '%2'").arg(text, QString(c))));
             ++checked;
+        };
+        for (const auto& component : form->Components()) {
+            const auto* control = dynamic_cast<const TControl*>(component.get());
+            if (control == nullptr || ViewOf(*control) == nullptr) continue;
+            check(View(*control), control->Caption());
+            if (const auto* listing = dynamic_cast<const TListing*>(control))
+                for (int k = 1; k <= listing->Count(); ++k) check(View(*control), listing->RowText(k));
         }
         QVERIFY(checked > 60);
     }
@@ -145,12 +155,14 @@ private slots:
     }
 
     void listingStacksFromTopWithNumbersLevel() {
-        const auto& lines = form->CodeLines();
-        const int h = View(*lines[0]).height();
+        const TListing& lines = *form->CodeListing;
+        QCOMPARE(View(lines).geometry(), QRect(0, 0, 340, 540));
+        QCOMPARE(View(*form->NumberListing).geometry(), QRect(0, 0, 30, 540));
+        const int h = RowRect(lines, 1).height();
         QVERIFY(h >= 24 && h <= 30);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            QCOMPARE(View(*lines[i]).geometry(), QRect(0, static_cast<int>(i) * h, 340, h));
-            QCOMPARE(View(*form->LineNumbers[i]).y(), View(*lines[i]).y());
+        for (int k = 1; k <= lines.Count(); ++k) {
+            QCOMPARE(RowRect(lines, k), QRect(0, (k - 1) * h, 340, h));
+            QCOMPARE(RowRect(*form->NumberListing, k).y(), RowRect(lines, k).y());
         }
         // Right-aligned numbers: 9 and 10 end at the same edge.
         auto rightmostInk = [](const QImage& img) {
@@ -159,8 +171,8 @@ private slots:
                     if (img.pixelColor(x, y) != QColor(Qt::white)) return x;
             return -1;
         };
-        const int nine = rightmostInk(Grab(*form->LineNumbers[8]));
-        const int ten = rightmostInk(Grab(*form->LineNumbers[9]));
+        const int nine = rightmostInk(GrabRow(*form->NumberListing, 9));
+        const int ten = rightmostInk(GrabRow(*form->NumberListing, 10));
         QVERIFY(nine > 20);
         QVERIFY(std::abs(nine - ten) <= 1);
     }
@@ -172,10 +184,10 @@ private slots:
         QCOMPARE(CellFill(*form->CellControl("i")), QColor(255, 194, 128));
         QCOMPARE(CellFill(*form->CellControl("A[0]")), View(*form->CellControl("A[0]")).palette().color(QPalette::ToolTipBase));
         // The executing line's yellow spans the whole code column.
-        const QImage line7 = Grab(*form->CodeLines()[6]);
+        const QImage line7 = GrabRow(*form->CodeListing, 7);
         QCOMPARE(line7.pixelColor(2, line7.height() / 2), QColor(255, 255, 0));
         QCOMPARE(line7.pixelColor(line7.width() - 2, line7.height() / 2), QColor(255, 255, 0));
-        QCOMPARE(Grab(*form->CodeLines()[5]).pixelColor(line7.width() - 2, 2), QColor(Qt::white));
+        QCOMPARE(GrabRow(*form->CodeListing, 6).pixelColor(line7.width() - 2, 2), QColor(Qt::white));
     }
 
     void widgetsShowCoreState_data() {
@@ -188,7 +200,7 @@ private slots:
         Click(form->bbNext, calls - 1);
         const DemoSnapshot s = TakeSnapshot(*form);
         for (std::size_t i = 0; i < s.LineBackgrounds.size(); ++i) {
-            const QImage img = Grab(*form->CodeLines()[i]);
+            const QImage img = GrabRow(*form->CodeListing, static_cast<int>(i) + 1);
             QCOMPARE(img.pixelColor(img.width() - 2, 1), ToQColor(s.LineBackgrounds[i], QPalette()));
             const bool blue = s.LineTextColors[i] == clBlue;
             QCOMPARE(HasPixel(img, QColor(0, 0, 255)), blue);
@@ -241,7 +253,7 @@ private slots:
         const QStringList lines = memo.toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 18);
         for (int k = 0; k < 18; ++k)
-            QCOMPARE(lines[k], QString::fromStdString(form->CodeLines()[static_cast<std::size_t>(k)]->Caption()));
+            QCOMPARE(lines[k], QString::fromStdString(form->CodeListing->Line(k + 1)));
         QCOMPARE(lines[9], QStringLiteral("  writeln; \t"));
         memo.selectAll();
         memo.copy();
@@ -273,9 +285,12 @@ private slots:
         QVERIFY(open != nullptr);
         const QRect toggleAt = toggle.geometry(), openAt = open->geometry();
         const QFont toggleFont = toggle.font();
-        QCOMPARE(toggleAt, QRect(865, 1, 180, 22));
+        // As wide as its words, the arrow of how to guess after them.
+        QCOMPARE(toggleAt.topLeft(), QPoint(865, 1));
+        QCOMPARE(toggleAt.height(), 22);
+        QVERIFY(toggleAt.width() <= 160);
         SetZoom(*window, 2.0);
-        QCOMPARE(toggle.geometry(), QRect(1730, 2, 360, 44));
+        QCOMPARE(toggle.geometry(), QRect(1730, 2, toggleAt.width() * 2, 44));
         QCOMPARE(open->geometry(), QRect(openAt.topLeft() * 2, openAt.size() * 2));
         QCOMPARE(QFontInfo(toggle.font()).pixelSize(), 2 * QFontInfo(toggleFont).pixelSize());
         SetZoom(*window, 1.0);

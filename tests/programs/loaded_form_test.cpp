@@ -28,11 +28,10 @@ void ExpectShows(const DemonstrationForm& form, const Frame& frame) {
         EXPECT_EQ(panel.Caption(), frame.values[static_cast<std::size_t>(cell)].Text()) << "cell " << cell;
         EXPECT_EQ(panel.Color(), MarkColor(frame.marks[static_cast<std::size_t>(cell)])) << "cell " << cell;
     }
-    for (std::size_t line = 1; line <= form.CodeLines().size(); ++line) {
-        const TLabel& label = *form.CodeLines()[line - 1];
-        const bool current = static_cast<int>(line) == frame.line;
-        EXPECT_EQ(label.Color() != clWhite, current) << "line " << line;
-        EXPECT_EQ(label.Font().Color == clBlue, frame.InBlock(static_cast<int>(line))) << "line " << line;
+    const TListing& listing = *form.CodeListing;
+    for (int line = 1; line <= listing.Count(); ++line) {
+        EXPECT_EQ(listing.LineColor(line) != clWhite, line == frame.line) << "line " << line;
+        EXPECT_EQ(listing.LineFontColor(line) == clBlue, frame.InBlock(line)) << "line " << line;
     }
     EXPECT_EQ(form.mOut->Lines.All(), frame.screen);
 }
@@ -48,7 +47,7 @@ TEST_P(LoadedTask, FormShowsEveryFrameOfTheRun) {
     EXPECT_EQ(form.Caption(), GetParam().Description().title);
     EXPECT_EQ(form.QuestionLabel->Caption(), GetParam().question.text);
     EXPECT_EQ(form.Memo1->Lines.All(), built.trace->Listing());
-    ASSERT_EQ(form.CodeLines().size(), built.trace->Listing().size());
+    ASSERT_EQ(form.CodeListing->Count(), static_cast<int>(built.trace->Listing().size()));
     ExpectShows(form, built.trace->Initial());
     const int n = built.trace->StepCount();
     form.bbStart->Click();
@@ -78,9 +77,11 @@ TEST(LoadedForm, SecondProgramReplacesTheFirst) {
     form.LoadProgram(BuildProgram(tasks[20].source).trace, Described("a", "q"));
     const BuiltProgram second = BuildProgram(tasks[1].source);
     form.LoadProgram(second.trace, Described("b", "q"));
-    const std::size_t lines = second.trace->Listing().size();
-    EXPECT_EQ(form.CodePanel->Controls().size(), lines);
-    EXPECT_EQ(form.NPanel->Controls().size(), lines);
+    // The listing, one control however long, shows the second program's lines.
+    EXPECT_EQ(form.CodePanel->Controls(), std::vector<TControl*>{form.CodeListing});
+    EXPECT_EQ(form.NPanel->Controls(), std::vector<TControl*>{form.NumberListing});
+    EXPECT_EQ(form.CodeListing->Count(), static_cast<int>(second.trace->Listing().size()));
+    EXPECT_EQ(form.CodeListing->Line(1), second.trace->Listing().front());
     // The memory panel keeps its caption and screen beside the new box, nothing else.
     EXPECT_EQ(form.MemoryPanel->Controls().size(), 3u);
     const TControl& box = *form.ProgramControls().back();
@@ -90,6 +91,20 @@ TEST(LoadedForm, SecondProgramReplacesTheFirst) {
     EXPECT_EQ(box.Controls().size(), cells + elements + variables);  // cells, index labels, names
     EXPECT_EQ(form.FindComponent("za0"), nullptr);
     EXPECT_EQ(form.FindComponent("z_i"), nullptr);
+}
+
+// The button bar names the shown program's language; a Pascal program keeps the built-in caption.
+TEST(LoadedForm, ButtonBarNamesTheProgramsLanguage) {
+    DemonstrationForm form;
+    const PracticeTask& task = PracticeTasks()[1];
+    const std::string builtIn = form.ProgramNameLabel->Caption();
+    const BuiltProgram python = BuildProgram(task.pythonSource, {tree::Language::Python, {}});
+    ASSERT_TRUE(python.Ok());
+    form.LoadProgram(python.trace, task.Description(tree::Language::Python));
+    EXPECT_EQ(form.ProgramNameLabel->Caption(), "Массивы в Python: шаг за шагом");
+    form.LoadProgram(BuildProgram(task.source).trace, task.Description());
+    EXPECT_EQ(form.ProgramNameLabel->Caption(), builtIn);
+    EXPECT_EQ(builtIn, "Массивы в Паскале: шаг за шагом");
 }
 
 }  // namespace

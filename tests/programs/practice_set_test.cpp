@@ -2,6 +2,7 @@
 #include "builtin_trace.h"
 #include "fpc_check.h"
 #include "listing.h"
+#include "input_list.h"
 #include "practice_set.h"
 #include "program_source.h"
 
@@ -74,6 +75,16 @@ TEST_P(EveryTask, AsksForWhatItsProgramHas) {
             EXPECT_GT(runs, 0) << "line " << asked.line;
             break;
         }
+        // Questions over runs are checked against Free Pascal and CPython in tests/runs; here: what they need is there.
+        case Asked::Kind::RunsCount:
+        case Asked::Kind::RunsWhich: EXPECT_FALSE(task.runs.empty()) << "a list of runs"; break;
+        case Asked::Kind::SmallestParameter:
+        case Asked::Kind::LargestParameter:
+            EXPECT_FALSE(task.runs.empty()) << "a list of runs";
+            EXPECT_TRUE(task.question.text.find(" " + asked.name + " ") != std::string::npos) << "names its parameter";
+            break;
+        case Asked::Kind::SmallestInput:
+        case Asked::Kind::LargestInput: EXPECT_TRUE(task.runs.empty()); break;
         }
     }
     // The question's text names the array or variable asked about when there is more than one to choose from.
@@ -82,6 +93,23 @@ TEST_P(EveryTask, AsksForWhatItsProgramHas) {
             EXPECT_NE(task.question.text.find(" " + asked.name + " "), std::string::npos);
         }
     }
+}
+
+// A question over runs shows the task's list and range: nothing is left to fill in, and the first run is what the
+// demonstration plays.
+TEST(PracticeSet, QuestionsOverRunsShowTheirRuns) {
+    int overRuns = 0;
+    for (const PracticeTask& task : PracticeTasks()) {
+        EXPECT_EQ(task.question.text.find('{'), std::string::npos) << task.file;
+        if (!task.question.OverRuns() || task.runs.empty()) continue;
+        ++overRuns;
+        const InputList list = ParseInputList(task.runs);
+        ASSERT_TRUE(list.Ok()) << task.file;
+        EXPECT_NE(task.question.text.find(ExamText(list.runs)), std::string::npos) << task.file;
+        EXPECT_EQ(task.input, StandardInput(list.runs.front())) << task.file;
+        EXPECT_EQ(task.Description().runs, task.runs);
+    }
+    EXPECT_GE(overRuns, 8);
 }
 
 // A task that reads gets its input from the file beside it, and reads all of it.
@@ -132,6 +160,21 @@ TEST(PracticeSet, TaskFileOpenedByNameKeepsItsQuestion) {
     EXPECT_EQ(edited.origin, ProgramOrigin::File);
     EXPECT_EQ(edited.question, QuestionOfAnyProgram());
     EXPECT_TRUE(edited.question.AsksEverything());
+}
+
+// Any other file is titled by its name and the language it is written in.
+TEST(PracticeSet, OtherFilesAreTitledByNameAndLanguage) {
+    const struct {
+        const char* path;
+        const char* source;
+        const char* title;
+    } cases[] = {
+        {"/tmp/fib.pas", "begin end.\n", "fib.pas — Массивы в Паскале: шаг за шагом"},
+        {"fib.py", "x = 1\n", "fib.py — Массивы в Python: шаг за шагом"},
+        {"fib.kum", "алг\nнач\nкон\n", "fib.kum — Массивы в КуМире: шаг за шагом"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DescribeProgramFile(c.path, c.source).title, c.title) << c.path;
+    EXPECT_EQ(EditedProgram("x = 1\n", tree::Language::Python).title, "Изменённая программа — Массивы в Python: шаг за шагом");
 }
 
 // A variant keeps the task's question and origin, and is marked once in its title however often it is drawn.

@@ -1,4 +1,5 @@
 // New variants: only the statements' free constants change, and every drawn program runs as Free Pascal runs it.
+#include "cpython_oracle.h"
 #include "fpc_check.h"
 #include "practice_set.h"
 #include "program_source.h"
@@ -48,6 +49,63 @@ INSTANTIATE_TEST_SUITE_P(
                       {3, 8, 20, 30, 40, 9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class FoundPythonConstants : public testing::TestWithParam<ConstantsCase> {};
+
+// Index brackets, range's arguments, a list's repetition count, numbers as long as a list gets, strings and comments
+// keep their numbers; a list literal's elements and the statements' other numbers vary.
+TEST_P(FoundPythonConstants, AreOnlyTheStatementsFreeNumbers) {
+    std::vector<std::int64_t> values;
+    for (const VariableConstant& c : VariableConstants(GetParam().source, tree::Language::Python)) values.push_back(c.value);
+    EXPECT_EQ(values, GetParam().varied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FoundPythonConstants,
+    testing::Values(
+        ConstantsCase{"loop_bounds_indices_and_repetition",
+                      "A = [0] * 10\nfor i in range(1, 10):\n    A[i - 1] = 3 * i + 7\nprint(A[2], '5 7', sep=' ')  # 12\n",
+                      {3, 7}},
+        ConstantsCase{"list_literal_and_its_length",
+                      "B = [4, 8, 15]\ns = 0\nfor x in B:\n    s += x * 2\nprint(s + 3)\n", {4, 8, 15, 0, 2}},
+        ConstantsCase{"repetition_first_and_triple_quotes",
+                      "\"\"\"Задача 12.\"\"\"\nC = 5 * [1]\nn = 4\nwhile n > 0:\n    C[n] += n % 2\n    n -= 1\n",
+                      {4, 0, 2, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every Python twin's variants, a fresh seed a run: each prints exactly what CPython prints for it.
+TEST(PythonVariants, RunAsCPythonRunsThem) {
+    const std::uint64_t seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 seeds(seed);
+    std::vector<CPythonProgram> programs;
+    std::vector<std::string> outputs;
+    int tasks = 0, made = 0;
+    for (const PracticeTask& task : PracticeTasks()) {
+        ++tasks;
+        for (int k = 0; k < 3; ++k) {
+            const auto variant = MakeVariant(task.pythonSource, seeds(), 200, task.input, tree::Language::Python);
+            if (!variant) continue;
+            ++made;
+            EXPECT_NE(variant->source, task.pythonSource);
+            BuildOptions options;
+            options.language = tree::Language::Python;
+            options.run.input = std::string(task.input);
+            const BuiltProgram built = BuildProgram(variant->source, options);
+            ASSERT_TRUE(built.Ok()) << variant->source;
+            EXPECT_EQ(built.end, tree::RunEnd::Finished) << variant->source;
+            programs.push_back({variant->source, std::string(task.input)});
+            outputs.push_back(built.output);
+        }
+    }
+    EXPECT_GE(made, tasks * 3 * 3 / 4);
+    const std::vector<CPythonOutcome> cpython = RunWithCPython(programs);
+    ASSERT_EQ(cpython.size(), programs.size());
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        EXPECT_EQ(cpython[i].end, CPythonOutcome::End::Finished) << programs[i].source;
+        EXPECT_EQ(outputs[i], cpython[i].output) << programs[i].source;
+    }
+}
+
 class EveryTaskVariant : public testing::TestWithParam<PracticeTask> {};
 
 constexpr int kVariantsPerTask = 12;
@@ -76,7 +134,15 @@ TEST_P(EveryTaskVariant, RunsAsFreePascalRunsIt) {
     EXPECT_GE(made, kVariantsPerTask * 3 / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasks, EveryTaskVariant, testing::ValuesIn(PracticeTasks()), [](const auto& info) {
+// A task over many runs keeps its program and varies its runs instead (tests/runs).
+std::vector<PracticeTask> TasksOfOneRun() {
+    std::vector<PracticeTask> tasks;
+    for (const PracticeTask& t : PracticeTasks())
+        if (!t.question.OverRuns()) tasks.push_back(t);
+    return tasks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, EveryTaskVariant, testing::ValuesIn(TasksOfOneRun()), [](const auto& info) {
     std::string name = info.param.file.substr(0, info.param.file.find('.'));
     for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;

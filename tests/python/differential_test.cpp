@@ -20,18 +20,26 @@ std::string ReadFile(const std::filesystem::path& path) {
 std::string Shown(const CPythonProgram& p) { return "--- program:\n" + p.source + "--- input:\n" + p.input; }
 
 // Same output, same final variables, and the same end: finished, or the same error class on the same line.
-void ExpectSameRun(const CPythonProgram& program, const PyRan& mine, const CPythonOutcome& cpython) {
+void ExpectSameRun(const CPythonProgram& program, const PyRan& mine, const CPythonOutcome& cpython, int lineBudget = 0) {
     ASSERT_NE(cpython.end, CPythonOutcome::End::Missing) << "CPython did not report\n" << Shown(program);
     ASSERT_NE(cpython.end, CPythonOutcome::End::SyntaxError) << cpython.errorClass << " " << cpython.errorLine << "\n" << Shown(program);
     ASSERT_TRUE(mine.compiled.Ok()) << PyFirstError(mine.compiled) << "\n" << Shown(program);
+    // One of our own limits (more cells than the memory panel holds, digits beyond what print takes) is no Python
+    // error: up to it the run is CPython's, and CPython goes on past it.
+    const bool ownLimit = mine.run.end == tree::RunEnd::RuntimeError && ErrorClass(mine.run.error.message).empty();
+    if (ownLimit && cpython.end != CPythonOutcome::End::Endless) {
+        EXPECT_TRUE(cpython.output.starts_with(mine.run.output)) << mine.run.error.Text() << "\n" << Shown(program);
+        return;
+    }
     if (cpython.end != CPythonOutcome::End::Endless) {
         EXPECT_EQ(mine.run.output, cpython.output) << Shown(program);
     }
     if (cpython.end == CPythonOutcome::End::Endless) {
-        // Past CPython's line budget we stop at the step limit, or sooner at one of our own limits (a list longer
-        // than the memory panel holds, digits beyond what print takes), which is no Python error.
-        const bool ownLimit = mine.run.end == tree::RunEnd::RuntimeError && ErrorClass(mine.run.error.message).empty();
-        EXPECT_TRUE(mine.run.end == tree::RunEnd::StepLimit || ownLimit) << mine.run.error.Text() << "\n" << Shown(program);
+        // Past CPython's line budget we stop at the step limit, or sooner at one of our own limits; a run that ends
+        // after more steps than that budget is longer than CPython was given, and tells nothing.
+        const bool pastBudget = lineBudget > 0 && mine.run.trace && mine.run.trace->StepCount() > lineBudget;
+        EXPECT_TRUE(mine.run.end == tree::RunEnd::StepLimit || ownLimit || pastBudget)
+            << mine.run.error.Text() << "\n" << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::Finished) {
         EXPECT_EQ(mine.run.end, tree::RunEnd::Finished) << mine.run.error.Text() << "\n" << Shown(program);
     } else if (cpython.end == CPythonOutcome::End::RuntimeError) {
@@ -172,16 +180,18 @@ TEST(RandomPrograms, BehaveAsCPython) {
             std::ofstream(std::string(dump) + "/" + std::to_string(i) + ".in") << programs[i].input;
         }
     }
-    const auto outcomes = RunWithCPython(programs, 20000);
+    constexpr int kLineBudget = 20000;
+    const auto outcomes = RunWithCPython(programs, kLineBudget);
     int failed = 0;
     std::map<std::string, int> ends;
     for (int i = 0; i < count && failed < 3; ++i) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", program " + std::to_string(i));
         const auto& program = programs[static_cast<std::size_t>(i)];
         const PyRan mine = PyCompileAndRun(program.source, program.input);
-        ExpectSameRun(program, mine, outcomes[static_cast<std::size_t>(i)]);
+        ExpectSameRun(program, mine, outcomes[static_cast<std::size_t>(i)], kLineBudget);
         const CPythonOutcome& o = outcomes[static_cast<std::size_t>(i)];
-        ++ends[o.end == CPythonOutcome::End::Finished ? "finished" : o.end == CPythonOutcome::End::Endless ? "endless" : o.errorClass];
+        const bool ownLimit = mine.run.end == tree::RunEnd::RuntimeError && ErrorClass(mine.run.error.message).empty();
+        ++ends[ownLimit ? "our limit" : o.end == CPythonOutcome::End::Finished ? "finished" : o.end == CPythonOutcome::End::Endless ? "endless" : o.errorClass];
         if (testing::Test::HasFailure()) ++failed;
     }
     for (const auto& [end, n] : ends) std::printf("  %s: %d\n", end.c_str(), n);

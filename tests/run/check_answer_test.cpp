@@ -241,6 +241,59 @@ struct EntryCase {
     const char* message;
 };
 
+// A program printing more than anyone predicts by hand is asked its first lines, each no longer than a page of
+// typing; the lines of a short output are asked whole, a final line break starting none.
+TEST(CheckAnswer, AsksAtMostTheFirstLinesOfALongOutput) {
+    struct Case {
+        int lines;
+        std::size_t longLine;  // the length of the first line
+        bool finalBreak;
+    };
+    for (const Case c : {Case{3, 5, true}, Case{3, 5, false}, Case{kAskedLines, 5, true}, Case{150, 5, true},
+                         Case{1, 100'000, false}, Case{2, 100'000, true}}) {
+        TraceBuilder builder({"x"}, MemoryLayout{});
+        StepRecord step;
+        step.line = 1;
+        for (int k = 1; k <= c.lines; ++k) {
+            step.printed = k == 1 ? std::string(c.longLine, 'x') : "line " + std::to_string(k);
+            if (k < c.lines || c.finalBreak) step.printed += '\n';
+            builder.Add(step);
+        }
+        builder.EndRun();
+        const auto trace = builder.Finish();
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, the first " + std::to_string(c.longLine) + " long");
+        EXPECT_EQ(PrintedLineCount(*trace), c.lines);
+        const std::vector<std::string> asked = PrintedLines(*trace);
+        ASSERT_EQ(asked.size(), static_cast<std::size_t>(std::min(c.lines, kAskedLines)));
+        EXPECT_EQ(asked.front(), std::string(std::min(c.longLine, kAskedLineBytes), 'x'));
+        EXPECT_EQ(asked.back(), asked.size() == 1 ? asked.front() : "line " + std::to_string(asked.size()));
+    }
+}
+
+// The error is asked as the line after the last printed one: only while every printed line is asked, for after the
+// first kAskedLines the next line is printed text, not the error.
+TEST(CheckAnswer, AnErrorAfterALongOutputIsAskedOnlyWhenItsLinesAreAllAsked) {
+    for (const int lines : {kAskedLines, kAskedLines + 1}) {
+        TraceBuilder builder({"writeln(k)", "A[k] := 0"}, MemoryLayout{});
+        StepRecord step;
+        step.line = 1;
+        for (int k = 1; k <= lines; ++k) {
+            step.printed = std::to_string(k) + "\n";
+            builder.Add(step);
+        }
+        step.Clear();
+        step.line = 2;
+        step.fault = true;
+        step.message = "индекс вне границ";
+        builder.Add(step);
+        const auto trace = builder.Finish();
+        EXPECT_EQ(AsksError(*trace), lines <= kAskedLines);
+        const std::vector<std::string> asked = AskedLines(*trace);
+        ASSERT_EQ(asked.size(), static_cast<std::size_t>(kAskedLines + (lines <= kAskedLines ? 1 : 0))) << lines;
+        EXPECT_EQ(asked.back(), lines <= kAskedLines ? std::string(kErrorAnswer) : std::to_string(kAskedLines)) << lines;
+    }
+}
+
 class Entries : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(Entries, AcceptOnlyWholeNumbersInThirtyTwoBits) {

@@ -185,6 +185,8 @@ RecordedRun RandomRun(std::uint64_t seed, int steps, bool heavyOutput) {
     for (int k = 1; k <= steps; ++k) {
         StepRecord step = RandomStep(rng, layout, k, heavyOutput);
         if (heavyOutput && k == steps / 2) step.printed += std::string(70'000, 'w') + "\n";  // more than a block holds
+        // A line across several of the output's 64 KiB marks, printed in pieces, with letters of two bytes.
+        if (heavyOutput && k > steps / 3 && k <= steps / 3 + 40) step.printed = "яx" + std::string(5'000, 'z');
         if (k == steps && ending == 1) {
             step.fault = true;
             step.printed += "\nделение на ноль";
@@ -209,6 +211,12 @@ int RunCount() {
     if (const char* n = std::getenv("ARRAYDEMO_TRACE_RUNS")) return std::max(1, std::atoi(n));
     return 4;
 }
+
+}  // namespace
+
+void PrintTo(const ScreenLinePart& line, std::ostream* os) { *os << '"' << line.text << '"' << (line.cut ? " cut" : ""); }
+
+namespace {
 
 Frame WithoutScreen(const Frame& f) {
     Frame without = f;
@@ -241,6 +249,16 @@ void ExpectScreen(const Trace& trace, int k, bool closed, const Lines& screen, s
     ASSERT_EQ(trace.ScreenLinesAt(k, first, count, closed), lines(from, std::max(from, to)))
         << "step " << k << " lines " << first << "+" << count;
     ASSERT_EQ(trace.ScreenTail(k, 3, closed), lines(std::max(0, n - 3), n)) << "step " << k;
+    // The same window with each line cut, before a character, after at most a few bytes.
+    const std::size_t maxBytes = rng() % 3 == 0 ? rng() % 8 : rng() % 70'000;
+    std::vector<ScreenLinePart> cut;
+    for (std::string& whole : lines(from, std::max(from, to))) {
+        std::size_t end = std::min(maxBytes, whole.size());
+        while (end < whole.size() && end > 0 && (static_cast<unsigned char>(whole[end]) & 0xC0) == 0x80) --end;
+        cut.push_back({whole.substr(0, end), end < whole.size()});
+    }
+    ASSERT_EQ(trace.ScreenLinesCut(k, first, count, maxBytes, closed), cut)
+        << "step " << k << " lines " << first << "+" << count << " cut at " << maxBytes;
 }
 
 void ExpectSameRun(const RecordedRun& run, std::uint64_t seed, bool wholeScreens) {
@@ -408,6 +426,39 @@ TEST(CompactTrace, RunsOfOneStepAndOfNoCells) {
     EXPECT_EQ(trace->ValueAt(0, 1), CellValue::Int(6));
     EXPECT_EQ(trace->FrameAt(1).screen, (Lines{"1", ""}));
     EXPECT_EQ(trace->ScreenLinesAt(1, 0, 9, true), (Lines{"1", std::string(kClosingMessage)}));
+}
+
+// Lines as long as the output's 64 KiB marks, with a break just before, on and just after a mark, printed in one
+// piece or in two: every screen's lines counted and read as the whole screen has them.
+TEST(CompactTrace, LinesCountedAndReadAroundTheLongLineMarks) {
+    for (const std::size_t before : {65'535u, 65'536u, 65'537u, 131'072u}) {
+        for (const bool split : {false, true}) {
+            TraceBuilder builder({"x"}, MemoryLayout{});
+            StepRecord step;
+            step.line = 1;
+            const std::string text = std::string(before, 'a') + "\nb\n" + std::string(before, 'c') + "\nd";
+            const std::size_t cutAt = split ? before : text.size();
+            for (const std::string& piece : {text.substr(0, cutAt), text.substr(cutAt), std::string("\n")}) {
+                step.printed = piece;
+                builder.Add(step);
+            }
+            builder.EndRun();
+            const auto trace = builder.Finish();
+            for (int k = 0; k <= trace->StepCount(); ++k) {
+                const Lines screen = k == 0 ? Lines{} : trace->FrameAt(k).screen;
+                SCOPED_TRACE("break after " + std::to_string(before) + (split ? " in two pieces" : "") + ", step " +
+                             std::to_string(k));
+                ASSERT_EQ(trace->ScreenLineCount(k), static_cast<int>(screen.size()));
+                ASSERT_EQ(trace->ScreenLinesAt(k, 0, 9), screen);
+                for (int i = 0; i < static_cast<int>(screen.size()); ++i) {
+                    const std::vector<ScreenLinePart> cut = trace->ScreenLinesCut(k, i, 1, 100);
+                    ASSERT_EQ(cut.size(), 1u);
+                    EXPECT_EQ(cut[0].text, screen[static_cast<std::size_t>(i)].substr(0, 100));
+                    EXPECT_EQ(cut[0].cut, screen[static_cast<std::size_t>(i)].size() > 100);
+                }
+            }
+        }
+    }
 }
 
 // The per-thread decoding cache: two traces asked in turn, a trace replaced by another at the same address,

@@ -94,7 +94,7 @@ TEST_P(StepLinks, OpenTheDemonstrationAtTheNamedStep) {
     ShowStepOnDemonstration(form, step);
     EXPECT_EQ(form.PageControl1->ActivePageIndex(), 0);
     EXPECT_EQ(form.GetPlayer().Step(), GetParam());
-    EXPECT_EQ(form.Shown(), trace->FrameAt(GetParam()));
+    EXPECT_EQ(form.Shown(), trace->FrameAt(GetParam(), WithScreen::No));
     EXPECT_EQ(form.lblStep->Caption(), "Шаг " + std::to_string(GetParam()) + " из 87");
 }
 

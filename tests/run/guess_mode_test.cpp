@@ -26,7 +26,7 @@ protected:
     void ExpectSameDisplay() {
         if (reference.GetPlayer().Step() == 0) Play(reference, "S");
         while (reference.GetPlayer().Step() < form.GetPlayer().Step()) Play(reference, "N");
-        EXPECT_EQ(form.Shown(), form.GetPlayer().GetTrace().FrameAt(form.GetPlayer().Step()));
+        EXPECT_EQ(form.Shown(), form.GetPlayer().GetTrace().FrameAt(form.GetPlayer().Step(), WithScreen::No));
         EXPECT_EQ(TakeSnapshot(form), TakeSnapshot(reference));
     }
 };

@@ -260,4 +260,38 @@ TEST(TraceTableRows, MarksAndEndRow) {
     EXPECT_THROW(static_cast<void>(table.Text(end + 1, 0)), std::out_of_range);
 }
 
+// The table's fields cut for a row are the start of the whole field and its mark; a field that fits is whole, in
+// every column and on every row, the failed step's (its printed text, its message) as much as any.
+TEST(TraceTableRows, CutFieldsStartAsTheWholeFieldAndEndWithTheMark) {
+    MemoryLayout layout;
+    layout.AddScalar("i");
+    TraceBuilder builder({"for i := 1 to 3 do write(i:30, ' ', 'ж')", "A[i] := 0"}, layout);
+    for (int k = 1; k <= 3; ++k) {
+        StepRecord step;
+        step.line = 1;
+        step.writes = {{0, CellValue::Int(k)}};
+        step.printed = std::string(29, ' ') + std::to_string(k) + " ж" + (k < 3 ? "\n" : "");
+        builder.Add(step);
+    }
+    StepRecord failed;
+    failed.line = 2;
+    failed.printed = "жжжжжжжжжжж";
+    failed.fault = true;
+    failed.message = "индекс 4 вне границ массива A[1..3]";
+    builder.Add(failed);
+    const TraceTable table(builder.Finish());
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const std::string whole = table.ShownText(r, c);
+            EXPECT_EQ(table.ShownText(r, c, 1000), whole) << r << ", " << c;
+            const std::string cut = table.ShownText(r, c, 9);
+            if (cut == whole) continue;
+            ASSERT_TRUE(cut.ends_with(kCutMark)) << r << ", " << c << ": " << cut;
+            const std::string start = cut.substr(0, cut.size() - kCutMark.size());
+            EXPECT_TRUE(whole.starts_with(start) && start.size() < whole.size()) << r << ", " << c << ": " << cut;
+        }
+    }
+    EXPECT_EQ(table.ShownText(3, table.ColumnCount() - 1, 1000), "индекс 4 вне границ массива A[1..3]");
+}
+
 }  // namespace

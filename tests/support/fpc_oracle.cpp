@@ -25,8 +25,8 @@ int FirstLineOf(const std::string& text, const std::regex& pattern) {
     return std::regex_search(text, m, pattern) ? std::stoi(m[1].str()) : 0;
 }
 
-FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& source, int runSeconds,
-                         const std::string& input) {
+// Compiles source into dir/p; the outcome says whether it compiled.
+FpcOutcome Compile(const std::filesystem::path& dir, const std::string& source) {
     FpcOutcome r;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "p.pas", std::ios::binary) << source;
@@ -37,8 +37,15 @@ FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& so
     if (!r.compiled) {
         static const std::regex error(R"(p\.pas\((\d+),\d+\) (?:Error|Fatal))");
         r.compileErrorLine = FirstLineOf(r.compilerLog, error);
-        return r;
     }
+    return r;
+}
+
+FpcOutcome CompileAndRun(const std::filesystem::path& dir, const std::string& source, int runSeconds,
+                         const std::string& input) {
+    FpcOutcome r = Compile(dir, source);
+    if (!r.compiled) return r;
+    const std::string d = dir.string();
     std::ofstream(dir / "in.txt", std::ios::binary) << input;
     const std::string run =
         "cd '" + d + "' && timeout " + std::to_string(runSeconds) + " ./p < in.txt > out.txt 2> err.txt";
@@ -64,6 +71,55 @@ std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int 
             for (std::size_t i; (i = next++) < sources.size();)
                 outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds,
                                             i < inputs.size() ? inputs[i] : std::string());
+        });
+    }
+    for (auto& t : pool) t.join();
+    std::filesystem::remove_all(root);
+    return outcomes;
+}
+
+namespace {
+
+std::vector<FpcOutcome> CompileAndRunEach(const std::filesystem::path& dir, const std::string& source,
+                                          const std::vector<std::string>& inputs) {
+    const FpcOutcome compiled = Compile(dir, source);
+    if (!compiled.compiled) return {compiled};
+    std::string script;
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        const std::string n = std::to_string(j);
+        std::ofstream(dir / ("in" + n), std::ios::binary) << inputs[j];
+        script += "./p < in" + n + " > out" + n + " 2> err" + n + "; echo $? > rc" + n + "\n";
+    }
+    std::ofstream(dir / "runs.sh") << script;
+    const std::string run = "cd '" + dir.string() + "' && timeout 120 sh runs.sh";
+    [[maybe_unused]] const int status = std::system(run.c_str());
+    std::vector<FpcOutcome> outcomes;
+    static const std::regex line(R"(line (\d+) of p\.pas)");
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        const std::string n = std::to_string(j);
+        FpcOutcome r = compiled;
+        r.output = ReadAll(dir / ("out" + n));
+        const std::string rc = ReadAll(dir / ("rc" + n));
+        r.exitCode = rc.empty() ? 124 : std::stoi(rc);
+        r.runtimeErrorLine = FirstLineOf(ReadAll(dir / ("err" + n)), line);
+        outcomes.push_back(std::move(r));
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+std::vector<std::vector<FpcOutcome>> RunWithFpcOnInputs(const std::vector<std::string>& sources,
+                                                        const std::vector<std::vector<std::string>>& inputs) {
+    const auto root = std::filesystem::temp_directory_path() / ("arraydemo-fpc-runs-" + std::to_string(::getpid()));
+    std::vector<std::vector<FpcOutcome>> outcomes(sources.size());
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < sources.size();)
+                outcomes[i] = CompileAndRunEach(root / std::to_string(i), sources[i], i < inputs.size() ? inputs[i] : std::vector<std::string>{});
         });
     }
     for (auto& t : pool) t.join();

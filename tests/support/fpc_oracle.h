@@ -20,6 +20,11 @@ struct FpcOutcome {
 std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int runSeconds = 5,
                                    const std::vector<std::string>& inputs = {});
 
+// Compiles each source once and runs it on each of its inputs (one shell for them all, so that a thousand short runs
+// cost seconds): outcomes[i][j] is source i run on inputs[i][j]. A source that does not compile gives one outcome.
+std::vector<std::vector<FpcOutcome>> RunWithFpcOnInputs(const std::vector<std::string>& sources,
+                                                        const std::vector<std::vector<std::string>>& inputs);
+
 // A copy of an array-using program that also prints every array element after its own output,
 // after a line "#DUMP", one array per line (a grid's elements row by row on one line).
 std::string WithArrayDump(const std::string& source, const std::vector<std::string>& arrays);

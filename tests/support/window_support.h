@@ -4,6 +4,7 @@
 #include "control_views.h"
 #include "demo_support.h"
 #include "form_window.h"
+#include "listing_view.h"
 
 #include <QtTest>
 #include <memory>
@@ -34,6 +35,22 @@ inline QWidget& View(const TComponent& c) {
 inline void Play(DemonstrationForm& form, const QString& letters) { Play(form, letters.toStdString()); }
 
 inline QImage Grab(const TComponent& c) { return View(c).grab().toImage(); }
+
+// Where a listing's row k is on its view, and the row as painted.
+inline QRect RowRect(const TListing& listing, int line) {
+    return static_cast<ListingView&>(View(listing)).RowRect(line);
+}
+inline QImage GrabRow(const TListing& listing, int line) { return View(listing).grab(RowRect(listing, line)).toImage(); }
+// The scroll bar beside a listing taller than its panel, null for one that fits.
+inline TScrollBar* ListingBar(const DemonstrationForm& form) {
+    for (TControl* c : form.CodePanel->Controls())
+        if (auto* bar = dynamic_cast<TScrollBar*>(c)) return bar;
+    return nullptr;
+}
+// A left click in the middle of a listing's row, as a pupil clicks a line or its number.
+inline void ClickRow(const TListing& listing, int line) {
+    QTest::mouseClick(&View(listing), Qt::LeftButton, {}, RowRect(listing, line).center());
+}
 
 // nexts < 0: the form stays ready; otherwise Start, then that many clicks on Next.
 inline void PlaySteps(DemonstrationForm& form, int nexts) {

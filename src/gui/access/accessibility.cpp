@@ -1,7 +1,9 @@
 // Accessible names, values and marks for cells and listing lines, read live from the components.
 #include "accessibility.h"
 
+#include "cell_history.h"
 #include "control_views.h"
+#include "listing_access.h"
 
 #include <QAccessibleWidget>
 #include <algorithm>
@@ -9,10 +11,6 @@
 namespace {
 
 QString Trimmed(const std::string& s) { return QString::fromStdString(s).trimmed(); }
-
-bool Contains(const auto& controls, const TControl& control) {
-    return std::find(controls.begin(), controls.end(), &control) != controls.end();
-}
 
 QString CellNameOf(const DemonstrationForm& form, const TControl& cell) {
     return QString::fromStdString(form.GetPlayer().GetTrace().Layout().CellName(form.CellOf(cell)));
@@ -28,16 +26,20 @@ QString MarkOf(const DemonstrationForm& form, const TControl& cell) {
     return QStringLiteral("не используется");
 }
 
-AccessibleTexts LineTexts(const DemonstrationForm& form, const TControl& line) {
-    const auto& lines = form.CodeLines();
-    const auto number = std::find(lines.begin(), lines.end(), &line) - lines.begin() + 1;
-    const QString code = Trimmed(line.Caption());
-    QString name = QStringLiteral("Строка %1: %2").arg(number).arg(code);
-    const Frame& shown = form.Shown();
-    if (shown.line == number) {
-        name += shown.kind == FrameKind::Fault ? QStringLiteral(" — ошибка") : QStringLiteral(" — выполняется");
+// The whole value, though the cell may show a long number elided; an absent cell (a list's place past its end) says
+// so and has no value or history.
+QString CellText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text) {
+    const int cell = form.CellOf(control);
+    const bool absent = form.Shown().values.at(static_cast<std::size_t>(cell)).absent;
+    switch (text) {
+    case QAccessible::Name:
+        if (absent) return CellNameOf(form, control) + QStringLiteral(": ") + QString::fromStdString(AbsentText(form.Layout(), cell));
+        return CellNameOf(form, control) + QStringLiteral(" = ") + QString::fromStdString(form.CellText(cell));
+    case QAccessible::Value: return absent ? QString() : QString::fromStdString(form.CellText(cell));
+    case QAccessible::Description: return MarkOf(form, control);
+    case QAccessible::Help: return absent ? QString() : QString::fromStdString(control.Hint());
+    default: return {};
     }
-    return {name, code, {}, {}};
 }
 
 const DemonstrationForm* FormOf(const QWidget& widget) { return FormShownBy(*widget.window()); }
@@ -50,8 +52,8 @@ public:
     QAccessible::Role role() const override {
         switch (Kind()) {
         case AccessibleKind::Cell:
-        case AccessibleKind::Line:
         case AccessibleKind::Label: return QAccessible::StaticText;
+        case AccessibleKind::Listing:
         case AccessibleKind::Container: return QAccessible::Pane;
         case AccessibleKind::Window: return QAccessible::Window;  // Qt's default would make it a filler
         case AccessibleKind::Other: break;
@@ -62,12 +64,11 @@ public:
     QString text(QAccessible::Text t) const override {
         const AccessibleKind kind = Kind();
         if (kind == AccessibleKind::Other || kind == AccessibleKind::Window) return QAccessibleWidget::text(t);
-        const AccessibleTexts texts = TextsOf(*FormOf(*widget()), control_);
         switch (t) {
-        case QAccessible::Name: return texts.name;
-        case QAccessible::Value: return texts.value;
-        case QAccessible::Description: return texts.description;
-        case QAccessible::Help: return texts.help;
+        case QAccessible::Name:
+        case QAccessible::Value:
+        case QAccessible::Description:
+        case QAccessible::Help: return AccessibleText(*FormOf(*widget()), control_, t);
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -81,15 +82,12 @@ private:
     const TControl& control_;
 };
 
-// The control a widget shows, found through the components: each knows its view from the first line of the
-// view's constructor, so this works even while Qt asks for an interface in the middle of building the view.
+// The control a widget shows: its view is known from the first line of the view's constructor, so this works
+// even while Qt asks for an interface in the middle of building the view.
 const TControl* ControlShownBy(const DemonstrationForm& form, const QWidget& window, const QWidget& widget) {
     if (&widget == &window) return &form;
-    for (const auto& component : form.Components()) {
-        const ControlView* view = ViewOf(*component);
-        if (view != nullptr && &view->Widget() == &widget) return &view->Control();
-    }
-    return nullptr;
+    const ControlView* view = ViewShowing(widget);
+    return view != nullptr ? &view->Control() : nullptr;
 }
 
 QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
@@ -97,8 +95,12 @@ QAccessibleInterface* ViewInterface(const QString&, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     const DemonstrationForm* form = FormOf(*widget);
     const TControl* control = form != nullptr ? ControlShownBy(*form, *widget->window(), *widget) : nullptr;
-    if (control == nullptr || KindOf(*form, *control) == AccessibleKind::Other) return nullptr;
-    return new ControlAccessible(widget, *control);
+    if (control == nullptr) return nullptr;
+    switch (KindOf(*form, *control)) {
+    case AccessibleKind::Other: return nullptr;
+    case AccessibleKind::Listing: return new ListingAccessible(widget);
+    default: return new ControlAccessible(widget, *control);
+    }
 }
 
 void Send(QWidget& widget, QAccessible::Event type) {
@@ -116,21 +118,17 @@ void SendValue(QWidget& widget, const QString& value) {
 AccessibleKind KindOf(const DemonstrationForm& form, const TControl& control) {
     if (&control == &form) return AccessibleKind::Window;
     if (form.CellOf(control) >= 0) return AccessibleKind::Cell;
-    if (Contains(form.CodeLines(), control)) return AccessibleKind::Line;
+    if (&control == form.CodeListing) return AccessibleKind::Listing;
     if (dynamic_cast<const TLabel*>(&control) != nullptr) return AccessibleKind::Label;
     if (dynamic_cast<const TPanel*>(&control) != nullptr) return AccessibleKind::Container;
     return AccessibleKind::Other;
 }
 
-AccessibleTexts TextsOf(const DemonstrationForm& form, const TControl& control) {
+QString AccessibleText(const DemonstrationForm& form, const TControl& control, QAccessible::Text text) {
     switch (KindOf(form, control)) {
-    case AccessibleKind::Cell: {
-        const QString value = QString::fromStdString(control.Caption());
-        return {CellNameOf(form, control) + QStringLiteral(" = ") + value, value, MarkOf(form, control),
-                QString::fromStdString(control.Hint())};
-    }
-    case AccessibleKind::Line: return LineTexts(form, control);
-    case AccessibleKind::Label: return {Trimmed(control.Caption()), {}, {}, {}};
+    case AccessibleKind::Cell: return CellText(form, control, text);
+    case AccessibleKind::Listing: return text == QAccessible::Name ? QStringLiteral("Текст программы") : QString();
+    case AccessibleKind::Label: return text == QAccessible::Name ? Trimmed(control.Caption()) : QString();
     case AccessibleKind::Window:
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
@@ -157,9 +155,13 @@ void Accessibility::ListenToControls() {
 
 void Accessibility::ProgramChanged(DemonstrationForm&) { ListenToControls(); }
 
-// Not gated on QAccessible::isActive(): Qt drops the event itself when no reader listens.
+// Nothing is made while no screen reader listens; a change tells what changed, and a reader asks for the rest.
 void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
-    if (prop != Prop::Caption && prop != Prop::Color) return;
+    if (prop != Prop::Caption && prop != Prop::Color && prop != Prop::Lines) return;
+    if (!QAccessible::isActive()) {
+        if (&sender == form_.CodeListing) lit_ = form_.CodeListing->Highlighted();  // a reader starting later hears from here
+        return;
+    }
     const auto& control = static_cast<const TControl&>(sender);
     ControlView* view = ViewOf(control);
     if (view == nullptr) return;
@@ -169,12 +171,14 @@ void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
     case AccessibleKind::Cell:
         // The caption is the value; the colour is the mark, told in the description.
         Send(widget, caption ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
-        if (caption) SendValue(widget, TextsOf(form_, control).value);
+        if (caption) SendValue(widget, AccessibleText(form_, control, QAccessible::Value));
         break;
-    case AccessibleKind::Line:
-        // The executing mark is part of the name.
-        Send(widget, QAccessible::NameChanged);
-        if (caption) SendValue(widget, TextsOf(form_, control).value);
+    case AccessibleKind::Listing:
+        if (prop == Prop::Lines) {
+            Send(widget, QAccessible::ObjectReorder);  // another program: other lines
+            lit_ = 0;
+        }
+        AnnounceLit(widget);
         break;
     case AccessibleKind::Label:
         if (caption) Send(widget, QAccessible::NameChanged);
@@ -183,6 +187,19 @@ void Accessibility::PropertyChanged(TComponent& sender, Prop prop) {
     case AccessibleKind::Container:
     case AccessibleKind::Other: break;
     }
+}
+
+// The executing mark is part of a line's name.
+void Accessibility::AnnounceLit(QWidget& listing) {
+    const int lit = form_.CodeListing->Highlighted();
+    std::vector<int> changed{lit};
+    if (lit_ != lit) changed.push_back(lit_);
+    for (int line : changed) {
+        if (line < 1 || line > form_.CodeListing->Count()) continue;
+        QAccessibleEvent event(LineInterface(listing, line), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    lit_ = lit;
 }
 
 void InstallAccessibility(DemonstrationForm& form, QWidget& window) {

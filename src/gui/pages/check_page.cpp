@@ -7,6 +7,7 @@
 #include "guarded.h"
 #include "number_entry.h"
 #include "step_link.h"
+#include "trace_table.h"
 #include "zoomed_widgets.h"
 
 #include <QAccessible>
@@ -115,7 +116,8 @@ void CheckPage::LanguageChanged(ProgramLanguages&) {
 // Another program to predict; a page not built yet builds it when first shown.
 void CheckPage::ProgramChanged(DemonstrationForm& form) {
     trace_ = form.GetPlayer().SharedTrace();
-    sheet_ = SheetFor(form.Program().question, trace_->Layout());
+    sheet_ = SheetFor(form.Program().question, *trace_);
+    finals_ = trace_->FinalValues();
     questionText_ = Text(form.Program().question.text);
     if (content_ != nullptr) Build();
 }
@@ -183,7 +185,7 @@ QWidget* CheckPage::BuildFaultNote() {
     faultNote_->setObjectName(QStringLiteral("checkFault"));
     faultNote_->setWordWrap(true);
     QString text = QStringLiteral("Программа останавливается с ошибкой. Впишите значения, которые будут в момент остановки");
-    text += sheet_.lines ? QStringLiteral(", а последней строкой того, что она выведет, напишите «ошибка».")
+    text += sheet_.lines && AsksError(*trace_) ? QStringLiteral(", а последней строкой того, что она выведет, напишите «ошибка».")
                          : QStringLiteral(".");
     faultNote_->setText(text);
     SetStoredFont(*faultNote_, Scaled(font(), 13, true));
@@ -235,9 +237,25 @@ QWidget* CheckPage::BuildCells(QWidget* parent) {
     int line = 0;
     for (const AskedRow& row : sheet_.rows) {
         const int count = static_cast<int>(row.cells.size());
-        // A scalar's value may be long: its field takes two columns. An array too long for a line is shared evenly
-        // between as few lines as hold it, so no line is left with a lone element.
-        const int span = row.array ? 1 : 2;
+        // A scalar's value may be long: its field takes two columns, or as many as a long number needs.
+        const std::size_t longest = row.array ? 0 : trace_->Layout().Text(finals_.at(static_cast<std::size_t>(row.cells.front()))).size();
+        const int span = row.array ? 1 : std::clamp(static_cast<int>(longest + 5) / 5 + 1, 2, kCellsPerRow);
+        const Variable& v = trace_->Layout().VariableOf(row.cells.front());
+        if (v.shape == Shape::Grid) {
+            // A grid's rows each start a line of their own.
+            const int dataRow = v.Columns();
+            const int perLine = std::min(dataRow, kCellsPerRow);
+            const int linesPerRow = (dataRow + perLine - 1) / perLine;
+            for (int k = 0; k < count; ++k) {
+                const int inRow = k % dataRow;
+                AddCellField(*grid, (line + k / dataRow * linesPerRow + inRow / perLine) * 4, inRow % perLine, span,
+                             row.cells[static_cast<std::size_t>(k)]);
+            }
+            line += (count + dataRow - 1) / dataRow * linesPerRow;
+            continue;
+        }
+        // An array too long for a line is shared evenly between as few lines as hold it, so no line is left with a
+        // lone element.
         const int lines = (count + kCellsPerRow - 1) / kCellsPerRow;
         const int perLine = (count + lines - 1) / std::max(1, lines);
         for (int k = 0; k < count; ++k)
@@ -259,6 +277,8 @@ void CheckPage::AddCellField(QGridLayout& grid, int row, int column, int span, i
     label->setAlignment(Qt::AlignCenter);
     SetStoredFont(*label, Scaled(font(), 14, true));
     auto* entry = new NumberEntry(box);
+    // Integers of any length, and the language's words where the run leaves a boolean.
+    entry->AcceptValues(trace_->Layout().Words(), finals_.at(static_cast<std::size_t>(cell)).type == ValueType::Boolean);
     entry->setObjectName(QStringLiteral("answer%1").arg(i));
     entry->setAccessibleName(name);
     SetStoredFont(*entry, Scaled(font(), 17, true));
@@ -338,7 +358,13 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
     grid->setContentsMargins(0, 6, 0, 0);
     const std::vector<std::string> printed = sheet_.lines ? AskedLines(*trace_) : std::vector<std::string>();
     if (!printed.empty()) {
-        auto* title = new QLabel(QStringLiteral("Что будет на экране:"), box);
+        // A run printing more than is asked says how much is left out.
+        const int all = PrintedLineCount(*trace_);
+        const int asked = std::min(all, kAskedLines);
+        auto* title = new QLabel(all > asked
+                                     ? QStringLiteral("Что будет на экране (первые %1 строк из %2):").arg(asked).arg(all)
+                                     : QStringLiteral("Что будет на экране:"),
+                                 box);
         SetStoredFont(*title, Scaled(font(), 14, true));
         grid->addWidget(title, 0, 0, 1, 2);
     }
@@ -373,8 +399,8 @@ QWidget* CheckPage::BuildLines(QWidget* parent) {
 void CheckPage::Check() {
     PupilAnswer answer;
     for (const CellRow& row : cells_) {
-        const Entry e = row.entry->Parsed();
-        answer.cells.push_back(e.kind == EntryKind::Number ? std::optional(e.value) : std::nullopt);
+        const TypedAnswer typed = row.entry->ParsedValue();
+        answer.cells.push_back(typed.kind == TypedKind::Value ? std::optional<CellAnswer>(typed.value) : std::nullopt);
     }
     for (const LineRow& row : lines_) answer.lines.push_back(row.entry->text().toStdString());
     for (const CountRow& row : counts_) {
@@ -398,12 +424,13 @@ void CheckPage::ShowAnswer() {
 void CheckPage::ShowCellVerdict(std::size_t index) {
     const CellRow& row = cells_[index];
     const CellCheck& c = result_->cells[index];
-    const Entry e = row.entry->Parsed();
-    QString note = e.kind == EntryKind::Incomplete ? Text(e.message) : VerdictText(c.verdict);
+    const TypedAnswer typed = row.entry->ParsedValue();
+    const bool refused = typed.kind == TypedKind::Refused;
+    QString note = refused ? Text(typed.message) : VerdictText(c.verdict);
     // With the answer shown, an empty field needs no "нет ответа" before it.
     if (answerShown_ && c.verdict != Verdict::NoValue) {
         const QString answer = QStringLiteral("ответ: %1").arg(Text(trace_->Layout().Text(c.expected)));
-        note = c.verdict == Verdict::NotAnswered && e.kind != EntryKind::Incomplete ? answer : note + u'\n' + answer;
+        note = c.verdict == Verdict::NotAnswered && !refused ? answer : note + u'\n' + answer;
     }
     const bool judged = c.verdict == Verdict::Right || c.verdict == Verdict::Wrong;
     Paint(*row.entry, judged ? std::optional(c.verdict) : std::nullopt);
@@ -416,7 +443,9 @@ void CheckPage::ShowLineVerdict(std::size_t index) {
     const LineRow& row = lines_[index];
     const LineCheck& l = result_->lines[index];
     Paint(*row.entry, l.verdict == Verdict::NotAnswered ? std::nullopt : std::optional(l.verdict));
-    QString answer = Text(l.expected);
+    bool cut = false;  // a line of megabytes is shown by its start
+    QString answer = Text(std::string(CutText(l.expected, 1000, cut)));
+    if (cut) answer += QString::fromUtf8(kCutMark.data(), static_cast<qsizetype>(kCutMark.size()));
     if (l.error) answer += QStringLiteral(" (%1)").arg(Text(trace_->FaultMessage()));
     row.note->setText(VerdictNote(l.verdict, answerShown_ ? answer : QString()));
     SetDescription(*row.entry, VerdictText(l.verdict));

@@ -91,6 +91,7 @@ private:
     DemonstrationForm& form_;
     std::shared_ptr<const Trace> trace_;
     AnswerSheet sheet_;
+    std::vector<CellValue> finals_;  // the run's final values: a boolean cell takes TRUE/FALSE
     QString questionText_;
     QWidget* content_ = nullptr;
     QPlainTextEdit* listing_ = nullptr;

@@ -4,7 +4,7 @@
 #include "control_views.h"
 #include "language_chooser.h"
 #include "languages.h"
-#include "listing_view.h"
+#include "language_listing.h"
 #include "run_buttons.h"
 #include "step_link.h"
 #include "zoomed_widgets.h"
@@ -70,7 +70,7 @@ void ExamTab::Build() {
         auto* stack = new QVBoxLayout(box);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(2);
-        Column c{l, new QLabel(box), new ListingView(box), new QLabel(box)};
+        Column c{l, new QLabel(box), new LanguageListing(box), new QLabel(box)};
         const QString name = Q(translate::LanguageTitle(l));
         c.title->setText(l == languages_.Own() ? QStringLiteral("%1 — язык программы").arg(name) : name);
         c.title->setObjectName(QStringLiteral("examTitle%1").arg(static_cast<int>(l)));

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class ListingView;
+class LanguageListing;
 class QLabel;
 class QScrollArea;
 class RunButtons;
@@ -24,7 +24,7 @@ public:
     struct Column {
         tree::Language language;
         QLabel* title;
-        ListingView* listing;
+        LanguageListing* listing;
         QLabel* note;
     };
     const std::vector<Column>& Columns() const { return columns_; }

@@ -4,21 +4,30 @@
 
 #include "control_views.h"
 #include "eliding_label.h"
+#include "exercise_settings.h"
 #include "faces.h"
 #include "guarded.h"
+#include "listing_clicks.h"
+#include "next_line_marker.h"
 #include "number_entry.h"
+#include "program_languages.h"
 #include "stored_layout.h"
 #include "zoomed_widgets.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace {
 // Above the caption at the bar's right end, clear of the counter and the slider.
 constexpr TRect kTogglePlace{865, 1, 180, 22};
+constexpr int kArrowSide = 18;
+constexpr int kArrowGap = 2;
 
 QWidget& ViewWidget(const TComponent& c) { return ViewOf(c)->Widget(); }
 
@@ -64,10 +73,6 @@ private:
 };
 
 // The mark straddles the cell's top right corner, a quarter of it outside: clear of the digits, which are centred.
-TRect MarkPlace(const TRect& cell) {
-    const int side = std::max(14, cell.Height * 28 / 100);
-    return {cell.Left + cell.Width - side * 3 / 4, cell.Top - side / 4, side, side};
-}
 
 // The scroll area a widget lies in, if any.
 QScrollArea* ScrollAreaOf(QWidget& widget) {
@@ -86,16 +91,46 @@ GuessView::GuessView(DemonstrationForm& form)
     toggle_->setToolTip(QStringLiteral("Перед шагом, который записывает элемент массива (или переменную, о которой "
                                        "спрашивает задание), впишите новое значение и нажмите Enter (Next — показать "
                                        "без ответа)"));
-    SetStoredPlace(*toggle_, form.ButtonBar, kTogglePlace);
     toggle_->show();
     QWidget::setTabOrder(&ViewWidget(*form.tbTimeline), toggle_);
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) { RunGuarded(toggle_->window(), [this, on] { mode_.SetOn(on); }); });
+    // How to guess: the next line too, in the menu of a small arrow right after the toggle's words.
+    lines_ = new QToolButton(&bar);
+    lines_->setObjectName(QStringLiteral("tbGuessHow"));
+    lines_->setArrowType(Qt::DownArrow);
+    lines_->setAutoRaise(true);
+    lines_->setPopupMode(QToolButton::InstantPopup);
+    lines_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));  // the arrow says it
+    lines_->setAccessibleName(QStringLiteral("Как угадывать"));
+    lines_->setToolTip(QStringLiteral("Как угадывать: можно спрашивать и строку, которая выполнится"));
+    auto* how = new QMenu(lines_);
+    linesAction_ = how->addAction(QStringLiteral("Спрашивать и строку, которая выполнится (щёлкнуть её в тексте программы)"));
+    linesAction_->setCheckable(true);
+    lines_->setMenu(how);
+    // The toggle as wide as its words (the window is not zoomed yet), the arrow after them.
+    TRect toggle = kTogglePlace;
+    toggle.Width = std::min(kTogglePlace.Width - kArrowSide - kArrowGap, toggle_->sizeHint().width());
+    SetStoredPlace(*toggle_, form.ButtonBar, toggle);
+    SetStoredPlace(*lines_, form.ButtonBar,
+                   {toggle.Left + toggle.Width + kArrowGap, toggle.Top + (toggle.Height - kArrowSide) / 2, kArrowSide, kArrowSide});
+    lines_->setVisible(false);  // offered once guessing is on
+    connect(toggle_, &QCheckBox::toggled, lines_, &QWidget::setVisible);
+    QWidget::setTabOrder(toggle_, lines_);
+    mode_.SetAskNextLine(LoadGuessAsksLines());
+    linesAction_->setChecked(mode_.AsksNextLine());
+    connect(linesAction_, &QAction::toggled, this, [this](bool on) {
+        RunGuarded(lines_->window(), [this, on] {
+            mode_.SetAskNextLine(on);
+            SaveGuessAsksLines(on);
+        });
+    });
+    clicks_ = new ListingClicks(form_, this);
 
-    // The verdicts have the task bar's left end to themselves.
+    // The verdicts on the task bar's left end.
     QWidget& task = ViewWidget(*form.TaskPanel);
     status_ = new ElidingLabel(&task);
     status_->setObjectName(QStringLiteral("lblGuess"));
-    SetStoredPlace(*status_, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel).status);
+    PlaceStatus();
     status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont bold = ToQFont(form.TaskPanel->Font());
     bold.setBold(true);
@@ -123,7 +158,14 @@ NumberEntry& GuessView::Entry() {
     return *entry_;
 }
 
+// The verdicts keep the task bar's left end, after the language chooser where the window offers one.
+void GuessView::PlaceStatus() {
+    SetStoredPlace(*status_, form_.TaskPanel, TaskBarPlacesOf(*form_.TaskPanel, LanguagesOffered(form_.Program())).status);
+}
+
 void GuessView::ProgramChanged(DemonstrationForm& form) {
+    PlaceStatus();
+    classifier_.reset();
     mode_.SetQuestion(form.Program().question);
     Show();
 }
@@ -134,7 +176,18 @@ void GuessView::Show() {
         SetStatus(QStringLiteral("Впишите значение %1 и нажмите Enter")
                       .arg(QString::fromStdString(form_.Layout().CellName(question->cell))));
     } else {
-        SetStatus(QString::fromStdString(mode_.Status()));
+        QString status = QString::fromStdString(mode_.Status());
+        // The next line is asked: the arrow would tell it, and a click on the listing answers.
+        if (mode_.PendingLine())
+            status += status.isEmpty() ? QStringLiteral("Какая строка выполнится? Щёлкните её") : QStringLiteral(". Какая строка дальше?");
+        SetStatus(status);
+    }
+    const bool lineAsked = mode_.PendingLine().has_value();
+    SetNextLineHidden(form_, lineAsked);
+    if (lineAsked) {
+        clicks_->Arm([this](int line) { AnswerLine(line); });
+    } else {
+        clicks_->Disarm();
     }
     ShowMark();
     ControlView* cell = question ? ViewOf(*form_.CellControl(question->cell)) : nullptr;
@@ -146,6 +199,7 @@ void GuessView::Show() {
         return;
     }
     PlaceOver(cell->Control(), cell->Widget());
+    entry.AcceptValues(form_.Layout().Words(), question->value.type == ValueType::Boolean);
     entry.setAccessibleName(QString::fromStdString(form_.Layout().CellName(question->cell)));
     entry.clear();
     entry.show();
@@ -175,7 +229,7 @@ void GuessView::ShowMark() {
         mark_ = new VerdictMark(cell->Widget().parentWidget());
     }
     static_cast<VerdictMark*>(mark_.data())->SetRight(verdict->outcome == GuessOutcome::Right);
-    SetStoredPlace(*mark_, cell->Control().Parent(), MarkPlace(cell->Control().Bounds()));
+    SetStoredPlace(*mark_, cell->Control().Parent(), GuessMarkPlace(cell->Control().Bounds()));
     mark_->raise();
     mark_->show();
 }
@@ -183,12 +237,12 @@ void GuessView::ShowMark() {
 QWidget* GuessView::Mark() const { return mark_; }
 
 void GuessView::Enter() {
-    const ::Entry e = Entry().Parsed();
-    if (e.kind == EntryKind::Number) {
-        mode_.Answer(e.value);
+    const TypedAnswer typed = Entry().ParsedValue();
+    if (typed.kind == TypedKind::Value) {
+        mode_.Answer(typed.value);
     } else {
-        SetStatus(e.kind == EntryKind::Empty ? QStringLiteral("Впишите число или нажмите Next")
-                                             : QString::fromStdString(e.message));
+        SetStatus(typed.kind == TypedKind::Empty ? QStringLiteral("Впишите число или нажмите Next")
+                                                 : QString::fromStdString(typed.message));
     }
 }
 
@@ -200,6 +254,44 @@ void GuessView::SetStatus(const QString& message) {
     status_->setText(text);
     QAccessibleEvent event(status_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void GuessView::SetHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        onBeforeHold_ = toggle_->isChecked();
+        toggle_->setChecked(false);
+    }
+    toggle_->setEnabled(!held);
+    lines_->setEnabled(!held);
+    if (!held && onBeforeHold_) toggle_->setChecked(true);
+}
+
+const MistakeClassifier& GuessView::Classifier() {
+    const auto trace = form_.GetPlayer().SharedTrace();
+    if (classifier_ == nullptr || &classifier_->GetTrace() != trace.get()) classifier_ = std::make_unique<MistakeClassifier>(trace);
+    return *classifier_;
+}
+
+// A wrong line is named by its kind when the run shows one ("не та ветвь"), after the mode has counted it.
+void GuessView::AnswerLine(int line) {
+    const auto step = mode_.PendingLine();
+    if (!step) return;
+    QString sentence;
+    if (form_.GetPlayer().GetTrace().LineAt(*step) != line) {
+        const Mistake mistake = Classifier().ForLine(*step, line);
+        if (mistake.kind != MistakeKind::Unknown) sentence = QString::fromStdString(mistake.Text());
+    }
+    mode_.AnswerLine(line);
+    if (sentence.isEmpty()) return;
+    sentence[0] = sentence[0].toLower();
+    SetStatus(QStringLiteral("Строка %1 — %2").arg(line).arg(sentence));
+}
+
+GuessView* GuessViewOf(DemonstrationForm& form) {
+    ControlView* next = ViewOf(*form.bbNext);
+    return next == nullptr ? nullptr : next->Widget().findChild<GuessView*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 GuessView* InstallGuessMode(DemonstrationForm& form) {

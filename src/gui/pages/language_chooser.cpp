@@ -5,7 +5,7 @@
 #include "control_views.h"
 #include "faces.h"
 #include "languages.h"
-#include "listing_view.h"
+#include "language_listing.h"
 #include "step_link.h"
 #include "stored_layout.h"
 #include "zoomed_widgets.h"
@@ -96,7 +96,11 @@ void LanguageChooser::Fill() {
     filling_ = false;
 }
 
-void LanguageChooser::LanguageChanged(ProgramLanguages&) { Fill(); }
+// Shown for every program but the built-in one, whose window stays as it always was.
+void LanguageChooser::LanguageChanged(ProgramLanguages& languages) {
+    Fill();
+    setVisible(languages.Offered());
+}
 
 // The list is as wide as its longest entry, whatever the chooser's own width.
 void LanguageChooser::showPopup() {
@@ -121,7 +125,7 @@ namespace {
 class TranslatedListing : public QWidget, private LanguageListener, private PlayerObserver {
 public:
     TranslatedListing(ProgramLanguages& languages, QWidget* parent)
-        : QWidget(parent), languages_(languages), listing_(new ListingView(this)), note_(new QLabel(this)) {
+        : QWidget(parent), languages_(languages), listing_(new LanguageListing(this)), note_(new QLabel(this)) {
         setObjectName(QStringLiteral("translatedListing"));
         listing_->setObjectName(QStringLiteral("translatedLines"));
         note_->setObjectName(QStringLiteral("translationNote"));
@@ -150,7 +154,7 @@ public:
         languages_.Form().GetPlayer().RemoveObserver(this);
     }
 
-    ListingView& Listing() const { return *listing_; }
+    LanguageListing& Listing() const { return *listing_; }
     QLabel& Note() const { return *note_; }
 
 protected:
@@ -162,7 +166,8 @@ protected:
 private:
     // The sentence wraps to as many lines as it needs at the listing's width.
     void FitNote() {
-        if (note_->isVisible() || !note_->isHidden()) note_->setFixedHeight(note_->heightForWidth(std::max(1, width())));
+        if (note_->isHidden()) return;
+        note_->setFixedHeight(std::max(0, note_->heightForWidth(std::max(1, width()))));
     }
 
     // Over the stored listing: the numbers' panel to the code's right edge.
@@ -220,7 +225,7 @@ private:
     }
 
     ProgramLanguages& languages_;
-    ListingView* listing_;
+    LanguageListing* listing_;
     QLabel* note_;
     std::vector<QPointer<QWidget>> covered_;
 };
@@ -236,7 +241,7 @@ private:
         DemonstrationForm& form = languages.Form();
         const tree::Language chosen = languages.Chosen();
         if (chosen == languages.Own()) {
-            form.Memo1->Lines.Assign(form.GetPlayer().GetTrace().Listing());
+            form.Memo1->Lines.Assign(form.ProgramToCopy());
             return;
         }
         const translate::Comparison& c = languages.In(chosen);
@@ -267,8 +272,8 @@ void InstallLanguages(DemonstrationForm& form, QWidget& window) {
     ControlView* bar = ViewOf(*form.TaskPanel);
     if (bar != nullptr) {
         auto* chooser = new LanguageChooser(languages, &bar->Widget());
-        SetStoredPlace(*chooser, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel).language);
-        chooser->show();
+        SetStoredPlace(*chooser, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel, true).language);
+        chooser->setVisible(languages.Offered());
     }
     if (ControlView* listing = ViewOf(*form.NPanel->Parent())) {
         auto* translated = new TranslatedListing(languages, &listing->Widget());
@@ -281,7 +286,7 @@ LanguageChooser* LanguageChooserOf(const QWidget& window) {
     return dynamic_cast<LanguageChooser*>(window.findChild<QWidget*>(QStringLiteral("languageChooser")));
 }
 
-ListingView* TranslatedListingOf(const QWidget& window) {
+LanguageListing* TranslatedListingOf(const QWidget& window) {
     auto* overlay = dynamic_cast<TranslatedListing*>(window.findChild<QWidget*>(QStringLiteral("translatedListing")));
     return overlay != nullptr ? &overlay->Listing() : nullptr;
 }

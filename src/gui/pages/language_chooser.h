@@ -11,7 +11,7 @@
 
 #include <map>
 
-class ListingView;
+class LanguageListing;
 class QLabel;
 class QWidget;
 
@@ -49,6 +49,6 @@ void InstallLanguages(DemonstrationForm& form, QWidget& window);
 // What the window shows of the languages, for tests.
 LanguageChooser* LanguageChooserOf(const QWidget& window);
 // The listing in the chosen language laid over the demonstration's own (hidden while the own language is chosen).
-ListingView* TranslatedListingOf(const QWidget& window);
+LanguageListing* TranslatedListingOf(const QWidget& window);
 // The sentence under it about where the translation differs, with its step as a link.
 QLabel* TranslationNoteOf(const QWidget& window);

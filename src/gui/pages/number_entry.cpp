@@ -3,9 +3,59 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 NumberValidator::NumberValidator(NumberEntry& entry) : QValidator(&entry), entry_(entry) {}
 
+namespace {
+// "Tr" on the way to "True": a start of one of the language's words, in any letter case.
+bool StartsAWord(const QString& text, const ValueWords& words) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    for (std::string_view word : {words.trueWord, words.falseWord})
+        if (QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size())).startsWith(t, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+constexpr const char* kOnlyNumbers = "только целое число";
+constexpr const char* kMinusAlone = "после минуса нужны цифры";
+
+bool IsNumberText(std::string_view t) {
+    if (t.starts_with('-')) t.remove_prefix(1);
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A cell's value as typed: a lone minus is not one yet; a word or a dash the cell cannot hold is refused.
+TypedAnswer ParseCellEntry(const std::string& text, const ValueWords& words, bool booleans) {
+    const std::string_view t = TrimBlanks(text);
+    if (t == "-") return {TypedKind::Refused, {}, kMinusAlone};
+    TypedAnswer typed = ParseTypedAnswer(text, words);
+    if (typed.kind == TypedKind::Refused) {
+        if (!booleans && !IsNumberText(t)) typed.message = kOnlyNumbers;  // a too long number keeps its own reason
+        return typed;
+    }
+    if (typed.kind == TypedKind::Value && (typed.value.absent || (typed.value.type == ValueType::Boolean && !booleans)))
+        return {TypedKind::Refused, {},
+                booleans ? "нужно целое число, " + std::string(words.trueWord) + " или " + std::string(words.falseWord)
+                         : std::string(kOnlyNumbers)};
+    return typed;
+}
+}  // namespace
+
+TypedAnswer NumberEntry::ParsedValue() const {
+    return ParseCellEntry(text().toStdString(), words_.value_or(kPascalWords), booleans_);
+}
+
 QValidator::State NumberValidator::validate(QString& input, int&) const {
+    if (entry_.words_) {
+        const TypedAnswer typed = ParseCellEntry(input.toStdString(), *entry_.words_, entry_.booleans_);
+        if (typed.kind != TypedKind::Refused) return Acceptable;
+        // "-" on the way to "-5", "Tr" on the way to "True".
+        if (TrimBlanks(input.toStdString()) == "-" || (entry_.booleans_ && StartsAWord(input, *entry_.words_)))
+            return Intermediate;
+        entry_.Refused(typed.message);
+        return Invalid;
+    }
     const Entry e = ParseEntry(input.toStdString());
     switch (e.kind) {
     case EntryKind::Empty:

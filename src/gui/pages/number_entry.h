@@ -1,7 +1,11 @@
-// An entry for one whole number: other input is refused in place, and the entry says why.
+// An entry for one whole number, or for any value a memory cell holds: other input is refused in place, and the
+// entry says why.
 #pragma once
 
 #include "check_answer.h"
+#include "typed_answer.h"
+
+#include <optional>
 
 #include <QLineEdit>
 #include <QValidator>
@@ -22,6 +26,14 @@ class NumberEntry : public QLineEdit {
 public:
     explicit NumberEntry(QWidget* parent = nullptr);
     Entry Parsed() const { return ParseEntry(text().toStdString()); }
+    // From now on the entry takes a cell's value: a whole number of any length, and with booleans the language's
+    // TRUE/FALSE (True/False in Python).
+    void AcceptValues(const ValueWords& words, bool booleans) {
+        words_ = words;
+        booleans_ = booleans;
+    }
+    // The value typed, when the entry takes values: a lone minus or a word the cell cannot hold is refused, saying why.
+    TypedAnswer ParsedValue() const;
 
     // Why input was refused; an empty text once input is accepted again.
     std::function<void(const QString&)> OnMessage;
@@ -34,4 +46,6 @@ protected:
 private:
     friend class NumberValidator;
     void Refused(const std::string& message) const;
+    std::optional<ValueWords> words_;  // none: whole numbers in 32 bits only
+    bool booleans_ = false;
 };

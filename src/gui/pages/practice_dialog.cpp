@@ -2,11 +2,16 @@
 #include "practice_dialog.h"
 
 #include "practice_set.h"
+#include "program_memory.h"
 #include "zoomed_widgets.h"
 
 #include <QDialogButtonBox>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,7 +19,9 @@ namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-PracticeDialog::PracticeDialog(QWidget* parent) : QDialog(parent), tree_(new QTreeWidget(this)) {
+PracticeDialog::PracticeDialog(QWidget* parent)
+    : QDialog(parent), tree_(new QTreeWidget(this)), pascal_(new QRadioButton(QStringLiteral("Паскаль"), this)),
+      python_(new QRadioButton(QStringLiteral("Python"), this)) {
     setWindowTitle(QStringLiteral("Задачи"));
     resize(ZoomedFor(*this, 860), ZoomedFor(*this, 560));  // the window's zoom: its type is zoomed too
     tree_->setHeaderLabels({QStringLiteral("Задача"), QStringLiteral("Вопрос")});
@@ -44,7 +51,18 @@ PracticeDialog::PracticeDialog(QWidget* parent) : QDialog(parent), tree_(new QTr
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (Chosen() >= 0) accept();
     });
+    auto* languages = new QButtonGroup(this);
+    languages->addButton(pascal_);
+    languages->addButton(python_);
+    (PracticeLanguage() == tree::Language::Python ? python_ : pascal_)->setChecked(true);
+    auto* languageRow = new QHBoxLayout;
+    auto* languageLabel = new QLabel(QStringLiteral("Язык программ:"), this);
+    languageRow->addWidget(languageLabel);
+    languageRow->addWidget(pascal_);
+    languageRow->addWidget(python_);
+    languageRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(languageRow);
     layout->addWidget(tree_);
     layout->addWidget(buttons);
 }
@@ -53,4 +71,8 @@ int PracticeDialog::Chosen() const {
     const QTreeWidgetItem* item = tree_->currentItem();
     const QVariant index = item != nullptr ? item->data(0, Qt::UserRole) : QVariant();
     return index.isValid() ? index.toInt() : -1;
+}
+
+tree::Language PracticeDialog::Language() const {
+    return python_->isChecked() ? tree::Language::Python : tree::Language::Pascal;
 }

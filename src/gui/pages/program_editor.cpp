@@ -8,6 +8,9 @@
 #include "view_factory.h"
 #include "zoomed_widgets.h"
 #include "build.h"
+#include "fragment.h"
+#include "indent_keys.h"
+#include "program_highlighter.h"
 #include "program_source.h"
 
 #include <QCloseEvent>
@@ -21,7 +24,6 @@
 #include <QSaveFile>
 
 namespace {
-
 constexpr int kBarHeight = 34;
 constexpr int kErrorListHeight = 92;  // four lines of the list's type
 
@@ -30,46 +32,7 @@ QFont Scaled(QFont font, int pixels) {
     return font;
 }
 
-const QStringList& Keywords() {
-    static const QStringList words = {"and", "array", "begin", "const", "div", "do", "downto", "else", "end", "for",
-                                      "if", "integer", "mod", "not", "of", "or", "program", "repeat", "then", "to",
-                                      "until", "var", "while", "write", "writeln", "boolean", "true", "false"};
-    return words;
-}
-
-QTextCharFormat Format(QColor color, bool bold = false) {
-    QTextCharFormat f;
-    f.setForeground(color);
-    if (bold) f.setFontWeight(QFont::Bold);
-    return f;
-}
-
 }  // namespace
-
-// --- PascalHighlighter ------------------------------------------------------------------------------
-
-PascalHighlighter::PascalHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
-
-void PascalHighlighter::highlightBlock(const QString& text) {
-    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z_0-9]*\\b"));
-    static const QRegularExpression number(QStringLiteral("\\b[0-9]+\\b"));
-    static const QRegularExpression string(QStringLiteral("'[^']*'"));
-    static const QRegularExpression comment(QStringLiteral("\\{[^}]*\\}|//.*$"));
-    for (auto it = word.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        if (Keywords().contains(m.captured().toLower())) setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x00, 0x00, 0xA0), true));
-    }
-    for (auto it = number.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        setFormat(m.capturedStart(), m.capturedLength(), Format(QColor(0x80, 0x00, 0x00)));
-    }
-    for (const auto* re : {&string, &comment}) {
-        for (auto it = re->globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            setFormat(m.capturedStart(), m.capturedLength(), Format(re == &string ? QColor(0x00, 0x70, 0x00) : QColor(0x70, 0x70, 0x70)));
-        }
-    }
-}
 
 // --- ProgramEditor ----------------------------------------------------------------------------------
 
@@ -84,8 +47,10 @@ ProgramEditor::ProgramEditor(QWidget& window, DemonstrationForm& form, Loader lo
                : answer == QMessageBox::Discard ? CloseAnswer::Discard : CloseAnswer::Cancel;
     };
     AskSavePath = [this] {
-        return ::AskSavePath(&window_, QStringLiteral("Сохранить программу"), QStringLiteral("program.pas"),
-                             QStringLiteral("Программы на Паскале (*.pas)"));
+        const bool python = Language() == tree::Language::Python;
+        return ::AskSavePath(&window_, QStringLiteral("Сохранить программу"), SuggestedFileName(),
+                             python ? QStringLiteral("Программы на Python (*.py)")
+                                    : QStringLiteral("Программы на Паскале (*.pas)"));
     };
     window_.installEventFilter(this);
     // The copy tab is built when first shown; the bar comes with it.
@@ -135,7 +100,8 @@ void ProgramEditor::Build() {
     SetStoredFont(*editor_, mono);
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor_->setTabStopDistance(QFontMetricsF(editor_->font()).horizontalAdvance(' ') * 8);
-    new PascalHighlighter(editor_->document());
+    highlighter_ = new ProgramHighlighter(editor_->document(), form_.Program().language);
+    new IndentKeys(*editor_, [this] { return highlighter_->Language(); });
 
     errors_ = new QListWidget(client);
     errors_->setObjectName(QStringLiteral("editorErrors"));
@@ -193,9 +159,11 @@ void ProgramEditor::Edit() {
     EnsureBuilt();
     // the program is edited in its own language: a translation shown here gives way to it
     if (ProgramLanguages* languages = LanguagesOf(form_)) languages->Choose(languages->Own());
-    // Text already being edited is kept; otherwise editing starts from the program shown.
-    if (!HasUnsavedEdits())
+    // Text already being edited is kept; otherwise editing starts from the program shown, in its language.
+    if (!HasUnsavedEdits()) {
+        highlighter_->SetLanguage(form_.Program().language);
         editor_->setPlainText(QString::fromStdString(form_.Memo1->Lines.Text()));
+    }
     ShowEditing(true);
     editor_->setFocus();
 }
@@ -203,8 +171,10 @@ void ProgramEditor::Edit() {
 bool ProgramEditor::Apply() {
     EnsureBuilt();
     const std::string source = editor_->toPlainText().toStdString() + "\n";
-    const tree::Language language = form_.Program().language;
-    std::vector<tree::Diagnostic> errors = CompileErrors(source, language);
+    const tree::Language language = Language();
+    // A Pascal fragment compiles only once wrapped: loading it offers that, so its errors are not marked here.
+    const bool fragment = language == tree::Language::Pascal && pascal::IsFragment(source);
+    std::vector<tree::Diagnostic> errors = fragment ? std::vector<tree::Diagnostic>() : CompileErrors(source, language);
     if (!errors.empty()) {
         const tree::Pos first = errors.front().pos;
         ShowErrors(std::move(errors));
@@ -236,6 +206,14 @@ bool ProgramEditor::SaveTo(const QString& path) {
     }
     editor_->document()->setModified(false);
     return true;
+}
+
+QString ProgramEditor::SuggestedFileName() const {
+    return Language() == tree::Language::Python ? QStringLiteral("program.py") : QStringLiteral("program.pas");
+}
+
+tree::Language ProgramEditor::Language() const {
+    return highlighter_ != nullptr ? highlighter_->Language() : form_.Program().language;
 }
 
 bool ProgramEditor::HasUnsavedEdits() const { return editor_ != nullptr && editor_->document()->isModified(); }

@@ -7,23 +7,14 @@
 
 #include <QObject>
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 
 #include <functional>
 
 class DemonstrationForm;
+class ProgramHighlighter;
 class QLabel;
 class QListWidget;
 class QPushButton;
-
-// Pascal keywords in bold blue, numbers and strings in their own colours, comments in grey.
-class PascalHighlighter : public QSyntaxHighlighter {
-public:
-    explicit PascalHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
-};
 
 class ProgramEditor : public QObject {
 public:
@@ -49,6 +40,12 @@ public:
     QListWidget& ErrorList() { EnsureBuilt(); return *errors_; }
     // Lines marked as wrong after the last Apply, 1-based.
     QList<int> MarkedLines();
+    // The language the text is edited and applied in: the shown program's when editing starts.
+    tree::Language Language() const;
+    const ProgramHighlighter& Highlighter() { EnsureBuilt(); return *highlighter_; }
+
+    // The name Сохранить как… offers: with the extension of the language edited.
+    QString SuggestedFileName() const;
 
     // Replaceable for tests: the question on closing with unsaved edits, and the file chosen for saving.
     std::function<CloseAnswer()> AskOnClose;
@@ -70,5 +67,6 @@ private:
     QLabel* message_ = nullptr;
     CodeEditor* editor_ = nullptr;
     QListWidget* errors_ = nullptr;
+    ProgramHighlighter* highlighter_ = nullptr;
     QWidget* sheet_ = nullptr;  // the copy tab's view, watched for its first showing
 };

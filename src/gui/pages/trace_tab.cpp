@@ -3,6 +3,7 @@
 
 #include "control_views.h"
 #include "file_dialogs.h"
+#include "fill_in.h"
 #include "guarded.h"
 #include "run_buttons.h"
 #include "trace_document.h"
@@ -23,6 +24,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,7 @@ TraceTab::TraceTab(DemonstrationForm& form, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(view_);
+    fill_ = new FillIn(form, *bar, bar->indexOf(save_), *column, {buttons_, showAll_, view_, save_, print_});
 
     view_->setModel(model_);
     view_->setItemDelegate(new TraceRowDelegate(view_));
@@ -144,9 +148,20 @@ void TraceTab::SizeColumns() {
     monoFont.setFamily(QStringLiteral("Liberation Mono"));
     const QFontMetrics mono(monoFont);
     const int padding = 2 * text.horizontalAdvance(u'0') + ZoomedFor(*this, 8);
-    int statement = 0;
-    for (const std::string& line : table.GetTrace().Listing())
-        statement = std::max(statement, mono.horizontalAdvance(QString::fromStdString(Trimmed(line))));
+    // The statements are in a fixed-pitch font: the line of most characters is the widest (the first 128 will do).
+    std::string widest;
+    std::size_t most = 0;
+    for (const std::string& line : table.GetTrace().Listing()) {
+        bool cut = false;
+        std::string statement = Trimmed(CutText(line, 4 * 128, cut));
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            statement.begin(), statement.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (characters > most) {
+            most = characters;
+            widest = std::move(statement);
+        }
+    }
+    const int statement = mono.horizontalAdvance(QString::fromStdString(widest));
     for (int c = 0; c < table.ColumnCount() - 1; ++c) {
         int width = text.horizontalAdvance(QString::fromStdString(table.Headers()[static_cast<std::size_t>(c)]));
         switch (table.KindOf(c)) {

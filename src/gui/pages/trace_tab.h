@@ -1,4 +1,5 @@
-// The "Трассировка" page: the trace table following the run, the run's buttons to step it from here, saving and printing.
+// The "Трассировка" page: the trace table following the run, the run's buttons to step it from here, saving and
+// printing, and "Заполни сам".
 #pragma once
 
 #include "demo_form.h"
@@ -7,6 +8,7 @@
 
 #include <QWidget>
 
+class FillIn;
 class QCheckBox;
 class QPushButton;
 class QTableView;
@@ -24,6 +26,8 @@ public:
     QTableView& Table() const { return *view_; }
     QCheckBox& ShowAll() const { return *showAll_; }
     RunButtons& Buttons() const { return *buttons_; }
+    // "Заполни сам": the pupil fills the table in.
+    FillIn& Fill() const { return *fill_; }
 
     // Asks for a file and writes the whole table there.
     void Save();
@@ -52,6 +56,7 @@ private:
     RunButtons* buttons_ = nullptr;
     QPushButton* save_;
     QPushButton* print_;
+    FillIn* fill_ = nullptr;
 };
 
 // Puts the trace table on the "Трассировка" page when the page is first shown.

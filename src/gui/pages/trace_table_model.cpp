@@ -31,6 +31,10 @@ bool IsCodeColumn(TraceColumn kind) {
     return kind == TraceColumn::Statement || kind == TraceColumn::Output || kind == TraceColumn::Fault;
 }
 
+// A field is cut to what a row can show, and a tooltip to what a screen can; exports keep the whole text.
+constexpr std::size_t kRowBytes = 200;
+constexpr std::size_t kTipBytes = 2000;
+
 }  // namespace
 
 TraceTableModel::TraceTableModel(Player& player, QObject* parent)
@@ -103,8 +107,8 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     const TraceColumn kind = table_->KindOf(column);
     switch (role) {
-    case Qt::DisplayRole: return Text(table_->ShownText(row, column));
-    case Qt::ToolTipRole: return IsCodeColumn(kind) ? Text(table_->ShownText(row, column)) : QVariant();
+    case Qt::DisplayRole: return Text(table_->ShownText(row, column, kRowBytes));
+    case Qt::ToolTipRole: return IsCodeColumn(kind) ? Text(table_->ShownText(row, column, kTipBytes)) : QVariant();
     case MarkRole: return static_cast<int>(table_->MarkAt(row, column));
     case FaultRole: return row == table_->FaultRow();
     case Qt::BackgroundRole:

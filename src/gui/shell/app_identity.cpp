@@ -33,6 +33,7 @@ void PaintAppIcon(QPainter& p, const QRectF& target) {
 QIcon AppIcon() { return PaintedIcon(PaintAppIcon, false); }
 
 void ApplyAppIdentity() {
+    QCoreApplication::setApplicationName(QLatin1String(kAppName));  // the data folder: saved attempts
     QGuiApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 }

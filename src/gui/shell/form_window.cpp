@@ -10,6 +10,7 @@
 #include "next_line_marker.h"
 #include "projector.h"
 #include "program_views.h"
+#include "runs_page.h"
 #include "shortcuts.h"
 #include "trace_tab.h"
 #include "view_factory.h"
@@ -42,6 +43,7 @@ FormWindow::FormWindow(DemonstrationForm& form)
     InstallTraceTab(form);
     if (ControlView* trace = ViewOf(*form.TraceSheet)) InstallRunKeys(form, trace->Widget());
     InstallCheckPage(form);
+    InstallRunsPage(form);
     InstallAccessibility(form, *this);
     new Projector(*this, size());
 }

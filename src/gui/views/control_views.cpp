@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
@@ -42,11 +43,18 @@ QRect PlacedRect(const QWidget& widget, const TControl& control, double zoom) {
     const QPoint origin = parent != nullptr && parent->isWindow() ? parent->contentsRect().topLeft() : QPoint();
     return ZoomedRectOn(OriginOn(control.Parent()), control.Bounds(), zoom).translated(origin);
 }
+
+// Every view by its widget: a screen reader asks for each widget's interface, often while the widget is being built.
+std::unordered_map<const QWidget*, ControlView*>& ViewsByWidget() {
+    static std::unordered_map<const QWidget*, ControlView*> views;
+    return views;
+}
 }  // namespace
 
 // --- ControlView --------------------------------------------------------------------------------
 
 ControlView::ControlView(TControl& control, QWidget& widget) : control_(control), widget_(widget) {
+    ViewsByWidget()[&widget_] = this;
     control_.AddListener(this);
     widget_.setObjectName(Text(control_.Name()));
     widget_.setGeometry(PlacedRect(widget_, control_, Zoom()));
@@ -55,7 +63,10 @@ ControlView::ControlView(TControl& control, QWidget& widget) : control_(control)
     if (!control_.TabStop) widget_.setFocusPolicy(Qt::ClickFocus);
 }
 
-ControlView::~ControlView() { control_.RemoveListener(this); }
+ControlView::~ControlView() {
+    control_.RemoveListener(this);
+    ViewsByWidget().erase(&widget_);
+}
 
 ControlView* ViewOf(const TComponent& component) {
     for (ChangeListener* listener : component.Listeners()) {
@@ -64,8 +75,13 @@ ControlView* ViewOf(const TComponent& component) {
     return nullptr;
 }
 
+ControlView* ViewShowing(const QWidget& widget) {
+    const auto found = ViewsByWidget().find(&widget);
+    return found != ViewsByWidget().end() ? found->second : nullptr;
+}
+
 DemonstrationForm* FormShownBy(const QWidget& window) {
-    const auto* view = dynamic_cast<const ControlView*>(&window);
+    const ControlView* view = ViewShowing(window);
     return view != nullptr ? dynamic_cast<DemonstrationForm*>(&view->Control()) : nullptr;
 }
 
@@ -158,6 +174,10 @@ void PanelView::paintEvent(QPaintEvent*) {
     QRect r = rect();
     const int line = ZoomedLine(Zoom());
     p.fillRect(r, ToQColor(panel_.Color(), palette()));
+    if (panel_.Hollow()) {
+        PaintHollow(p, r, line);
+        return;
+    }
     if (panel_.SingleBorder) {
         DrawSunkenFrame(p, r, palette(), line);
         r.adjust(2 * line, 2 * line, -2 * line, -2 * line);
@@ -167,6 +187,14 @@ void PanelView::paintEvent(QPaintEvent*) {
         p.setPen(ToQColor(panel_.Font().Color, palette()));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, Text(panel_.Caption()));
     }
+}
+
+// A place that holds nothing: a dashed grey outline with no frame and no text, so it reads as outside the memory.
+void PanelView::PaintHollow(QPainter& p, const QRect& r, int line) {
+    QPen pen(ContrastOf(*this) ? ContrastGrey() : palette().color(QPalette::Dark), line, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(line, line, -2 * line, -2 * line));
 }
 
 void PanelView::resizeEvent(QResizeEvent*) { ArrangeChildren(); }

@@ -3,6 +3,7 @@
 
 #include "components.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +45,8 @@ private:
 
 // The view attached to a component, if any.
 ControlView* ViewOf(const TComponent& component);
+// The view a widget is, if any; known from the first line of the view's constructor on, in constant time.
+ControlView* ViewShowing(const QWidget& widget);
 // The form a window shows, if the widget is a form's window.
 DemonstrationForm* FormShownBy(const QWidget& window);
 // Sets the zoom factor on a top-level window and lays out and re-fonts every view on it, and every widget with
@@ -60,6 +63,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void PaintHollow(QPainter& p, const QRect& r, int line);
     TPanel& panel_;
 };
 

@@ -1,55 +1,28 @@
-// One program text as the demonstration shows a listing: line numbers, the line being run lit yellow (pale red
-// when it failed), the active block in blue, an arrow at the line the next step runs, and a red mark on the lines
-// where a translation computes otherwise. Its spoken name is the language and the line lit: "Python, строка 7: …".
+// The view of a listing: one widget that paints only the rows in view, each as a line label of its own would.
 #pragma once
 
-#include <QAbstractScrollArea>
-#include <QString>
+#include "code_listing.h"
+#include "control_views.h"
 
-#include <map>
-#include <string>
-#include <vector>
+#include <QWidget>
 
-class ListingView : public QAbstractScrollArea {
+class ListingView : public QWidget, public ControlView {
 public:
-    explicit ListingView(QWidget* parent = nullptr);
-
-    void SetLines(const std::vector<std::string>& lines, const QString& language);
-    // What a step shows: the lit line (0 none), the active block, the next step's line (0 none), a failed step.
-    void SetStep(int current, const std::vector<int>& block, int next, bool fault);
-    // Lines that differ, each with the sentence a pupil reads in its tooltip.
-    void SetNotes(std::map<int, QString> notes);
-
-    int Current() const { return current_; }
-    int Next() const { return next_; }
-    const std::vector<int>& Block() const { return block_; }
-    const std::map<int, QString>& Notes() const { return notes_; }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
-    QString LineText(int line) const;
-    // The rectangle of a line in the viewport, for tests and the tooltip.
-    QRect LineRect(int line) const;
-    // The widest line and all of them, at the current font.
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    ListingView(TListing& listing, QWidget* parent);
+    TListing& Listing() const { return listing_; }
+    // A row in widget pixels, at the window's zoom.
+    QRect RowRect(int line) const;
+    // The line whose row holds widget point y, 0 for none.
+    int LineAt(int y) const;
 
 protected:
+    void OnChanged(Prop prop) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    int LineHeight() const;
-    int GutterWidth() const;
-    void UpdateScroll();
-    void KeepInView(int line);
-    void UpdateName();
-
-    std::vector<QString> lines_;
-    QString language_;
-    int current_ = 0;
-    int next_ = 0;
-    bool fault_ = false;
-    std::vector<int> block_;
-    std::map<int, QString> notes_;
+    // Repaints only the rows a change of the lit line or the block touched.
+    void UpdateRows(int line);
+    TListing& listing_;
+    int lit_ = 0;              // the highlighted line last painted
+    std::vector<int> block_;   // the block last painted
 };

@@ -3,10 +3,13 @@
 #include "view_factory.h"
 
 #include "align.h"
+#include "input_view.h"
+#include "listing_view.h"
 #include "system_colors.h"
 #include "zoom.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +20,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* CreateView(TControl& control, QWidget* parent) {
     if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelView(*label, parent);
+    if (auto* listing = dynamic_cast<TListing*>(&control)) return new ListingView(*listing, parent);
+    if (auto* input = dynamic_cast<TInputMemo*>(&control)) return new InputMemoView(*input, parent);
     if (auto* memo = dynamic_cast<TMemo*>(&control)) return new MemoView(*memo, parent);
     if (auto* button = dynamic_cast<TBitBtn*>(&control)) return new ButtonView(*button, parent);
     if (auto* pages = dynamic_cast<TPageControl*>(&control)) return new PageView(*pages, parent);
@@ -82,7 +87,16 @@ void SheetView::PlaceClient() {
 }
 
 void SheetView::OnChanged(Prop prop) {
-    if (prop != Prop::Bounds) ControlView::OnChanged(prop);  // the tab widget decides the page's place
+    if (prop == Prop::TabVisible) {
+        for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(up)) {
+                tabs->setTabVisible(tabs->indexOf(this), static_cast<TTabSheet&>(Control()).TabVisible());
+                break;
+            }
+        }
+    } else if (prop != Prop::Bounds) {
+        ControlView::OnChanged(prop);  // the tab widget decides the page's place
+    }
 }
 
 void SheetView::showEvent(QShowEvent*) { EnsureBuilt(); }
@@ -95,7 +109,7 @@ void SheetView::resizeEvent(QResizeEvent*) {
 
 PageView::PageView(TPageControl& pages, QWidget* parent) : QTabWidget(parent), ControlView(pages, *this), pages_(pages) {
     for (TControl* child : pages_.Controls()) {
-        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) addTab(new SheetView(*sheet, this), Text(sheet->Caption()));
+        if (auto* sheet = dynamic_cast<TTabSheet*>(child)) setTabVisible(addTab(new SheetView(*sheet, this), Text(sheet->Caption())), sheet->TabVisible());
     }
     setCurrentIndex(pages_.ActivePageIndex());
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { pages_.SetActivePageIndex(index); });
@@ -113,7 +127,6 @@ void PageView::OnChanged(Prop prop) {
 
 ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(parent), ControlView(box, *this), box_(box) {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ToQColor(box_.Color(), pal));
@@ -126,10 +139,16 @@ ScrollBoxView::ScrollBoxView(TScrollBox& box, QWidget* parent) : QScrollArea(par
 }
 
 // The bar is shown or not from the sizes alone, so it is right before any layout pass.
+// Content sizes are in component pixels, like the box's own.
 void ScrollBoxView::SizeContent() {
-    const bool scrolls = box_.ContentHeight > height();
-    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    widget()->resize(viewport()->width(), std::max(box_.ContentHeight, viewport()->height()));
+    const double zoom = Zoom();
+    const int contentWidth = static_cast<int>(box_.ContentWidth * zoom);
+    const int contentHeight = static_cast<int>(box_.ContentHeight * zoom);
+    const bool sideways = box_.ContentWidth > 0 && contentWidth > width();
+    setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int room = height() - (sideways ? horizontalScrollBar()->sizeHint().height() : 0);
+    setVerticalScrollBarPolicy(contentHeight > room ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    widget()->resize(std::max(contentWidth, viewport()->width()), std::max(contentHeight, viewport()->height()));
 }
 
 void ScrollBoxView::resizeEvent(QResizeEvent* event) {

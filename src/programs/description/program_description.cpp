@@ -18,13 +18,39 @@ ProgramDescription FileProgram(std::string source, tree::Language language, std:
     return program;
 }
 
+std::string ProgramNameIn(tree::Language language) {
+    switch (language) {
+    case tree::Language::Python: return "Массивы в Python: шаг за шагом";
+    case tree::Language::Kumir: return "Массивы в КуМире: шаг за шагом";
+    case tree::Language::Cpp: return "Массивы в C++: шаг за шагом";
+    case tree::Language::Basic: return "Массивы в Бейсике: шаг за шагом";
+    case tree::Language::Pascal: break;
+    }
+    return "Массивы в Паскале: шаг за шагом";
+}
+
 ProgramDescription EditedProgram(std::string source, tree::Language language) {
     ProgramDescription program;
     program.source = std::move(source);
     program.language = language;
-    program.title = "Изменённая программа — Массивы в Паскале: шаг за шагом";
+    program.title = "Изменённая программа — " + ProgramNameIn(language);
     program.question = QuestionOfAnyProgram();
     program.origin = ProgramOrigin::EditedText;
+    return program;
+}
+
+ProgramDescription FragmentProgram(std::string fragment, std::vector<std::string> declarations, std::string taskText,
+                                   std::string path) {
+    ProgramDescription program;
+    program.source = std::move(fragment);
+    program.language = tree::Language::Pascal;
+    const std::size_t slash = path.find_last_of('/');
+    program.title = path.empty() ? "Фрагмент программы" : "Фрагмент — " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    program.question = taskText.empty() ? QuestionOfAnyProgram() : Question{std::move(taskText), {}};
+    program.origin = path.empty() ? ProgramOrigin::EditedText : ProgramOrigin::File;
+    program.file = std::move(path);
+    program.fragment = true;
+    program.declarations = std::move(declarations);
     return program;
 }
 

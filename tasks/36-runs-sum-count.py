@@ -1,0 +1,6 @@
+s = int(input())
+t = int(input())
+if (s + t) % 3 == 0:
+    print("YES")
+else:
+    print("NO")

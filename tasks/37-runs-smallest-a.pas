@@ -1,0 +1,12 @@
+program runssmallesta;
+var
+  s, t, A: integer;
+begin
+  A := 0;
+  readln(s);
+  readln(t);
+  if (s > A) or (t > A) then
+    writeln('YES')
+  else
+    writeln('NO');
+end.
