@@ -10,6 +10,7 @@
 #include "languages.h"
 #include "language_listing.h"
 #include "program_commands.h"
+#include "projector.h"
 #include "run_buttons.h"
 #include "trace_tab.h"
 #include "trace_table_model.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTableView>
 
 namespace {
@@ -276,6 +278,36 @@ private slots:
         const int before = w.Form().GetPlayer().Step();
         tab->Buttons().ButtonFor(*w.Form().bbNext).click();
         QCOMPARE(w.Form().GetPlayer().Step(), before + 1);
+    }
+
+    // A program longer than the page: each listing scrolls by itself, the row of columns is as tall as the page
+    // above its scroll bar, and every sentence stands whole under its listing, also after F11's zoom.
+    void examTabKeepsEverySentenceOnThePage() {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.commands = new ProgramCommands(*w.shown.window);
+        w.commands->ShowError = [](const QString& message) { QFAIL(qPrintable(message)); };
+        std::string text = "program long;\nvar\n  i, s: integer;\nbegin\n  s := -7;\n";
+        for (int k = 0; k < 40; ++k) text += "  s := s + 1;\n";
+        text += "  s := s div 2;\n  for i := 1 to 2 do\n    s := s + i;\n  writeln(s);\nend.\n";
+        QVERIFY(w.commands->Load(FileProgram(text, Language::Pascal, "long", "long.pas")));
+        w.Form().PageControl1->SetActivePageIndex(w.ExamIndex());
+        ExamTab* tab = ExamTabOf(w.Form());
+        QVERIFY(tab != nullptr);
+        const auto everySentenceShows = [&] {
+            QTest::qWait(30);  // layouts and the zoom's new type settle
+            const int page = tab->Scroller().viewport()->height();
+            QCOMPARE(tab->Scroller().widget()->height(), page);
+            for (const auto& c : tab->Columns()) {
+                const QRect note = c.note->geometry().translated(c.note->parentWidget()->pos());
+                QVERIFY2(note.bottom() < page, qPrintable(c.note->text()));
+                QVERIFY2(c.note->height() >= c.note->heightForWidth(c.note->width()), qPrintable(c.note->text()));
+                QVERIFY(c.listing->height() < c.listing->sizeHint().height());  // it scrolls
+            }
+        };
+        everySentenceShows();
+        ProjectorOf(*w.shown.window)->SetFullScreen(true);
+        everySentenceShows();
     }
 };
 

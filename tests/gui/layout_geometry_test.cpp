@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -336,6 +337,13 @@ private slots:
                          qPrintable(r.what));
         }
         QVERIFY(compared > 3);
+        // a sentence that wraps has room for all its lines at the new type (the one under a translated listing)
+        for (const QLabel* label : shown.window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) continue;
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1: %2 px high, needs %3").arg(label->text().left(40)).arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+        }
         if (table != nullptr) QVERIFY(grew(rowBefore, table->verticalHeader()->defaultSectionSize()));
         auto* tabs = shown.window->findChild<QTabBar*>();
         QVERIFY(tabs != nullptr && tabs->height() >= Zoomed(20, zoom));

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +28,15 @@ QFont CodeFont() {
     font.setBold(true);
     return font;
 }
+
+// A column's title, listing and sentence, the sentence as high as its lines (ExamTab::FitNotes). The column asks no
+// height for its width: the scroll area would then make the row as tall as the longest listing wants, taller than the
+// page, and the sentences would stand below it.
+class ColumnLayout : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
 
 ControlView* SheetOf(const DemonstrationForm& form) { return form.ExamSheet != nullptr ? ViewOf(*form.ExamSheet) : nullptr; }
 
@@ -57,17 +67,25 @@ ExamTab::~ExamTab() {
 }
 
 // A column for every language, the program's own first; each listing as tall as the page and scrolled by itself.
+// The strip stays the scroll area's one widget; a new program replaces its columns.
 void ExamTab::Build() {
-    delete strip_;
+    if (strip_ == nullptr) {
+        strip_ = new QWidget;
+        strip_->setObjectName(QStringLiteral("examStrip"));
+        auto* layout = new QHBoxLayout(strip_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        scroller_->setWidget(strip_);
+    }
+    auto* row = static_cast<QHBoxLayout*>(strip_->layout());
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     columns_.clear();
-    strip_ = new QWidget;
-    strip_->setObjectName(QStringLiteral("examStrip"));
-    auto* row = new QHBoxLayout(strip_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     for (tree::Language l : languages_.Order()) {
         auto* box = new QWidget(strip_);
-        auto* stack = new QVBoxLayout(box);
+        auto* stack = new ColumnLayout(box);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(2);
         Column c{l, new QLabel(box), new LanguageListing(box), new QLabel(box)};
@@ -85,6 +103,7 @@ void ExamTab::Build() {
         c.listing->SetNotes(DifferenceNotes(comparison));
         c.note->setObjectName(QStringLiteral("examNote%1").arg(static_cast<int>(l)));
         c.note->setWordWrap(true);
+        c.note->installEventFilter(this);
         c.note->setTextFormat(Qt::RichText);
         c.note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QFont small = font();
@@ -102,10 +121,30 @@ void ExamTab::Build() {
         columns_.push_back(c);
     }
     row->addStretch();
-    scroller_->setWidget(strip_);
+    FitNotes();
     builtFor_ = languages_.Own();
     builtTrace_ = &languages_.Form().GetPlayer().GetTrace();
     PlayerChanged(languages_.Form().GetPlayer());
+}
+
+// Each sentence as high as its lines at its column's width, in its present type.
+void ExamTab::FitNotes() {
+    for (const Column& c : columns_) {
+        const int width = c.note->parentWidget()->width();
+        c.note->setFixedHeight(std::max(0, c.note->heightForWidth(width)));
+    }
+}
+
+// The window's zoom gives the sentences a new type: measured again once the labels have taken it.
+bool ExamTab::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FontChange && !fitting_) {
+        fitting_ = true;
+        QTimer::singleShot(0, this, [this] {
+            fitting_ = false;
+            FitNotes();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Another program brings its own translations; choosing a language changes nothing here.

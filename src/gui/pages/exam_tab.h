@@ -31,8 +31,12 @@ public:
     QScrollArea& Scroller() const { return *scroller_; }
     RunButtons& Buttons() const { return *buttons_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void LanguageChanged(ProgramLanguages& languages) override;
+    void FitNotes();
     void PlayerChanged(const Player& player) override;
     void Build();
 
@@ -43,6 +47,7 @@ private:
     std::vector<Column> columns_;
     tree::Language builtFor_ = tree::Language::Pascal;
     const Trace* builtTrace_ = nullptr;
+    bool fitting_ = false;  // a new measure is asked for
 };
 
 // Puts the page on the form's exam sheet when it is first shown.

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +32,16 @@ const translate::Difference* FirstRunDifference(const translate::Comparison& c) 
         if (d.kind != translate::Difference::Kind::Untranslated && (!first || d.step < first->step)) first = &d;
     return first;
 }
+
+// An entry of the list in its own type, with room above and below as a menu's entries have.
+class RoomyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width() + option.fontMetrics.averageCharWidth(), size.height() + option.fontMetrics.height() / 2};
+    }
+};
 
 }  // namespace
 
@@ -70,6 +82,7 @@ LanguageChooser::LanguageChooser(ProgramLanguages& languages, QWidget* parent) :
     setToolTip(QStringLiteral("На каком языке показать программу: первым — язык самой программы"));
     setFocusPolicy(Qt::NoFocus);  // the run control keeps the keyboard, as the program commands do
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);  // the stored place decides its width
+    setItemDelegate(new RoomyDelegate(this));  // a list whose entries keep their own type, as wide as they are
     Fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!filling_) languages_.Choose(LanguageAt(index));
@@ -102,9 +115,10 @@ void LanguageChooser::LanguageChanged(ProgramLanguages& languages) {
     setVisible(languages.Offered());
 }
 
-// The list is as wide as its longest entry, whatever the chooser's own width.
+// The list is as wide as its longest entry, whatever the chooser's own width; its entries are measured in their own
+// type (the program's language is bold).
 void LanguageChooser::showPopup() {
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 8);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + 2 * fontMetrics().averageCharWidth());
     QComboBox::showPopup();
 }
 
@@ -144,6 +158,7 @@ public:
         column->setSpacing(0);
         column->addWidget(listing_, 1);
         column->addWidget(note_);
+        note_->installEventFilter(this);
         languages_.AddListener(this);
         languages_.Form().GetPlayer().AddObserver(this);
         Place();
@@ -161,6 +176,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         FitNote();
+    }
+    // The sentence's type grows with the window's zoom after this widget has taken its new size: measured again once
+    // the label has taken its new type.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == note_ && event->type() == QEvent::FontChange) QTimer::singleShot(0, this, [this] { FitNote(); });
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
