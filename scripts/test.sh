@@ -13,10 +13,13 @@ artifacts="$root/artifacts"
 mkdir -p "$artifacts"
 export ARRAYDEMO_ARTIFACTS="$artifacts"
 
-# Every option that matters is given, so a tree configured otherwise before is set right again.
+# Every option that matters is given, so a tree configured otherwise before is set right again. The fresh root
+# leaves out the benchmarks, which run no test: the machine's own run builds them.
+benchmarks=ON
+[[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]] && benchmarks=OFF
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DARRAYDEMO_BENCHMARKS=ON -DARRAYDEMO_SANITIZE=OFF
+  -DARRAYDEMO_BENCHMARKS=$benchmarks -DARRAYDEMO_SANITIZE=OFF
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
