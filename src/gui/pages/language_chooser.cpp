@@ -277,10 +277,12 @@ private:
     ProgramLanguages& languages_;
 };
 
-// Owns the window's languages, made before the pages that name cells by them.
+// Owns the window's languages, made before the pages that name cells by them. Its children listen to them, so
+// they go first, while the languages still stand.
 class LanguagesHolder : public QObject {
 public:
     LanguagesHolder(DemonstrationForm& form, QObject* parent) : QObject(parent), languages(form) {}
+    ~LanguagesHolder() override { qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly)); }
     ProgramLanguages languages;
 };
 
@@ -300,7 +302,7 @@ void InstallLanguages(DemonstrationForm& form, QWidget& window) {
         auto* translated = new TranslatedListing(languages, &listing->Widget());
         translated->setVisible(false);
     }
-    new CopiedText(languages, &window);
+    new CopiedText(languages, holder);
 }
 
 LanguageChooser* LanguageChooserOf(const QWidget& window) {
