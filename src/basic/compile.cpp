@@ -8,27 +8,11 @@
 #include <algorithm>
 
 namespace basic {
-namespace {
-
-std::vector<std::string> SplitLines(std::string_view source) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < source.size()) {
-        std::size_t nl = source.find_first_of("\r\n", from);
-        if (nl == std::string_view::npos) nl = source.size();
-        lines.emplace_back(source.substr(from, nl - from));
-        if (nl + 1 < source.size() && source[nl] == '\r' && source[nl + 1] == '\n') ++nl;
-        from = nl + 1;
-    }
-    return lines;
-}
-
-}  // namespace
 
 Compilation Compile(std::string_view source) {
     Compilation c;
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
-    c.listing = SplitLines(source);
+    c.listing = kumir::ListingLines(source);
     auto tokens = Tokenize(source, c.errors);
     auto program = std::make_unique<Program>(Parse(tokens, c.errors));
     MemoryLayout layout = kumir::PlaceSymbols(*program, {"-1", "0"}, kMaxCells, c.errors);

@@ -9,20 +9,6 @@
 namespace kumir {
 namespace {
 
-std::vector<std::string> SplitLines(std::string_view source) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < source.size()) {
-        std::size_t nl = source.find_first_of("\r\n", from);
-        if (nl == std::string_view::npos) nl = source.size();
-        lines.emplace_back(source.substr(from, nl - from));
-        if (nl + 1 < source.size() && source[nl] == '\r' && source[nl + 1] == '\n') ++nl;
-        from = nl + 1;
-    }
-    return lines;
-}
-
-
 bool Reads(const Stmt& s) {
     if (s.kind == StmtKind::Read) return true;
     if ((s.body && Reads(*s.body)) || (s.elseBody && Reads(*s.elseBody))) return true;
@@ -34,7 +20,7 @@ bool Reads(const Stmt& s) {
 Compilation Compile(std::string_view source) {
     Compilation c;
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
-    c.listing = SplitLines(source);
+    c.listing = ListingLines(source);
     auto tokens = Tokenize(source, c.errors);
     auto program = std::make_unique<Program>(Parse(tokens, c.errors));
     MemoryLayout layout = PlaceSymbols(*program, kKumirWords, kMaxCells, c.errors);

@@ -830,6 +830,19 @@ MemoryLayout PlaceSymbols(Program& p, ValueWords words, int maxCells, std::vecto
     return layout;
 }
 
+std::vector<std::string> ListingLines(std::string_view source) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < source.size()) {
+        std::size_t nl = source.find_first_of("\r\n", from);
+        if (nl == std::string_view::npos) nl = source.size();
+        lines.emplace_back(source.substr(from, nl - from));
+        if (nl + 1 < source.size() && source[nl] == '\r' && source[nl + 1] == '\n') ++nl;
+        from = nl + 1;
+    }
+    return lines;
+}
+
 std::vector<int> InitialBlock(const Program& p) {
     std::vector<int> lines;
     for (const Symbol& s : p.symbols)

@@ -73,6 +73,9 @@ ModelRun RunModel(const Program& program, const std::vector<std::string>& listin
 // is set on every symbol. An error (and a partial layout) when they take more than maxCells cells together.
 MemoryLayout PlaceSymbols(Program& program, ValueWords words, int maxCells, std::vector<Diagnostic>& errors);
 
+// The source's lines as the listing shows them, ended by LF, CR or CRLF.
+std::vector<std::string> ListingLines(std::string_view source);
+
 // The lines shown before a run: the table declarations and the top-level statements that change tables.
 std::vector<int> InitialBlock(const Program& program);
 
