@@ -9,17 +9,20 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
+# The free space is printed so that a full disk is told apart at once.
+echo "== disk: $(df -h --output=avail "$root" | tail -n 1 | tr -d ' ') free under $root"
 artifacts="$root/artifacts"
 mkdir -p "$artifacts"
 export ARRAYDEMO_ARTIFACTS="$artifacts"
 
 # Every option that matters is given, so a tree configured otherwise before is set right again. The fresh root
-# leaves out the benchmarks, which run no test: the machine's own run builds them.
+# leaves out the benchmarks, which run no test: the machine's own run builds them. Full debug info would make the
+# two build trees some ten gigabytes; line tables keep backtraces and sanitizer reports readable at a tenth of that.
 benchmarks=ON
 [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]] && benchmarks=OFF
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DARRAYDEMO_BENCHMARKS=$benchmarks -DARRAYDEMO_SANITIZE=OFF
+  -DARRAYDEMO_BENCHMARKS=$benchmarks -DARRAYDEMO_SANITIZE=OFF -DARRAYDEMO_LINES_ONLY_DEBUG_INFO=ON
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
@@ -30,12 +33,14 @@ if [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]]; then
   echo "skipped in the fresh root: the machine's own run covers it"
 else
   cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DARRAYDEMO_SANITIZE=ON \
-    -DARRAYDEMO_BENCHMARKS=OFF
+    -DARRAYDEMO_BENCHMARKS=OFF -DARRAYDEMO_LINES_ONLY_DEBUG_INFO=ON
   cmake --build "$root/build-asan" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE real-window
+  # Nothing after this uses the sanitizer tree; on CI its disk is better left to the fresh root.
+  [[ ${CI:-} == true ]] && rm -rf "$root/build-asan"
 fi
 
 echo "== packaging: installed files, Windows resources, the Debian package installed and removed"

@@ -88,7 +88,7 @@ Compilation Compile(std::string_view source) {
         return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
     });
     if (!c.errors.empty()) return c;
-    for (auto& s : program->body) SetEvaluationOrder(*s);
+    SetEvaluationOrder(program->body);
     c.layout = LayoutOf(*program);
     c.initialBlock = InitialBlock(*program);
     c.program = std::move(program);

@@ -1,10 +1,13 @@
 // Free Pascal's complexity count (node_complexity) over the tree it would build: 32-bit operands of arithmetic are
 // widened by a conversion node, a constant costs nothing, a sign counts as "infinite", multiplying by a power of two
 // becomes a shift, and x + 0, x * 1, x div 1 are the operand itself. sqr and odd are inlined routines whose counts
-// were measured against the compiler (tests/pascal: the random programs' races check them).
+// were measured against the compiler (tests/pascal: the random programs' races check them). Taking an array's
+// address (an inlined routine's argument by address, inc of a costly element) changes how every later inlined
+// argument from that array is passed, so the statements are walked in the compiler's order with that state.
 #include "evaluation_order.h"
 
 #include <algorithm>
+#include <set>
 
 namespace pascal {
 namespace {
@@ -78,19 +81,47 @@ int BinaryComplexity(Expr& e, int cl, int cr) {
     return Sum(Sum(left, heavy ? 6 : 1), right);
 }
 
-// An inlined sqr or odd takes a simple argument as it is; a complex one goes through a temporary, an element by
-// its address, which costs one more.
-int CallComplexity(const Expr& e, int c) {
+// A condition computed into the flags or as jumps is never computed before the target.
+bool InFlags(const Expr& value) {
+    return value.type == Type::Boolean && !value.constant && (value.kind == ExprKind::Binary || value.kind == ExprKind::Unary);
+}
+
+int ValueCost(const Expr& value, int c, Type target) {
+    const bool converted = !value.constant && target != Type::Boolean && value.type != target;
+    return Sum(c, converted ? 1 : 0);
+}
+
+// Orders the statements of one program in the compiler's order, remembering the arrays whose address was taken.
+class Ordering {
+public:
+    void Statement(Stmt& s);
+
+private:
+    std::set<int> addressTaken_;
+
+    int Order(Expr& e);
+    int CallComplexity(const Expr& e, int c);
+    void TakeAddress(const Expr& element) { addressTaken_.insert(element.symbol); }
+    bool AddressTaken(const Expr& element) const { return addressTaken_.count(element.symbol) > 0; }
+    void OrderAll(std::vector<std::unique_ptr<Expr>>& list) {
+        for (auto& e : list) Order(*e);
+    }
+};
+
+// An inlined sqr or odd takes a simple argument as it is; a complex one goes through a temporary: an element by its
+// address, which costs one more, unless its array's address was taken before, when its value is copied instead.
+int Ordering::CallComplexity(const Expr& e, int c) {
     const Expr& arg = *e.args[0];
     if (e.text == "abs") return Sum(3, c);
-    if (c >= kInfinite) return kInfinite;
     const bool sqr = e.text == "sqr";
     if (c <= 1) return sqr ? 11 : (arg.type == Type::Int64 ? 7 : 6);
-    return Sum(c, (sqr ? 4 : 8) + (arg.kind == ExprKind::Index ? 1 : 0));
+    const bool byAddress = arg.kind == ExprKind::Index && !AddressTaken(arg);
+    if (byAddress) TakeAddress(arg);
+    return Sum(c, (sqr ? 4 : 8) + (byAddress ? 1 : 0));
 }
 
 // The count of e, every node below it ordered on the way.
-int Order(Expr& e) {
+int Ordering::Order(Expr& e) {
     if (e.constant) return 0;
     switch (e.kind) {
     case ExprKind::Name: return 1;
@@ -116,31 +147,7 @@ int Order(Expr& e) {
     }
 }
 
-// A condition computed into the flags or as jumps is never computed before the target.
-bool InFlags(const Expr& value) {
-    return value.type == Type::Boolean && !value.constant && (value.kind == ExprKind::Binary || value.kind == ExprKind::Unary);
-}
-
-int ValueCost(const Expr& value, int c, Type target) {
-    const bool converted = !value.constant && target != Type::Boolean && value.type != target;
-    return Sum(c, converted ? 1 : 0);
-}
-
-void OrderAll(std::vector<std::unique_ptr<Expr>>& list) {
-    for (auto& e : list) Order(*e);
-}
-
-}  // namespace
-
-bool HasCall(const Expr& e) {
-    if (e.constant) return false;  // folded: sqr(10) is 100 to Free Pascal, no call
-    if (e.kind == ExprKind::Call && e.text != "abs") return true;
-    if (e.left && HasCall(*e.left)) return true;
-    if (e.right && HasCall(*e.right)) return true;
-    return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return HasCall(*a); });
-}
-
-void SetEvaluationOrder(Stmt& s) {
+void Ordering::Statement(Stmt& s) {
     int target = 0, value = 0, amount = 0;
     if (s.target) target = Order(*s.target);
     if (s.expr) value = Order(*s.expr);
@@ -153,14 +160,31 @@ void SetEvaluationOrder(Stmt& s) {
     OrderAll(s.targets);
     if (!s.callArgs.empty()) target = Order(*s.callArgs[0]);
     if (s.callArgs.size() > 1) amount = Order(*s.callArgs[1]);
-    for (auto& arm : s.arms) SetEvaluationOrder(*arm.body);
-    for (auto& inner : s.list) SetEvaluationOrder(*inner);
-    if (s.body) SetEvaluationOrder(*s.body);
-    if (s.elseBody) SetEvaluationOrder(*s.elseBody);
-    if (s.kind == StmtKind::Assign && !InFlags(*s.expr)) s.valueFirst = ValueCost(*s.expr, value, s.target->type) > target;
     // inc(x, n) compiles as x := x + n; a target costlier than 3 has its address taken first.
+    if (s.kind == StmtKind::Call && !s.callArgs.empty() && s.callArgs[0]->kind == ExprKind::Index && target > 3)
+        TakeAddress(*s.callArgs[0]);
+    for (auto& arm : s.arms) Statement(*arm.body);
+    for (auto& inner : s.list) Statement(*inner);
+    if (s.body) Statement(*s.body);
+    if (s.elseBody) Statement(*s.elseBody);
+    if (s.kind == StmtKind::Assign && !InFlags(*s.expr)) s.valueFirst = ValueCost(*s.expr, value, s.target->type) > target;
     if (s.kind == StmtKind::Call && s.callArgs.size() > 1 && target <= 3)
         s.valueFirst = Widened(*s.callArgs[1], amount) > Widened(*s.callArgs[0], target);
+}
+
+}  // namespace
+
+bool HasCall(const Expr& e) {
+    if (e.constant) return false;  // folded: sqr(10) is 100 to Free Pascal, no call
+    if (e.kind == ExprKind::Call && e.text != "abs") return true;
+    if (e.left && HasCall(*e.left)) return true;
+    if (e.right && HasCall(*e.right)) return true;
+    return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return HasCall(*a); });
+}
+
+void SetEvaluationOrder(std::vector<std::unique_ptr<Stmt>>& program) {
+    Ordering ordering;
+    for (auto& s : program) ordering.Statement(*s);
 }
 
 }  // namespace pascal

@@ -10,7 +10,8 @@ namespace pascal {
 // never drops such an operand, as x * 0 drops x.
 bool HasCall(const Expr& e);
 
-// Sets Expr::rightFirst and Stmt::valueFirst throughout the statement (types and constants already checked).
-void SetEvaluationOrder(Stmt& statement);
+// Sets Expr::rightFirst and Stmt::valueFirst throughout the program's statements, taken in order (types and
+// constants already checked).
+void SetEvaluationOrder(std::vector<std::unique_ptr<Stmt>>& program);
 
 }  // namespace pascal
