@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, then builds and runs every test: a normal build, then a sanitizer build, the packaging
-# checks, and the README's commands on a freshly made Debian root.
+# Sets up a fresh machine, then builds and runs every test: a normal build and the packaging checks on it, then a
+# sanitizer build, and the README's commands on a freshly made Debian root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -26,6 +26,12 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DB
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 
+echo "== packaging: installed files, Windows resources, the Debian package installed and removed"
+bash "$root/scripts/check-packaging.sh" "$root/build"
+
+# On CI each tree is removed once nothing later needs it, so that only one is on the disk at a time.
+if [[ ${CI:-} == true ]]; then rm -rf "$root/build"; fi
+
 echo "== sanitizer build (address, undefined) and test"
 if [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]]; then
   # The fresh root proves the set-up, which the sanitizer build needs nothing more of; the machine's own run
@@ -39,12 +45,8 @@ else
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE real-window
-  # Nothing after this uses the sanitizer tree; on CI its disk is better left to the fresh root.
-  [[ ${CI:-} == true ]] && rm -rf "$root/build-asan"
+  if [[ ${CI:-} == true ]]; then rm -rf "$root/build-asan"; fi
 fi
-
-echo "== packaging: installed files, Windows resources, the Debian package installed and removed"
-bash "$root/scripts/check-packaging.sh" "$root/build"
 
 echo "== fresh machine: the README's commands on a new minimal Debian 12"
 if [[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]]; then
