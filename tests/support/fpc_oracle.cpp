@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,18 @@
 #include <unistd.h>
 
 namespace {
+
+// Calls work(0) .. work(count - 1) on a pool of threads, one compiler per core and at least two.
+void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) work(i);
+        });
+    for (auto& t : pool) t.join();
+}
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,17 +76,10 @@ std::vector<FpcOutcome> RunWithFpc(const std::vector<std::string>& sources, int 
                                    const std::vector<std::string>& inputs) {
     const auto root = std::filesystem::temp_directory_path() / ("arraydemo-fpc-" + std::to_string(::getpid()));
     std::vector<FpcOutcome> outcomes(sources.size());
-    std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-            for (std::size_t i; (i = next++) < sources.size();)
-                outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds,
-                                            i < inputs.size() ? inputs[i] : std::string());
-        });
-    }
-    for (auto& t : pool) t.join();
+    ForEachInParallel(sources.size(), [&](std::size_t i) {
+        outcomes[i] = CompileAndRun(root / std::to_string(i), sources[i], runSeconds,
+                                    i < inputs.size() ? inputs[i] : std::string());
+    });
     std::filesystem::remove_all(root);
     return outcomes;
 }
@@ -113,16 +119,10 @@ std::vector<std::vector<FpcOutcome>> RunWithFpcOnInputs(const std::vector<std::s
                                                         const std::vector<std::vector<std::string>>& inputs) {
     const auto root = std::filesystem::temp_directory_path() / ("arraydemo-fpc-runs-" + std::to_string(::getpid()));
     std::vector<std::vector<FpcOutcome>> outcomes(sources.size());
-    std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < workers; ++w) {
-        pool.emplace_back([&] {
-            for (std::size_t i; (i = next++) < sources.size();)
-                outcomes[i] = CompileAndRunEach(root / std::to_string(i), sources[i], i < inputs.size() ? inputs[i] : std::vector<std::string>{});
-        });
-    }
-    for (auto& t : pool) t.join();
+    ForEachInParallel(sources.size(), [&](std::size_t i) {
+        outcomes[i] = CompileAndRunEach(root / std::to_string(i), sources[i],
+                                        i < inputs.size() ? inputs[i] : std::vector<std::string>{});
+    });
     std::filesystem::remove_all(root);
     return outcomes;
 }

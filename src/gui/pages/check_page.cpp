@@ -5,6 +5,7 @@
 #include "demo_form.h"
 #include "explain.h"
 #include "guarded.h"
+#include "page_cells.h"
 #include "number_entry.h"
 #include "step_link.h"
 #include "trace_table.h"
@@ -75,16 +76,6 @@ QString NumberedListing(const std::vector<std::string>& listing) {
         lines << QStringLiteral("%1  %2").arg(i + 1, width).arg(line);
     }
     return lines.join(u'\n');
-}
-
-// One paragraph a line of the chain, its step a link.
-QString Html(const std::vector<TextPiece>& pieces) {
-    QString html;
-    for (const TextPiece& p : pieces) {
-        const QString text = Text(p.text).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
-        html += p.step == 0 ? text : QStringLiteral("<a href=\"%1\">%2</a>").arg(Text(StepLink(p.step)), text);
-    }
-    return html;
 }
 
 }  // namespace
@@ -466,7 +457,7 @@ void CheckPage::ClearCellVerdict(std::size_t index) {
 
 void CheckPage::Explain(std::size_t index) {
     const Origin origin = ExplainFinal(*trace_, cells_.at(index).cell);
-    explanation_->setHtml(Html(ExplanationPieces(trace_->Layout(), origin)));
+    explanation_->setHtml(StepLinkedHtml(ExplanationPieces(trace_->Layout(), origin)));
     QAccessibleEvent event(explanation_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

@@ -1,6 +1,8 @@
 // Rows of an attempt: the run's texts where nothing is asked, blanks under the entries, outcomes as colours.
 #include "fill_table_model.h"
 
+#include "page_cells.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -133,15 +135,8 @@ QVariant FillTableModel::data(const QModelIndex& index, int role) const {
         if (asked != nullptr && !(open && asked->state == FillState::Open)) return QBrush(StateColor(asked->state));
         if (row == marked_) return QBrush(QColor(0xFF, 0xE4, 0xB5));  // the step a link named
         return open ? QVariant(QBrush(QColor(0xE2, 0xEC, 0xFF))) : QVariant();  // the row being filled
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(IsCodeColumn(kind) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    case Qt::FontRole:
-        if (IsCodeColumn(kind)) {
-            QFont mono;  // only the family: the size stays the view's
-            mono.setFamily(QStringLiteral("Liberation Mono"));
-            return mono;
-        }
-        return {};
+    case Qt::TextAlignmentRole: return ColumnAlignment(IsCodeColumn(kind));
+    case Qt::FontRole: return ColumnFont(IsCodeColumn(kind));
     default: return {};
     }
 }

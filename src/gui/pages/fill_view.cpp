@@ -4,6 +4,7 @@
 #include "demo_form.h"
 #include "fill_table_model.h"
 #include "guarded.h"
+#include "page_cells.h"
 #include "listing_clicks.h"
 #include "next_line_marker.h"
 #include "step_link.h"
@@ -49,15 +50,6 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 };
-
-QString Html(const std::vector<TextPiece>& pieces) {
-    QString html;
-    for (const TextPiece& p : pieces) {
-        const QString text = Text(p.text).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
-        html += p.step == 0 ? text : QStringLiteral("<a href=\"%1\">%2</a>").arg(Text(StepLink(p.step)), text);
-    }
-    return html;
-}
 
 void Announce(QWidget& widget) {
     QAccessibleEvent event(&widget, QAccessible::NameChanged);
@@ -248,7 +240,7 @@ void FillView::Ended() {
     MarkListing();
     FollowLineQuestion();
     if (attempt_->State() != AttemptState::Abandoned) {
-        summary_->setText(Html(SummaryPieces(attempt_->Summary())));
+        summary_->setText(StepLinkedHtml(SummaryPieces(attempt_->Summary())));
         summary_->show();
         Announce(*summary_);
     }
@@ -366,12 +358,12 @@ void FillView::ShowNotes() {
             const QString name = QStringLiteral("<b>%1</b>: ").arg(Text(cell.accessibleName).toHtmlEscaped());
             if (isOpen && refused_.count(i) > 0) {
                 QString html = name + refused_.at(i).toHtmlEscaped();
-                if (cell.lastMistake) html += QStringLiteral("<br>Прошлый ответ: ") + Html(cell.lastMistake->message);
+                if (cell.lastMistake) html += QStringLiteral("<br>Прошлый ответ: ") + StepLinkedHtml(cell.lastMistake->message);
                 AddNote(*row, i, html, cell.CanReveal());
                 continue;
             }
             if (cell.wrongTries == 0 || !cell.lastMistake) continue;
-            QString html = name + Html(cell.lastMistake->message);
+            QString html = name + StepLinkedHtml(cell.lastMistake->message);
             switch (cell.state) {
             case FillState::Revealed:
                 html += QStringLiteral(". Ответ: <b>%1</b>.").arg(Text(cell.expected).toHtmlEscaped());

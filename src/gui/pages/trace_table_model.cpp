@@ -1,6 +1,8 @@
 // Rows, texts and roles of the trace table; follows the player to show the steps performed so far.
 #include "trace_table_model.h"
 
+#include "page_cells.h"
+
 #include "glyph_icon.h"
 
 #include <QBrush>
@@ -119,15 +121,8 @@ QVariant TraceTableModel::data(const QModelIndex& index, int role) const {
         return IsFuture(row) ? QVariant(QBrush(kPendingText)) : QVariant();
     case Qt::DecorationRole:
         return row == table_->FaultRow() && kind == TraceColumn::Step ? QVariant(ErrorSignIcon()) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(IsCodeColumn(kind) ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-    case Qt::FontRole:
-        if (IsCodeColumn(kind)) {
-            QFont mono;  // only the family: the size stays the view's
-            mono.setFamily(QStringLiteral("Liberation Mono"));
-            return mono;
-        }
-        return {};
+    case Qt::TextAlignmentRole: return ColumnAlignment(IsCodeColumn(kind));
+    case Qt::FontRole: return ColumnFont(IsCodeColumn(kind));
     default: return {};
     }
 }

@@ -26,15 +26,6 @@
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-Qt::Alignment HorizontalOf(TAlignment a) {
-    switch (a) {
-    case TAlignment::Center: return Qt::AlignHCenter;
-    case TAlignment::Right: return Qt::AlignRight;
-    case TAlignment::Left: break;
-    }
-    return Qt::AlignLeft;
-}
-
 constexpr int kIconSize = 24;
 
 // Where a control's bounds put its widget: scaled, inside the parent's contents (the letterbox of a zoomed window).

@@ -22,3 +22,12 @@ QFont ToQFont(const TFont& font, double zoom) {
     f.setBold(font.Bold);
     return f;
 }
+
+Qt::Alignment HorizontalOf(TAlignment a) {
+    switch (a) {
+    case TAlignment::Center: return Qt::AlignHCenter;
+    case TAlignment::Right: return Qt::AlignRight;
+    case TAlignment::Left: break;
+    }
+    return Qt::AlignLeft;
+}

@@ -7,3 +7,6 @@
 
 // The Qt font for a stored font, in pixel sizes so the layout holds at any DPI; zoom scales the pixel size.
 QFont ToQFont(const TFont& font, double zoom = 1.0);
+
+// Where a stored alignment puts text across its control.
+Qt::Alignment HorizontalOf(TAlignment a);

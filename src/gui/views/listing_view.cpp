@@ -11,17 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-Qt::Alignment HorizontalOf(TAlignment a) {
-    switch (a) {
-    case TAlignment::Center: return Qt::AlignHCenter;
-    case TAlignment::Right: return Qt::AlignRight;
-    case TAlignment::Left: break;
-    }
-    return Qt::AlignLeft;
-}
-}  // namespace
-
 ListingView::ListingView(TListing& listing, QWidget* parent)
     : QWidget(parent), ControlView(listing, *this), listing_(listing), lit_(listing.Highlighted()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
