@@ -93,29 +93,7 @@ private:
 
     // Basic has no continue either: the condition before it takes the rest of the body.
     void Series(const std::vector<const Stmt*>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Stmt& s = *list[i];
-            if (!loopKinds_.empty() && ContinueIsLast(s)) {
-                auto before = BodyOf(s.body.get());
-                before.pop_back();
-                std::vector<const Stmt*> rest(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end());
-                const std::string test = before.empty() ? "NOT " + Text(*s.expr, 3) : Text(*s.expr);
-                Line("IF " + test + " THEN", s.stepLine);
-                AlsoShows(BodyOf(s.body.get()).back()->stepLine);
-                In();
-                Series(before.empty() ? rest : before);
-                Out();
-                if (!before.empty()) {
-                    Line("ELSE");
-                    In();
-                    Series(rest);
-                    Out();
-                }
-                Line("END IF");
-                return;
-            }
-            Emit(s);
-        }
+        SeriesWithoutContinue(list, !loopKinds_.empty(), {"IF", "THEN", "ELSE", "END IF", "NOT"});
     }
     void Block(const Stmt* body) {
         In();

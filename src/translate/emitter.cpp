@@ -189,6 +189,33 @@ bool Emitter::ContinueIsLast(const Stmt& s) const {
     return !body.empty() && body.back()->kind == StmtKind::Continue;
 }
 
+void Emitter::SeriesWithoutContinue(const std::vector<const Stmt*>& list, bool inLoop, const BranchWords& words) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Stmt& s = *list[i];
+        if (!inLoop || !ContinueIsLast(s)) {
+            Emit(s);
+            continue;
+        }
+        auto before = BodyOf(s.body.get());
+        before.pop_back();
+        std::vector<const Stmt*> rest(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end());
+        const std::string test = before.empty() ? words.notWord + " " + Text(*s.expr, 3) : Text(*s.expr);
+        Line(words.ifWord + " " + test + " " + words.thenWord, s.stepLine);
+        AlsoShows(BodyOf(s.body.get()).back()->stepLine);
+        In();
+        SeriesWithoutContinue(before.empty() ? rest : before, inLoop, words);
+        Out();
+        if (!before.empty()) {
+            Line(words.elseWord);
+            In();
+            SeriesWithoutContinue(rest, inLoop, words);
+            Out();
+        }
+        Line(words.endWord);
+        return;
+    }
+}
+
 // --- the translation ----------------------------------------------------------------------------------------
 
 std::string Translation::Text() const {

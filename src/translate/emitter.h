@@ -82,8 +82,15 @@ protected:
     // An index adjusted by the offset the language's arrays need: "i + 5" for an array from -5 where they start at 0.
     std::string Shifted(const Expr& index, std::int32_t offset) const;
 
-    // The integers the source's statement list holds inside a loop: for the languages without continue.
+    // An if without else whose body ends with continue: what the languages without continue must rewrite.
     bool ContinueIsLast(const Stmt& s) const;
+    // The words of a two-way branch in a language without continue ("IF c THEN ... ELSE ... END IF").
+    struct BranchWords {
+        std::string ifWord, thenWord, elseWord, endWord, notWord;
+    };
+    // Statements in order; inside a loop, "if c then begin ...; continue end" and the statements after it become
+    // one branch whose other arm holds those statements, so no continue is needed.
+    void SeriesWithoutContinue(const std::vector<const Stmt*>& list, bool inLoop, const BranchWords& words);
 
     const Program& program_;
     Language language_;

@@ -84,29 +84,7 @@ private:
 
     // КуМир has no continue: "если c то continue все; rest" becomes "если не c то rest все".
     void Series(const std::vector<const Stmt*>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const Stmt& s = *list[i];
-            if (loops_ > 0 && ContinueIsLast(s)) {
-                auto before = BodyOf(s.body.get());
-                before.pop_back();
-                std::vector<const Stmt*> rest(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.end());
-                const std::string test = before.empty() ? "не " + Text(*s.expr, 3) : Text(*s.expr);
-                Line("если " + test + " то", s.stepLine);
-                AlsoShows(BodyOf(s.body.get()).back()->stepLine);
-                In();
-                Series(before.empty() ? rest : before);
-                Out();
-                if (!before.empty()) {
-                    Line("иначе");
-                    In();
-                    Series(rest);
-                    Out();
-                }
-                Line("все");
-                return;
-            }
-            Emit(s);
-        }
+        SeriesWithoutContinue(list, loops_ > 0, {"если", "то", "иначе", "все", "не"});
     }
     void Block(const Stmt* body) {
         In();

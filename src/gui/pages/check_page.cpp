@@ -1,6 +1,7 @@
 // The check page's widgets; the checking and the explanations come from the core.
 #include "check_page.h"
 
+#include "sheet_page.h"
 #include "control_views.h"
 #include "demo_form.h"
 #include "explain.h"
@@ -465,9 +466,5 @@ void CheckPage::Explain(std::size_t index) {
 CheckPage* InstallCheckPage(DemonstrationForm& form) {
     ControlView* sheet = ViewOf(*form.CheckSheet);
     if (sheet == nullptr) return nullptr;
-    auto* page = new CheckPage(form, &sheet->Widget());
-    auto* layout = new QVBoxLayout(&sheet->Widget());
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(page);
-    return page;
+    return FillSheet<CheckPage>(*sheet, 6, form);
 }

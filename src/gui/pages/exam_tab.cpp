@@ -1,6 +1,7 @@
 // Five listings in a row that scrolls sideways, each following the run through its own line map.
 #include "exam_tab.h"
 
+#include "sheet_page.h"
 #include "control_views.h"
 #include "language_chooser.h"
 #include "languages.h"
@@ -168,10 +169,7 @@ ExamTab* ExamTabOf(DemonstrationForm& form) {
     QWidget& page = sheet->Widget();
     if (auto* tab = dynamic_cast<ExamTab*>(page.findChild<QWidget*>(QStringLiteral("ExamTab"), Qt::FindDirectChildrenOnly)))
         return tab;
-    auto* tab = new ExamTab(*languages, &page);
-    auto* fill = new QVBoxLayout(&page);
-    fill->setContentsMargins(4, 4, 4, 4);
-    fill->addWidget(tab);
+    auto* tab = FillSheet<ExamTab>(*sheet, 4, *languages);
     tab->show();
     return tab;
 }
@@ -180,19 +178,5 @@ void InstallExamTab(DemonstrationForm& form, ProgramLanguages&) {
     ControlView* sheet = SheetOf(form);
     if (sheet == nullptr) return;
     // Built when first shown: the five translations are made then.
-    class FirstShow : public QObject {
-    public:
-        FirstShow(DemonstrationForm& form, QObject* parent) : QObject(parent), form_(form) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Show) {
-                ExamTabOf(form_);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        DemonstrationForm& form_;
-    };
-    sheet->Widget().installEventFilter(new FirstShow(form, &sheet->Widget()));
+    WhenFirstShown(sheet->Widget(), [&form] { ExamTabOf(form); });
 }

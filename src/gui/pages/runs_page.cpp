@@ -1,6 +1,7 @@
 // The runs page's widgets; runs, searches, checks and explanations come from the core (src/runs).
 #include "runs_page.h"
 
+#include "sheet_page.h"
 #include "control_views.h"
 #include "guarded.h"
 #include "zoomed_widgets.h"
@@ -579,9 +580,5 @@ void RunsPage::HideProgress() {
 RunsPage* InstallRunsPage(DemonstrationForm& form) {
     ControlView* sheet = ViewOf(*form.RunsSheet);
     if (sheet == nullptr) return nullptr;
-    auto* page = new RunsPage(form, &sheet->Widget());
-    auto* layout = new QVBoxLayout(&sheet->Widget());
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(page);
-    return page;
+    return FillSheet<RunsPage>(*sheet, 6, form);
 }

@@ -1,6 +1,7 @@
 // The trace table page: a table view over the run's model, and its save and print buttons.
 #include "trace_tab.h"
 
+#include "sheet_page.h"
 #include "control_views.h"
 #include "file_dialogs.h"
 #include "fill_in.h"
@@ -241,10 +242,7 @@ TraceTab* TraceTabOf(DemonstrationForm& form) {
     if (sheet == nullptr) return nullptr;
     QWidget& page = sheet->Widget();
     if (auto* tab = page.findChild<TraceTab*>(QString(), Qt::FindDirectChildrenOnly)) return tab;
-    auto* tab = new TraceTab(form, &page);
-    auto* fill = new QVBoxLayout(&page);  // lays out only the table; the page's own client stays empty below it
-    fill->setContentsMargins(4, 4, 4, 4);
-    fill->addWidget(tab);
+    auto* tab = FillSheet<TraceTab>(*sheet, 4, form);  // the page's own client stays empty below it
     tab->show();
     return tab;
 }
@@ -253,19 +251,5 @@ void InstallTraceTab(DemonstrationForm& form) {
     ControlView* sheet = SheetOf(form);
     if (sheet == nullptr) return;
     // Built when first shown, so the window opens as fast as before.
-    class FirstShow : public QObject {
-    public:
-        FirstShow(DemonstrationForm& form, QObject* parent) : QObject(parent), form_(form) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Show) {
-                TraceTabOf(form_);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        DemonstrationForm& form_;
-    };
-    sheet->Widget().installEventFilter(new FirstShow(form, &sheet->Widget()));
+    WhenFirstShown(sheet->Widget(), [&form] { TraceTabOf(form); });
 }
