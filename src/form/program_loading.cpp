@@ -131,7 +131,7 @@ void DemonstrationForm::LoadProgram(std::shared_ptr<const Trace> trace, ProgramD
 // lines that might still be too wide are measured again.
 void DemonstrationForm::BuildListing(const std::vector<std::string>& lines) {
     const int numberWidth = NPanel->Bounds().Width - 2;
-    TFont font{"Tahoma", -kListingHeight, true, clBlack};
+    TFont font{"Courier New", -kListingHeight, true, clBlack};  // fixed width: indentation stays as written
     std::vector<std::pair<int, const std::string*>> widest;  // width at the largest size, widest first
     widest.reserve(lines.size());
     for (const std::string& line : lines) widest.emplace_back(Measured(MeasureText, font, line), &line);

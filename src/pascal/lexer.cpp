@@ -32,6 +32,7 @@ public:
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
+        tokens.reserve(src_.size() / 4 + 16);  // about a token per few characters: few regrowth copies of long sources
         for (;;) {
             SkipBlanksAndComments();
             Token t;

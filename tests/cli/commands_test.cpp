@@ -47,6 +47,8 @@ protected:
 };
 
 const std::string kCounting = "var i: integer;\nbegin\n  for i := 1 to 3 do write(i:2);\n  writeln;\n  write('Готово')\nend.\n";
+// Runs alike in every language the program is translated into.
+const std::string kSumming = "var i, s: integer;\nbegin\n  s := 0;\n  for i := 1 to 3 do s := s + i;\n  writeln(s)\nend.\n";
 
 TEST_F(CommandLine, RunPrintsExactlyTheProgramsOutput) {
     const auto r = Call({"--run", Write("p.pas", kCounting)});
@@ -211,7 +213,7 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
     options.environment = {"LD_DEBUG=files"};
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--run", program}, {"--trace", (dir_ / "t.csv").string(), program},
-          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--help"}, {"--bad"}}) {
+          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--translate", "kumir", program}, {"--help"}, {"--bad"}}) {
         const auto r = Call(args, options);
         EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
         EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";
@@ -228,7 +230,8 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenIsAnError) {
     const auto program = Write("p.pas", kCounting);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--run", program}, {"--trace", program}, {"--runs", "1; 2", program}, {"--help"}}) {
+         {std::vector<std::string>{"--run", program}, {"--trace", program}, {"--runs", "1; 2", program},
+          {"--translate", "python", Write("s.pas", kSumming)}, {"--help"}}) {
         ProcessOptions full;
         full.outputFile = "/dev/full";
         auto r = Call(args, full);
@@ -239,6 +242,35 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenIsAnError) {
         r = Call(args, closed);
         EXPECT_EQ(r.code, 1) << args.front();
         EXPECT_EQ(r.err, "array-demo: стандартный вывод закрыт, вывод потерян\n");
+    }
+}
+
+// A translation that runs as the program is printed (exit 0); one that runs otherwise is printed and the
+// differences told on standard error, one that cannot be made prints nothing and says why (both exit 3); a program
+// that cannot be compiled is exit 1.
+TEST_F(CommandLine, TranslateSaysWhetherTheTranslationIsTheProgram) {
+    const std::string exitInLoop =
+        "var i: integer;\nbegin\n  i := 0;\n  while i < 10 do\n  begin\n    i := i + 1;\n    if i = 5 then exit\n  end;\n"
+        "  writeln(i)\nend.\n";
+    struct Case {
+        std::string language, file, source;
+        int code;
+        std::string outHas, errHas;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"python", "p.pas", kSumming, 0, "print(s)", ""},
+             {"basic", "p.pas", kSumming, 3, "FOR I = 1 TO 3", "После цикла в Бейсике i = 4, а в Паскале i = 3"},
+             {"pascal", "p.py", "for i in range(3):\n    print(i)\n", 0, "writeln(i)", ""},
+             {"kumir", "e.pas", exitInLoop, 3, "", "строка 7: «выход» внутри цикла"},
+             {"python", "e.pas", exitInLoop, 3, "", "Перевод не получился:\nстрока 7:"},
+             {"cpp", "bad.pas", "begin\n  k := 1\nend.\n", 1, "", "неизвестное имя «k»"},
+         }) {
+        const auto r = Call({"--translate", c.language, Write(c.file, c.source)});
+        EXPECT_EQ(r.code, c.code) << c.language << " " << c.file << "\n" << r.err;
+        if (c.outHas.empty()) EXPECT_EQ(r.out, "") << c.language;
+        else EXPECT_NE(r.out.find(c.outHas), std::string::npos) << c.language << ":\n" << r.out;
+        if (c.errHas.empty()) EXPECT_EQ(r.err, "") << c.language;
+        else EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.language << ":\n" << r.err;
     }
 }
 

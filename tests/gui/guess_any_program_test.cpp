@@ -82,8 +82,8 @@ private slots:
                                                   << false;
     }
 
-    // One question per writing step; before each, the entry is shown, has the focus and the cell's name, and
-    // covers exactly the cell as a screen reader sees them both, inside the part of the panel in view.
+    // One question per writing step; before each, the entry is shown, has the focus, the cell's name and a
+    // visible prompt, and covers exactly the cell as a screen reader sees them both, inside the part of the panel in view.
     void entryStandsOverTheCellAsked() {
         QFETCH(QString, source);
         QFETCH(bool, scrolls);
@@ -119,6 +119,13 @@ private slots:
             const QRect inView(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
             QVERIFY2(inView.contains(AccessibleRect(entry)), qPrintable(entry.accessibleName()));
             scrolledTo.insert(area->verticalScrollBar()->value());
+            if (asked.size() == 1) {  // the empty entry, centred and focused, still shows its prompt
+                const QImage prompted = entry.grab().toImage();
+                entry.setPlaceholderText({});
+                const QImage bare = entry.grab().toImage();
+                entry.setPlaceholderText(QStringLiteral("?"));
+                QVERIFY2(prompted != bare, "no prompt in the empty entry");
+            }
             if (asked.size() == 2) {
                 const QString dir = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS", QDir::tempPath());
                 w.window->grab().save(dir + QStringLiteral("/guess-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));

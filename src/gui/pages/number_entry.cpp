@@ -2,6 +2,9 @@
 #include "number_entry.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -84,4 +87,19 @@ void NumberEntry::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// Qt hides the placeholder of a centred entry while it has focus, and a guess entry always has it: the prompt is
+// drawn here then, just right of the caret, so an empty entry still says what it wants.
+void NumberEntry::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!text().isEmpty() || placeholderText().isEmpty() || !hasFocus() || !(alignment() & Qt::AlignHCenter)) return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int caret = fontMetrics().horizontalAdvance(u' ') / 2;
+    painter.drawText(area.translated(caret + fontMetrics().horizontalAdvance(placeholderText()) / 2, 0),
+                     Qt::AlignCenter, placeholderText());
 }
