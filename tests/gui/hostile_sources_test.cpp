@@ -1,6 +1,6 @@
 // Hostile program files through the one reader, on the command line (array-demo --run as a process) and in the
 // window (ProgramCommands::Open, as Открыть…, drag and drop and the start-up argument use it): the same verdict and
-// the same message in both places, and nothing hangs.
+// the same message in both places (an encoding guessed told in both too), and nothing hangs.
 #include "process_run.h"
 #include "program_commands.h"
 #include "window_support.h"
@@ -96,6 +96,8 @@ private slots:
         auto* commands = new ProgramCommands(*shown.window);
         QStringList errors;
         commands->ShowError = [&errors](const QString& m) { errors << m; };
+        QStringList notes;
+        commands->ShowNote = [&notes](const QString& m) { notes << m; };
         const bool opened = commands->Open(QString::fromStdString(path));
 
         if (verdict.starts_with("runs: ")) {
@@ -104,6 +106,11 @@ private slots:
             QCOMPARE(QString::fromStdString(cli.out), QString::fromStdString(output));
             QVERIFY2(opened, qPrintable(errors.join('\n')));
             QCOMPARE(std::string(shown.form->GetPlayer().GetTrace().Output()), output);
+            // An encoding guessed is told in both places, in the same words.
+            const QString cliSaid = QString::fromStdString(cli.err);
+            const qsizetype guessed = cliSaid.indexOf(QStringLiteral("прочитан в кодировке"));
+            QCOMPARE(notes.size(), guessed < 0 ? 0 : 1);
+            if (guessed >= 0) QVERIFY2(notes.front().contains(cliSaid.mid(guessed).trimmed()), qPrintable(notes.front()));
         } else if (verdict.starts_with("line ")) {
             const std::string line = verdict.substr(5);
             QCOMPARE(cli.code, 1);

@@ -7,6 +7,7 @@
 #include "file_dialogs.h"
 #include "fragment_dialog.h"
 #include "fragment_program.h"
+#include "passing_note.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
 #include "program_editor.h"
@@ -33,6 +34,12 @@
 
 namespace {
 
+// Said as the command line says it, so a teacher sees why Cyrillic looks right although the file is not UTF-8.
+QString EncodingNote(const QString& path, SourceEncoding encoding) {
+    return QStringLiteral("Файл «%1» прочитан в кодировке %2.")
+        .arg(QFileInfo(path).fileName(), QString::fromUtf8(EncodingName(encoding).data(), static_cast<qsizetype>(EncodingName(encoding).size())));
+}
+
 QString DroppedProgram(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
@@ -53,6 +60,7 @@ ProgramCommands::ProgramCommands(QWidget& window) : QObject(&window), window_(wi
     ShowError = [this](const QString& message) {
         QMessageBox::warning(&window_, QStringLiteral("Программа не открыта"), message);
     };
+    ShowNote = [this](const QString& message) { ShowPassingNote(window_, message, QStringLiteral("openNote")); };
     AskFragment = [this](const ProgramDescription& text, const std::string& taskText) -> std::optional<ProgramDescription> {
         FragmentDialog dialog(&window_, text, taskText);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -102,7 +110,9 @@ bool ProgramCommands::Open(const QString& path) {
         ShowError(QString::fromStdString(file.error));
         return false;
     }
-    return Load(DescribeProgramFile(path.toStdString(), file.text));
+    if (!Load(DescribeProgramFile(path.toStdString(), file.text))) return false;
+    if (file.EncodingGuessed()) ShowNote(EncodingNote(path, file.encoding));
+    return true;
 }
 
 ProgramCommands::~ProgramCommands() { form_.RebuildWithInput = nullptr; }
@@ -117,9 +127,15 @@ bool ProgramCommands::OpenFragment(const QString& path, const std::vector<std::s
     std::vector<std::string> all = declarations;
     for (const pascal::Declaration& named : pascal::ArraysInTaskText(taskText)) all.push_back(DeclarationText(named));
     ProgramDescription fragment = FragmentProgram(file.text, all, taskText, path.toStdString());
-    if (BuildDescribed(fragment).built.Ok()) return Load(fragment);
-    std::optional<ProgramDescription> wrapped = AskFragment(fragment, taskText);
-    return wrapped && Load(*wrapped);
+    bool loaded = false;
+    if (BuildDescribed(fragment).built.Ok()) {
+        loaded = Load(fragment);
+    } else {
+        std::optional<ProgramDescription> wrapped = AskFragment(fragment, taskText);
+        loaded = wrapped && Load(*wrapped);
+    }
+    if (loaded && file.EncodingGuessed()) ShowNote(EncodingNote(path, file.encoding));
+    return loaded;
 }
 
 // The input typed for this program before, if any, replaces the one it comes with.

@@ -52,6 +52,8 @@ public:
 
     // How a failure reaches the user; tests catch the message instead of a modal box.
     std::function<void(const QString&)> ShowError;
+    // What the user should know without being stopped (the encoding a file was guessed to be in).
+    std::function<void(const QString&)> ShowNote;
     // A Pascal text without a program around it: the fragment dialog asks how to wrap it (its fields filled from the
     // text's declarations and the task's text); none when declined. Tests answer instead of the modal dialog.
     std::function<std::optional<ProgramDescription>(const ProgramDescription& text, const std::string& taskText)> AskFragment;

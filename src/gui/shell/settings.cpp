@@ -2,6 +2,7 @@
 #include "settings.h"
 
 #include "app_identity.h"
+#include "passing_note.h"
 
 #include <QAccessible>
 #include <algorithm>
@@ -33,26 +34,11 @@ QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 QPointer<QWidget> gReportTo;
 QString gProblem;
 
-// Once per run: a status line in the free space at the right of the window's top edge (beside the page tabs), so
-// nothing of the form is covered; it goes after a while. The whole text is its tooltip and accessible name.
+// Once per run, in a passing note at the top right, so nothing of the form is covered.
 void Report(const QString& text) {
     if (!gProblem.isEmpty()) return;
     gProblem = text;
-    if (gReportTo == nullptr) return;
-    auto* line = new QLabel(gReportTo);
-    line->setObjectName(QStringLiteral("settingsStatus"));
-    line->setToolTip(text);
-    line->setAccessibleName(text);
-    line->setStyleSheet(QStringLiteral("QLabel { background: #fff6c8; color: black; border: 1px solid #b0a060; padding: 1px 4px; }"));
-    const int room = gReportTo->width() / 2 - 8;
-    line->setText(line->fontMetrics().elidedText(text, Qt::ElideMiddle, room - 12));
-    const QSize size(std::min(line->sizeHint().width(), room), line->sizeHint().height());
-    line->setGeometry(gReportTo->width() - size.width() - 4, 1, size.width(), size.height());
-    line->show();
-    line->raise();
-    QAccessibleEvent shown(line, QAccessible::Alert);
-    QAccessible::updateAccessibility(&shown);
-    QTimer::singleShot(20000, line, &QLabel::deleteLater);
+    if (gReportTo != nullptr) ShowPassingNote(*gReportTo, text, QStringLiteral("settingsStatus"));
 }
 
 QString Where(const QSettings& s) { return QFileInfo(s.fileName()).absoluteFilePath(); }
