@@ -1,11 +1,13 @@
-// Saving the trace table from the window: a long save shows its progress and "Отмена" stops it, leaving the old
-// file as it was and nothing beside it; a short one just writes the file.
+// Saving and printing the trace table from the window: a long save or print shows its progress and "Отмена" stops
+// it, a save leaving the old file as it was and nothing beside it; a short one just writes the file or prints.
 #include "demo_form.h"
 #include "form_window.h"
 #include "trace_tab.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPrinter>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -34,6 +36,39 @@ std::shared_ptr<const Trace> LongRun() {
     return builder.Finish();
 }
 
+// Presses "Отмена" on the tab's progress dialog once it is up, as a user would; pressed tells whether it was.
+void PressCancelWhenShown(QTimer& timer, QWidget& tab, bool& pressed) {
+    QObject::connect(&timer, &QTimer::timeout, [&tab, &pressed] {
+        auto* dialog = tab.findChild<QProgressDialog*>();
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        if (const QString artifacts = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS"); !artifacts.isEmpty() && !pressed) {
+            QDir().mkpath(artifacts);
+            dialog->grab().save(QDir(artifacts).filePath(QStringLiteral("trace-%1-progress.png").arg(dialog->windowTitle())));
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Отмена")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                pressed = true;
+            }
+    });
+    timer.start(20);
+}
+
+// A long run shown on the trace tab of a shown window.
+struct LongRunShown {
+    DemonstrationForm form;
+    FormWindow window{form};
+    TraceTab* tab = nullptr;
+    LongRunShown() {
+        window.show();
+        ProgramDescription long_;
+        long_.title = "long";
+        form.LoadProgram(LongRun(), long_);
+        form.PageControl1->SetActivePageIndex(2);
+        tab = TraceTabOf(form);
+    }
+};
+
 QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -54,14 +89,8 @@ private slots:
 
     void cancelKeepsTheOldFile() {
         QFETCH(QString, name);
-        DemonstrationForm form;
-        FormWindow window(form);
-        window.show();
-        ProgramDescription long_;
-        long_.title = "long";
-        form.LoadProgram(LongRun(), long_);
-        form.PageControl1->SetActivePageIndex(2);
-        TraceTab* tab = TraceTabOf(form);
+        LongRunShown shown;
+        TraceTab* tab = shown.tab;
         QVERIFY(tab != nullptr);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
@@ -70,25 +99,9 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old table\n");
         }
-        // Once the dialog is up, press its "Отмена" as a user would.
         bool pressed = false;
         QTimer press;
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            auto* dialog = tab->findChild<QProgressDialog*>();
-            if (dialog == nullptr) return;
-            if (!dialog->isVisible()) return;
-            if (const QString artifacts = qEnvironmentVariable("ARRAYDEMO_ARTIFACTS"); !artifacts.isEmpty() && !pressed) {
-                QDir().mkpath(artifacts);
-                dialog->grab().save(QDir(artifacts).filePath(QStringLiteral("trace-save-progress.png")));
-            }
-            const auto buttons = dialog->findChildren<QPushButton*>();
-            for (QPushButton* b : buttons)
-                if (b->text() == QStringLiteral("Отмена")) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    pressed = true;
-                }
-        });
-        press.start(20);
+        PressCancelWhenShown(press, *tab, pressed);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!tab->SaveTo(path));
@@ -96,6 +109,38 @@ private slots:
         QVERIFY2(clock.elapsed() < 20000, "cancel did not stop the save");
         QCOMPARE(Read(path), QByteArray("old table\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // Printing a long table shows the same progress, and "Отмена" stops it at once.
+    void cancelStopsPrinting() {
+        LongRunShown shown;
+        QVERIFY(shown.tab != nullptr);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        bool pressed = false;
+        QTimer press;
+        PressCancelWhenShown(press, *shown.tab, pressed);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!shown.tab->PrintOn(printer));
+        QVERIFY2(pressed, "the progress dialog was never shown");
+        QVERIFY2(clock.elapsed() < 20000, "cancel did not stop printing");
+    }
+
+    void aShortPrintPrintsTheTable() {
+        DemonstrationForm form;
+        FormWindow window(form);
+        form.PageControl1->SetActivePageIndex(2);
+        TraceTab* tab = TraceTabOf(form);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        QVERIFY(tab->PrintOn(printer));
+        QVERIFY(Read(printer.outputFileName()).startsWith("%PDF"));
+        QVERIFY(tab->findChild<QProgressDialog*>() == nullptr);
     }
 
     void aShortSaveWritesTheFile() {

@@ -212,17 +212,30 @@ void TraceTab::Save() {
     SaveTo(path);
 }
 
-bool TraceTab::SaveTo(const QString& path) {
-    // Shown only when saving takes more than a moment; the window keeps painting meanwhile.
-    QProgressDialog progress(QStringLiteral("Сохраняется трассировочная таблица…"), QStringLiteral("Отмена"), 0, 1000, this);
-    progress.setWindowTitle(QStringLiteral("Сохранение"));
+namespace {
+
+// Shown only when the work takes more than a moment; the window keeps painting meanwhile.
+void SetUpProgress(QProgressDialog& progress, const QString& title) {
+    progress.setWindowTitle(title);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
+}
+
+// Moves the dialog on (which also handles events); false once "Отмена" was pressed.
+bool Advance(QProgressDialog& progress, int done, int total) {
+    progress.setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);
+    return !progress.wasCanceled();
+}
+
+}  // namespace
+
+bool TraceTab::SaveTo(const QString& path) {
+    QProgressDialog progress(QStringLiteral("Сохраняется трассировочная таблица…"), QStringLiteral("Отмена"), 0, 1000, this);
+    SetUpProgress(progress, QStringLiteral("Сохранение"));
     const std::shared_ptr<const Trace> trace = form_.GetPlayer().SharedTrace();  // kept even if another program loads
     const auto why = WriteTraceFile(*trace, path, [&progress](int done, int total) {
-        progress.setValue(total > 0 ? static_cast<int>(1000LL * done / total) : 0);  // also handles events
-        return !progress.wasCanceled();
+        return Advance(progress, done, total);
     }, Names());
     if (why && *why != QString::fromUtf8(kExportCancelled.data(), static_cast<qsizetype>(kExportCancelled.size())))
         QMessageBox::warning(this, QStringLiteral("Не удалось сохранить"), path + QStringLiteral(": ") + *why);
@@ -234,7 +247,21 @@ void TraceTab::Print() {
     UseTracePageLayout(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    PaintTraceTable(model_->Table().GetTrace(), printer, {}, Names());
+    PrintOn(printer);
+}
+
+bool TraceTab::PrintOn(QPrinter& printer) {
+    QProgressDialog progress(QStringLiteral("Трассировочная таблица печатается…"), QStringLiteral("Отмена"), 0, 1000, this);
+    SetUpProgress(progress, QStringLiteral("Печать"));
+    const std::shared_ptr<const Trace> trace = form_.GetPlayer().SharedTrace();
+    bool cancelled = false;
+    const int pages = PaintTraceTable(*trace, printer, [&](int done, int total) {
+        if (Advance(progress, done, total)) return true;
+        cancelled = true;
+        printer.abort();  // the pages painted so far are not printed
+        return false;
+    }, Names());
+    return pages > 0 && !cancelled;
 }
 
 TraceTab* TraceTabOf(DemonstrationForm& form) {

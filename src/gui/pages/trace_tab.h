@@ -10,6 +10,7 @@
 
 class FillIn;
 class QCheckBox;
+class QPrinter;
 class QPushButton;
 class QTableView;
 class RunButtons;
@@ -35,6 +36,9 @@ public:
     bool SaveTo(const QString& path);
     // Prints the whole table through the system's print dialog.
     void Print();
+    // Prints the whole table on a printer already set up, with a progress dialog ("Отмена" aborts the job); false
+    // when cancelled or the printer failed.
+    bool PrintOn(QPrinter& printer);
 
 protected:
     void changeEvent(QEvent* event) override;
