@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <fstream>
 #include <unistd.h>
+#include <sys/stat.h>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -388,6 +389,32 @@ private slots:
             QVERIFY(saved.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(saved.readAll()), text + "\n");
         }
+    }
+
+    // Сохранить как… writes only a regular file or a new path, and says why it could not.
+    void savingSaysWhyItCouldNot_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("FIFO") << "fifo.pas" << "именованный канал";
+        QTest::newRow("folder") << "folder.pas" << "папка";
+        QTest::newRow("no such folder") << "none/p.pas" << "Такой папки нет";
+    }
+
+    void savingSaysWhyItCouldNot() {
+        QFETCH(QString, name);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(::mkfifo(dir.filePath("fifo.pas").toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder.pas"));
+        CommandWindow w;
+        ProgramEditor& editor = w.commands->Editor();
+        QVERIFY(!editor.SaveTo(path));
+        QVERIFY2(editor.Message().text().contains(path) && editor.Message().text().contains(why),
+                 qPrintable(editor.Message().text()));
+        struct stat fifo {};
+        QVERIFY(::stat(dir.filePath("fifo.pas").toLocal8Bit().constData(), &fifo) == 0 && S_ISFIFO(fifo.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 
     // Without edits nothing is asked.

@@ -1,6 +1,7 @@
 // The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
 #include "program_editor.h"
 
+#include "safe_file.h"
 #include "control_views.h"
 #include "demo_form.h"
 #include "file_dialogs.h"
@@ -21,7 +22,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 constexpr int kBarHeight = 34;
@@ -199,9 +199,14 @@ bool ProgramEditor::SaveTo(const QString& path) {
     EnsureBuilt();
     const bool editing = editor_->isVisible() || HasUnsavedEdits();
     const QString text = editing ? editor_->toPlainText() : QString::fromStdString(form_.Memo1->Lines.Text());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write((text + "\n").toUtf8()) < 0 || !file.commit()) {
-        message_->setText(QStringLiteral("Не удалось сохранить файл %1").arg(path));
+    // As the table's exports: whole or not at all, never over a FIFO or a device, and the cause said.
+    std::string why;
+    if (auto file = SafeFile::Open(path.toStdString(), why)) {
+        file->Sink().Write((text + "\n").toStdString());
+        why = file->Commit().value_or(std::string());
+    }
+    if (!why.empty()) {
+        message_->setText(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, QString::fromStdString(why)));
         return false;
     }
     editor_->document()->setModified(false);
