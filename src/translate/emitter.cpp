@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 namespace translate {
@@ -230,18 +231,22 @@ int Translation::LineFor(int sourceLine) const {
     return lines.empty() ? 0 : lines.front();
 }
 
+// The statements with a lit line, without the statements inside them that have none: a block with a gap (a branch
+// not taken) keeps that gap in every language.
 std::vector<int> Translation::BlockFor(const std::vector<int>& sourceLines) const {
     if (sourceLines.empty()) return {};
-    const int first = sourceLines.front(), last = sourceLines.back();
-    int from = 0, to = 0;
+    const std::set<int> lit(sourceLines.begin(), sourceLines.end());
+    const int first = *lit.begin(), last = *lit.rbegin();
+    std::set<int> block, dark;
     for (const Range& r : ranges) {
         if (r.sourceFirst < first || r.sourceLast > last) continue;
-        from = from == 0 ? r.first : std::min(from, r.first);
-        to = std::max(to, r.last);
+        const auto firstLit = lit.lower_bound(r.sourceFirst);
+        std::set<int>& into = firstLit != lit.end() && *firstLit <= r.sourceLast ? block : dark;
+        for (int l = r.first; l <= r.last; ++l) into.insert(l);
     }
-    std::vector<int> block;
-    for (int l = from; from > 0 && l <= to; ++l) block.push_back(l);
-    return block;
+    std::vector<int> lines;
+    std::set_difference(block.begin(), block.end(), dark.begin(), dark.end(), std::back_inserter(lines));
+    return lines;
 }
 
 std::string Translation::CellName(const MemoryLayout& layout, int cell) const {

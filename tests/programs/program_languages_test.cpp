@@ -50,8 +50,15 @@ TEST(ProgramLanguages, EveryStepOfThePracticeSetLightsItsStatementInEveryLanguag
                         EXPECT_EQ(c.translation.sourceOf[static_cast<std::size_t>(shown)], source)
                             << task.file << " " << translate::LanguageWord(l) << " step " << k;
                     }
-                    const std::vector<int> block = languages.BlockIn(l, trace.FrameAt(k, WithScreen::No).block);
-                    for (int b : block) EXPECT_LE(b, static_cast<int>(languages.Lines(l).size()));
+                    // the block lights no statement the source's block leaves dark
+                    const std::vector<int> sourceBlock = trace.FrameAt(k, WithScreen::No).block;
+                    const std::vector<int> block = languages.BlockIn(l, sourceBlock);
+                    for (int b : block) {
+                        ASSERT_LE(b, static_cast<int>(languages.Lines(l).size()));
+                        const int of = l == own ? b : c.translation.sourceOf[static_cast<std::size_t>(b)];
+                        EXPECT_TRUE(of == 0 || std::count(sourceBlock.begin(), sourceBlock.end(), of) > 0)
+                            << task.file << " " << translate::LanguageWord(l) << " step " << k << " lights line " << b;
+                    }
                 }
                 ++checked;
             }

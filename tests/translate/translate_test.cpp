@@ -464,3 +464,22 @@ TEST(KumirSource, TranslatesIntoEveryLanguage) {
 }
 
 }  // namespace
+
+// A block lights the translations of its statements and keeps its gaps: a statement with no lit line stays dark,
+// also inside a loop whose other lines are lit. Source lines 3-6 are a loop (translated to 10-14, its closing
+// word 14) holding lines 4 and 5; line 7 is a statement of its own; line 8 another.
+TEST(Blocks, KeepTheSourcesGaps) {
+    translate::Translation t;
+    t.ranges = {{3, 6, 10, 14}, {4, 4, 11, 11}, {5, 5, 12, 13}, {7, 7, 15, 15}, {8, 8, 16, 16}};
+    struct Case {
+        std::vector<int> lit, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{3, 4, 5, 6}, {10, 11, 12, 13, 14}},
+             {{3, 4, 6}, {10, 11, 14}},
+             {{3, 4, 5, 6, 8}, {10, 11, 12, 13, 14, 16}},
+             {{7}, {15}},
+             {{1, 2}, {}},
+         })
+        EXPECT_EQ(t.BlockFor(c.lit), c.expected) << ::testing::PrintToString(c.lit);
+}
