@@ -344,6 +344,13 @@ TEST_F(CommandLine, RunsPrintOneLinePerRun) {
     const auto digits = Write("d.py", "x = int(input())\nprint(x % 10)\nprint(x // 10)\n");
     r = Call({"--runs", "-12..-11", digits});  // a list starting with a minus is still the list
     EXPECT_EQ(r.out, "−12: 8 / -2\n−11: 9 / -2\n");
+    // КуМир too, with its own rule that div takes only a positive divisor
+    const auto kumir = Write("p.kum", "алг\nнач\n  цел s, t, A\n  A := 10\n  ввод s\n  ввод t\n  если s > A или t > A то\n"
+                                      "    вывод \"YES\", нс\n  иначе\n    вывод div(10, s - t), нс\n  все\nкон\n");
+    r = Call({"--runs", "(11, −2); (5, 3); (1, 2)", "--param", "A=10..11", kumir});
+    const std::string refused = "[строка 10, позиция 11: Деление на не натуральное число: div(10, −1)]\n";
+    EXPECT_EQ(r.out, "A = 10; (11, −2): YES\nA = 10; (5, 3): 5\nA = 10; (1, 2): " + refused +
+                         "A = 11; (11, −2): 0\nA = 11; (5, 3): 5\nA = 11; (1, 2): " + refused);
     r = Call({"--runs", "1", Write("quiet.pas", "begin end.\n")});
     EXPECT_EQ(r.out, "1: [ничего не напечатано]\n");
 }
