@@ -73,6 +73,20 @@ TEST_F(CommandLine, RuntimeErrorKeepsTheOutputAndExitsWithTwo) {
     EXPECT_EQ(r.err, file + ":6:5: индекс 3 вне границ массива A[1..2]\n");
 }
 
+// A Python program's errors as Python names them, with the same exit codes as Pascal's.
+TEST_F(CommandLine, PythonErrorsAreNamedAsPythonNamesThem) {
+    auto file = Write("syntax.py", "x = 1\nif x\n    print(x)\n");
+    auto r = Call({"--run", file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, file + ":2:5: SyntaxError: ожидалось «:»\n");
+    file = Write("zero.py", "x = 0\nprint(5)\nprint(1 // x)\n");
+    r = Call({"--run", file});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "5\n");
+    EXPECT_EQ(r.err, file + ":3:7: ZeroDivisionError: деление на ноль\n");
+}
+
 TEST_F(CommandLine, UnreadableProgramIsOneLineAndExitOne) {
     for (const std::string& path : {(dir_ / "none.pas").string(), dir_.string()}) {
         const auto r = Call({"--run", path});
