@@ -17,6 +17,8 @@
 #include "window_support.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTableView>
@@ -223,7 +225,7 @@ private slots:
         QCOMPARE(listing->Current(), divided);
     }
 
-    // The trace table's columns name the cells as the chosen language writes them.
+    // The trace table's columns, on the tab and in a saved table, name the cells as the chosen language writes them.
     void traceTableNamesTheCellsInTheChosenLanguage_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("first");  // a[-2]
@@ -247,6 +249,14 @@ private slots:
         const int column = table.ColumnOf(2);  // scalars i, s first
         QCOMPARE(tab->Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), first);
         QCOMPARE(QString::fromStdString(w.Languages().CellName(2)), first);
+        // the saved table names them so too
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("t.csv"));
+        QVERIFY(tab->SaveTo(csv));
+        QFile saved(csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList header = QString::fromUtf8(saved.readLine()).trimmed().split(u';');
+        QVERIFY2(header.contains(first) || header.contains('"' + first + '"'), qPrintable(header.join(u'|')));
     }
 
     // All five side by side, each lighting the statement its language runs at this step, the own one first.
