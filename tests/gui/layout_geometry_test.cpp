@@ -4,7 +4,9 @@
 // guessing with a question standing. Saves a screenshot of each for a human look.
 #include "caption_fit.h"
 #include "check_page.h"
+#include "code_editor.h"
 #include "exam_tab.h"
+#include "fill_in.h"
 #include "language_chooser.h"
 #include "language_listing.h"
 #include "guess_view.h"
@@ -13,6 +15,7 @@
 #include "number_entry.h"
 #include "practice_dialog.h"
 #include "practice_set.h"
+#include "program_editor.h"
 #include "program_commands.h"
 #include "projector.h"
 #include "startup.h"
@@ -89,7 +92,7 @@ print('total =', total)
 )";
 
 enum class Program { Builtin, LongPascal, Python };
-enum class Shown { Demonstration, Copy, Trace, Check, Guess, Translated, Exam };
+enum class Shown { Demonstration, Copy, Trace, Check, Guess, Translated, Exam, Editing, Filling };
 
 ProgramDescription Described(Program program) {
     if (program == Program::Python) {
@@ -176,6 +179,30 @@ class LayoutGeometryTest : public QObject {
             QVERIFY(ExamTabOf(form) != nullptr);
             break;
         }
+        case Shown::Editing: {
+            // the editor with its list of errors under it, the first error's line marked
+            form.PageControl1->SetActivePageIndex(1);
+            ProgramEditor& editor = commands->Editor();
+            editor.Edit();
+            QString text = editor.Editor().toPlainText();
+            const QString broken = QStringLiteral("\n  x := ;\n  y := z;\n");
+            if (const qsizetype body = text.indexOf(QStringLiteral("begin")); body >= 0) text.insert(body + 5, broken);
+            else text += broken;
+            editor.Editor().setPlainText(text);
+            QVERIFY(!editor.Apply());
+            QVERIFY(!editor.MarkedLines().isEmpty());
+            break;
+        }
+        case Shown::Filling: {
+            // Заполни сам on the trace tab, the first row open for the pupil's answers
+            form.PageControl1->SetActivePageIndex(2);
+            TraceTab* tab = TraceTabOf(form);
+            QVERIFY(tab != nullptr);
+            tab->Fill().AskPupilName = [](const QString&) { return QStringLiteral("Иванова Маша"); };
+            QVERIFY(tab->Fill().Start());
+            QVERIFY(tab->Fill().Showing());
+            break;
+        }
         case Shown::Guess: {
             auto* guess = shown.window->findChild<GuessView*>();
             QVERIFY(guess != nullptr);
@@ -258,7 +285,9 @@ private slots:
                                                       {Shown::Check, "check"},
                                                       {Shown::Guess, "guessing"},
                                                       {Shown::Translated, "translated"},
-                                                      {Shown::Exam, "as in the exam"}};
+                                                      {Shown::Exam, "as in the exam"},
+                                                      {Shown::Editing, "editing"},
+                                                      {Shown::Filling, "filling"}};
         for (const auto& [program, p] : programs)
             for (const auto& [view, v] : views) {
                 // the built-in program's window offers no other language
