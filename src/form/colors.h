@@ -24,7 +24,7 @@ constexpr TColor clSilver = 0x00C0C0C0;
 // Cell colours of the demonstration.
 constexpr TColor ReadColor = RgbColor(255, 194, 128);
 constexpr TColor LineNumberColor = 0x00E9E9E9;
-// The line of a failed step: dark red on pale red, over 8:1.
+// The line of a failed step: dark red on pale red, 7.6:1.
 constexpr TColor FaultLineColor = RgbColor(0xFF, 0xD6, 0xD6);
 constexpr TColor FaultTextColor = RgbColor(0x8B, 0x00, 0x00);
 
