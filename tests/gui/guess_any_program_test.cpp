@@ -1,5 +1,6 @@
 // Угадай по шагам over programs of any shape: a question before every step that writes an array element, with the
 // entry over that cell wherever the memory panel put it, also when the panel wraps a long array and scrolls.
+#include "sample_programs.h"
 #include "build.h"
 #include "guess_view.h"
 #include "number_entry.h"
@@ -16,20 +17,6 @@
 #include <set>
 
 namespace {
-
-const char* const kTwoArrays = R"(program t;
-var
-  i: integer;
-  A: array[1..20] of integer;
-  B: array[-3..3] of integer;
-begin
-  for i := 1 to 20 do
-    A[i] := i * 2;
-  for i := -3 to 3 do
-    B[i] := A[i + 4] - i;
-  writeln(B[0]);
-end.
-)";
 
 // 300 elements wrap into many lines and the panel scrolls; the writes jump from its end to its start and back.
 const char* const kLongArray = R"(program w;

@@ -1,5 +1,6 @@
 // Programs of different shapes loaded one after another, and a window built over a form that already shows one:
 // every page and view follows, nothing of an earlier program is left, and nothing of the built-in one is assumed.
+#include "sample_programs.h"
 #include "check_page.h"
 #include "program_commands.h"
 #include "projector.h"
@@ -36,20 +37,6 @@ begin
   b := 4;
   s := a * a + b * b;
   writeln(s);
-end.
-)";
-
-const char* const kTwoArrays = R"(program t;
-var
-  i: integer;
-  A: array[1..20] of integer;
-  B: array[-3..3] of integer;
-begin
-  for i := 1 to 20 do
-    A[i] := i * 2;
-  for i := -3 to 3 do
-    B[i] := A[i + 4] - i;
-  writeln(B[0]);
 end.
 )";
 
