@@ -2,6 +2,7 @@
 #include "results_files.h"
 
 #include "csv_rows.h"
+#include "safe_file.h"
 #include "trace_export.h"
 
 #include <algorithm>
@@ -242,21 +243,14 @@ SavedAttempt SaveAttempt(const AttemptRecord& record, const std::filesystem::pat
     const std::string stem = name.substr(0, name.size() - 4);
     fs::path file = folder / name;
     for (int n = 2; fs::exists(file, ec); ++n) file = folder / (stem + " (" + std::to_string(n) + ").csv");
-    const fs::path part = fs::path(file).concat(".part");
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        WriteAttemptCsv(record, out);
-        out.flush();
-        if (!out) {
-            fs::remove(part, ec);
-            return {{}, "не удалось записать файл «" + file.filename().string() + "»"};
-        }
+    std::ostringstream csv;
+    WriteAttemptCsv(record, csv);
+    std::string why;
+    if (auto out = SafeFile::Open(file.string(), why)) {
+        out->Sink().Write(csv.str());
+        why = out->Commit().value_or(std::string());
     }
-    fs::rename(part, file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        return {{}, "не удалось записать файл «" + file.filename().string() + "»"};
-    }
+    if (!why.empty()) return {{}, "не удалось записать файл «" + file.filename().string() + "»: " + why};
     return {file, {}};
 }
 
