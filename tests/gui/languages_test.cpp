@@ -82,24 +82,25 @@ class LanguagesTest : public QObject {
 private slots:
     void initTestCase() { qRegisterMetaType<tree::Language>(); }
 
-    // The built-in program opens in its window as it always was: no chooser, no "Как в экзамене" (nothing built
-    // for it), the verdicts' place at the task bar's left end. Any other program brings both, the built-in one's
+    // The built-in program opens in its window as it always was: no chooser, no translated listing, no "Как в
+    // экзамене" (nothing built for it), the verdicts' place at the task bar's left end. Any other program brings both, the built-in one's
     // new variant too; the built-in program again takes them away, the hidden tab giving way to the demonstration.
     void builtInWindowOffersNoLanguages() {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
-        LanguageChooser* chooser = LanguageChooserOf(*w.shown.window);
-        QVERIFY(chooser != nullptr);
-        QVERIFY(!chooser->isVisible());
+        QVERIFY(LanguageChooserOf(*w.shown.window) == nullptr);
+        QVERIFY(TranslatedListingOf(*w.shown.window) == nullptr);
         QVERIFY(!w.Pages().isTabVisible(w.ExamIndex()));
         QVERIFY(w.shown.window->findChild<QWidget*>(QStringLiteral("ExamTab")) == nullptr);
         // the guessing verdicts where they always were, at the left end
         QWidget& verdicts = w.shown.window->findChild<GuessView*>()->Status();
         const QRect alone = verdicts.geometry();
-        QVERIFY(alone.left() < chooser->geometry().right());
 
         w.Load();
+        LanguageChooser* chooser = LanguageChooserOf(*w.shown.window);
+        QVERIFY(chooser != nullptr);
         QVERIFY(chooser->isVisible());
+        QVERIFY(alone.left() < chooser->geometry().right());  // the verdicts stood where the chooser now stands
         QVERIFY(w.Pages().isTabVisible(w.ExamIndex()));
         QVERIFY(verdicts.geometry().left() > chooser->geometry().right());  // moved after the chooser
         QVERIFY(verdicts.geometry().right() <= alone.right());
@@ -145,6 +146,7 @@ private slots:
     void chooserPutsTheProgramsLanguageFirst() {
         Window w;
         QVERIFY(QTest::qWaitForWindowExposed(w.shown.window.get()));
+        w.Load();
         LanguageChooser* chooser = LanguageChooserOf(*w.shown.window);
         QVERIFY(chooser != nullptr);
         QCOMPARE(chooser->count(), 5);

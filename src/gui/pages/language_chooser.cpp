@@ -286,23 +286,40 @@ public:
     ProgramLanguages languages;
 };
 
+// The chooser and the translated listing, made with the first program that offers other languages: the built-in
+// program's window, which offers none, opens without them.
+class LanguageWidgets : public QObject, private LanguageListener {
+public:
+    LanguageWidgets(ProgramLanguages& languages, QObject* parent) : QObject(parent), languages_(languages) {
+        languages_.AddListener(this);
+        LanguageChanged(languages_);
+    }
+    ~LanguageWidgets() override { languages_.RemoveListener(this); }
+
+private:
+    void LanguageChanged(ProgramLanguages& languages) override {
+        if (!languages.Offered()) return;
+        languages_.RemoveListener(this);  // made once; the widgets follow the languages from now on
+        DemonstrationForm& form = languages.Form();
+        if (ControlView* bar = ViewOf(*form.TaskPanel)) {
+            auto* chooser = new LanguageChooser(languages, &bar->Widget());
+            SetStoredPlace(*chooser, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel, true).language);
+            chooser->setVisible(true);
+        }
+        if (ControlView* listing = ViewOf(*form.NPanel->Parent())) {
+            new TranslatedListing(languages, &listing->Widget());  // shows itself when another language is chosen
+        }
+    }
+    ProgramLanguages& languages_;
+};
+
 }  // namespace
 
 void InstallLanguages(DemonstrationForm& form, QWidget& window) {
     auto* holder = new LanguagesHolder(form, &window);
     holder->setObjectName(QStringLiteral("languages"));
-    ProgramLanguages& languages = holder->languages;
-    ControlView* bar = ViewOf(*form.TaskPanel);
-    if (bar != nullptr) {
-        auto* chooser = new LanguageChooser(languages, &bar->Widget());
-        SetStoredPlace(*chooser, form.TaskPanel, TaskBarPlacesOf(*form.TaskPanel, true).language);
-        chooser->setVisible(languages.Offered());
-    }
-    if (ControlView* listing = ViewOf(*form.NPanel->Parent())) {
-        auto* translated = new TranslatedListing(languages, &listing->Widget());
-        translated->setVisible(false);
-    }
-    new CopiedText(languages, holder);
+    new CopiedText(holder->languages, holder);
+    new LanguageWidgets(holder->languages, holder);
 }
 
 LanguageChooser* LanguageChooserOf(const QWidget& window) {
