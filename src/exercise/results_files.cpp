@@ -245,12 +245,8 @@ SavedAttempt SaveAttempt(const AttemptRecord& record, const std::filesystem::pat
     for (int n = 2; fs::exists(file, ec); ++n) file = folder / (stem + " (" + std::to_string(n) + ").csv");
     std::ostringstream csv;
     WriteAttemptCsv(record, csv);
-    std::string why;
-    if (auto out = SafeFile::Open(file.string(), why)) {
-        out->Sink().Write(csv.str());
-        why = out->Commit().value_or(std::string());
-    }
-    if (!why.empty()) return {{}, "не удалось записать файл «" + file.filename().string() + "»: " + why};
+    if (const auto why = WriteWholeFile(file.string(), csv.str()))
+        return {{}, "не удалось записать файл «" + file.filename().string() + "»: " + *why};
     return {file, {}};
 }
 

@@ -233,3 +233,11 @@ std::optional<std::string> SafeFile::Commit() {
     tempName_.clear();
     return error == 0 ? std::nullopt : std::optional(FileErrorText(error));
 }
+
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes) {
+    std::string why;
+    const auto file = SafeFile::Open(path, why);
+    if (file == nullptr) return why;
+    file->Sink().Write(bytes);
+    return file->Commit();
+}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class SafeFile {
 public:
@@ -41,6 +42,9 @@ private:
     bool targetExists_ = false;
     std::unique_ptr<FdSink> sink_;
 };
+
+// Writes bytes to path through a SafeFile: the whole file or, with why it could not in Russian, nothing.
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // "это именованный канал", "это устройство", ...: what a path is when it exists and is not a regular file;
 // nothing for a regular file or a path that does not exist.

@@ -1,20 +1,21 @@
 // The editor on the copy tab: a bar of commands over the listing, and a monospace editor in its place.
 #include "program_editor.h"
 
-#include "safe_file.h"
+#include "build.h"
 #include "control_views.h"
 #include "demo_form.h"
 #include "file_dialogs.h"
-#include "program_languages.h"
-#include "view_factory.h"
-#include "zoomed_widgets.h"
-#include "build.h"
 #include "fragment.h"
 #include "indent_keys.h"
 #include "program_highlighter.h"
+#include "program_languages.h"
 #include "program_source.h"
+#include "safe_file.h"
+#include "view_factory.h"
+#include "zoomed_widgets.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,13 +201,8 @@ bool ProgramEditor::SaveTo(const QString& path) {
     const bool editing = editor_->isVisible() || HasUnsavedEdits();
     const QString text = editing ? editor_->toPlainText() : QString::fromStdString(form_.Memo1->Lines.Text());
     // As the table's exports: whole or not at all, never over a FIFO or a device, and the cause said.
-    std::string why;
-    if (auto file = SafeFile::Open(path.toStdString(), why)) {
-        file->Sink().Write((text + "\n").toStdString());
-        why = file->Commit().value_or(std::string());
-    }
-    if (!why.empty()) {
-        message_->setText(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, QString::fromStdString(why)));
+    if (const auto why = WriteWholeFile(QFile::encodeName(path).toStdString(), (text + "\n").toStdString())) {
+        message_->setText(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, QString::fromStdString(*why)));
         return false;
     }
     editor_->document()->setModified(false);

@@ -143,10 +143,6 @@ std::optional<QString> ResultsDialog::ExportTo(const QString& path) const {
     for (const SavedResults::Entry& entry : results_.attempts) records.push_back(entry.record);
     std::ostringstream csv;
     WriteResultsCsv(records, csv);
-    std::string why;
-    const auto file = SafeFile::Open(QFile::encodeName(path).toStdString(), why);
-    if (file == nullptr) return Text(why);
-    file->Sink().Write(csv.str());
-    if (const auto failed = file->Commit()) return Text(*failed);
+    if (const auto why = WriteWholeFile(QFile::encodeName(path).toStdString(), csv.str())) return Text(*why);
     return std::nullopt;
 }
