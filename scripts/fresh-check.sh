@@ -83,7 +83,7 @@ inside_namespace() {
     status=$?
   echo "   exit code $status after $((SECONDS - started)) s; last line: $(tail -n1 "$work/run.log")"
   if ((status == 0)) || [[ $(tail -n1 "$work/run.log") != "array-demo: no graphical display available"* ]] ||
-    [[ ! -x $root/root/array-demo/build-run/src/app/array-demo ]]; then
+    [[ ! -x $root/root/array-demo/build/src/app/array-demo ]]; then
     echo "FAIL: run.sh must build the program, then exit non-zero saying there is no display"
     tail -n 60 "$work/run.log"
     return 1

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the program and opens its window.
-# Its build tree, build-run/, is its own: the test command's build/ keeps its tests and benchmarks.
+# It builds in the test command's tree, build/, with the same options, so that neither compiles the program again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build-run" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DARRAYDEMO_BENCHMARKS=OFF
-cmake --build "$root/build-run" --target array-demo
-exec "$root/build-run/src/app/array-demo" "$@"
+source "$root/scripts/build-options.sh"
+cmake -S "$root" -B "$root/build" "${build_options[@]}"
+cmake --build "$root/build" --target array-demo
+exec "$root/build/src/app/array-demo" "$@"

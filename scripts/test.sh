@@ -15,16 +15,15 @@ artifacts="$root/artifacts"
 mkdir -p "$artifacts"
 export ARRAYDEMO_ARTIFACTS="$artifacts"
 
-# Every option that matters is given, so a tree configured otherwise before is set right again. The fresh root
-# leaves out the benchmarks, which run no test: the machine's own run builds them. Full debug info would make the
-# two build trees some ten gigabytes; line tables keep backtraces and sanitizer reports readable at a tenth of that.
-benchmarks=ON
-[[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]] && benchmarks=OFF
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DARRAYDEMO_BENCHMARKS=$benchmarks -DARRAYDEMO_SANITIZE=OFF -DARRAYDEMO_LINES_ONLY_DEBUG_INFO=ON
+source "$root/scripts/build-options.sh"
+cmake -S "$root" -B "$root/build" "${build_options[@]}"
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+# The fresh root proves the set-up: it leaves out the slowest window tests and the extra screen sizes, which the
+# machine's own run plays.
+skipped=()
+[[ ${ARRAYDEMO_IN_FRESH_ROOT:-} == 1 ]] && skipped=(-LE 'slow-window|extra-size')
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error "${skipped[@]}"
 
 echo "== packaging: installed files, Windows resources, the Debian package installed and removed"
 bash "$root/scripts/check-packaging.sh" "$root/build"
@@ -41,10 +40,13 @@ else
   cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DARRAYDEMO_SANITIZE=ON \
     -DARRAYDEMO_BENCHMARKS=OFF -DARRAYDEMO_LINES_ONLY_DEBUG_INFO=ON
   cmake --build "$root/build-asan" -j "$jobs"
+  # Under the sanitizers: the compact trace's two long random runs (the normal build adds two short ones), and the
+  # smaller screen only, to keep CI within its time on two cores.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE real-window
+  ARRAYDEMO_TRACE_RUNS=2 \
+    ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --no-tests=error -LE 'real-window|extra-size'
   if [[ ${CI:-} == true ]]; then rm -rf "$root/build-asan"; fi
 fi
 

@@ -95,14 +95,13 @@ enum class Program { Builtin, LongPascal, Python };
 enum class Shown { Demonstration, Copy, Trace, Check, Guess, Translated, Exam, Editing, Filling };
 
 ProgramDescription Described(Program program) {
-    if (program == Program::Python) {
-        ProgramDescription d = FileProgram(kPython, tree::Language::Python, "Подсчёт остатков", "counts.py");
-        return d;
-    }
-    ProgramDescription d = FileProgram(kLongPascal, tree::Language::Pascal, "Долгий счёт", "longrun.pas");
+    const bool python = program == Program::Python;
+    ProgramDescription d = python ? FileProgram(kPython, tree::Language::Python, "Подсчёт остатков", "counts.py")
+                                  : FileProgram(kLongPascal, tree::Language::Pascal, "Долгий счёт", "longrun.pas");
     // Longer than the task bar holds even in full screen: it is shortened there, whole in the tooltip.
-    d.question.text = "Задание: определить, чему окажутся равны элементы массивов A и B, что напечатает программа "
-                      "и на каком шаге она остановится с ошибкой.";
+    if (!python)
+        d.question.text = "Задание: определить, чему окажутся равны элементы массивов A и B, что напечатает "
+                          "программа и на каком шаге она остановится с ошибкой.";
     return d;
 }
 
