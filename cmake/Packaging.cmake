@@ -17,6 +17,11 @@ if(TARGET array-demo-window)
   set_property(TARGET array-demo-window PROPERTY INSTALL_RPATH "")
   install(TARGETS array-demo-window RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/array-demo)
 endif()
+if(TARGET arraydemo-print)
+  # Loaded by array-demo-window from its own folder on the first print.
+  set_property(TARGET arraydemo-print PROPERTY INSTALL_RPATH "")
+  install(TARGETS arraydemo-print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/array-demo)
+endif()
 
 # Menu entry, icons and software-centre data are freedesktop.org conventions, of no use on Windows or macOS.
 if(UNIX AND NOT APPLE)

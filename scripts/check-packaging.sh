@@ -57,6 +57,7 @@ echo "== packaging checks of $package $version from $build"
 shipped=(
   "bin/$package"
   "libexec/$package/array-demo-window"
+  "libexec/$package/libarraydemo-print.so"
   "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -124,6 +125,11 @@ check_installed_tree() {
   check "installed program has no run path" no_run_path "$root/usr/bin/$package"
   check "installed window program has no run path" no_run_path "$root/usr/libexec/$package/array-demo-window"
   check "installed program loads no Qt" bash -c "! ldd '$root/usr/bin/$package' | grep -q libQt6"
+  local module=$root/usr/libexec/$package/libarraydemo-print.so
+  check "installed print module has no run path" no_run_path "$module"
+  check "installed print module finds its libraries" bash -c "ldd '$module' | grep -q libQt6PrintSupport && ! ldd '$module' | grep -q 'not found'"
+  check "installed window program starts without Qt's printing library" \
+    bash -c "! ldd '$root/usr/libexec/$package/array-demo-window' | grep -q libQt6PrintSupport"
 
   local desktop=$root/usr/share/applications/$app_id.desktop
   local metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml

@@ -6,13 +6,14 @@ import pathlib
 import re
 import sys
 
-# What each folder may include from the others; documents stand apart from the window.
+# What each folder may include from the others; documents and printing stand apart from the window.
 ALLOWED = {
     "views": set(),
     "access": {"views"},
-    "pages": {"views", "documents"},
+    "pages": {"views", "documents", "printing"},
     "shell": {"views", "access", "pages"},
     "documents": set(),
+    "printing": set(),
 }
 
 root = pathlib.Path(sys.argv[1])

@@ -2,13 +2,15 @@
 // it, a save leaving the old file as it was and nothing beside it; a short one just writes the file or prints.
 #include "demo_form.h"
 #include "form_window.h"
+#include "print_loader.h"
 #include "trace_tab.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPrinter>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -111,7 +113,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
-    // Printing a long table shows the same progress, and "Отмена" stops it at once.
+    // Printing a long table shows the same progress, and "Отмена" stops it at once and drops the job.
     void cancelStopsPrinting() {
         LongRunShown shown;
         QVERIFY(shown.tab != nullptr);
@@ -120,12 +122,17 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
         bool pressed = false;
+        bool aborted = false;
         QTimer press;
         PressCancelWhenShown(press, *shown.tab, pressed);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!shown.tab->PrintOn(printer));
+        QVERIFY(!shown.tab->PrintOn(printer, [&] {
+            printer.abort();
+            aborted = true;
+        }));
         QVERIFY2(pressed, "the progress dialog was never shown");
+        QVERIFY2(aborted, "the printer's job was not aborted");
         QVERIFY2(clock.elapsed() < 20000, "cancel did not stop printing");
     }
 
@@ -138,9 +145,56 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-        QVERIFY(tab->PrintOn(printer));
+        QVERIFY(tab->PrintOn(printer, [] { QFAIL("a finished print was aborted"); }));
         QVERIFY(Read(printer.outputFileName()).startsWith("%PDF"));
         QVERIFY(tab->findChild<QProgressDialog*>() == nullptr);
+    }
+
+    // The printer and its dialog come from the printing module: the page's layout is set before the dialog
+    // opens, and what the user accepts is printed; closing the dialog prints nothing.
+    void printingGoesThroughTheModule_data() {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("closed") << false;
+    }
+    void printingGoesThroughTheModule() {
+        QFETCH(bool, accepted);
+        DemonstrationForm form;
+        FormWindow window(form);
+        form.PageControl1->SetActivePageIndex(2);
+        TraceTab* tab = TraceTabOf(form);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        bool setUp = false, dialogShown = false;
+        PrintJob job;
+        job.setUp = [&](QPagedPaintDevice& printer) {
+            setUp = true;
+            static_cast<QPrinter&>(printer).setOutputFileName(pdf);  // the module's device is a QPrinter
+        };
+        job.print = [tab](QPagedPaintDevice& printer, const std::function<void()>& abort) { return tab->PrintOn(printer, abort); };
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            dialogShown = true;
+            QVERIFY(setUp);
+            accepted ? dialog->accept() : dialog->reject();
+        });
+        answer.start(20);
+        QCOMPARE(PrintThroughModule(tab, job, QStringLiteral(ARRAYDEMO_PRINT_MODULE)), std::nullopt);
+        QVERIFY(dialogShown);
+        QCOMPARE(Read(pdf).startsWith("%PDF"), accepted);
+    }
+
+    // Without the module the window says why instead of printing nothing in silence.
+    void aMissingModuleIsNamed() {
+        QTemporaryDir dir;
+        PrintJob job;
+        job.setUp = [](QPagedPaintDevice&) { QFAIL("set up without a module"); };
+        job.print = [](QPagedPaintDevice&, const std::function<void()>&) { return false; };
+        const auto why = PrintThroughModule(nullptr, job, dir.filePath(QStringLiteral("libarraydemo-print.so")));
+        QVERIFY(why.has_value());
+        QVERIFY2(why->contains(QStringLiteral("libarraydemo-print.so")), qPrintable(*why));
     }
 
     void aShortSaveWritesTheFile() {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -81,6 +82,17 @@ private slots:
         QCOMPARE(pages.tabText(3), QStringLiteral("Проверь себя"));
         QCOMPARE(pages.tabText(4), QStringLiteral("Запуски"));
         QCOMPARE(pages.tabText(5), QStringLiteral("Как в экзамене"));
+    }
+
+    // Qt's printing library is loaded only to print: the window, shown with its trace page, runs without it.
+    void theWindowRunsWithoutQtsPrintingLibrary() {
+        form->PageControl1->SetActivePageIndex(2);
+        QCoreApplication::processEvents();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));  // the check reads what it should
+        QVERIFY(!mapped.contains("libQt6PrintSupport"));
     }
 
     void startButtonHasInitialFocus() {

@@ -6,6 +6,7 @@
 #include "file_dialogs.h"
 #include "fill_in.h"
 #include "guarded.h"
+#include "print_loader.h"
 #include "run_buttons.h"
 #include "trace_document.h"
 #include "trace_table.h"
@@ -18,8 +19,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -243,14 +242,16 @@ bool TraceTab::SaveTo(const QString& path) {
 }
 
 void TraceTab::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    UseTracePageLayout(printer);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintOn(printer);
+    PrintJob job;
+    job.setUp = [](QPagedPaintDevice& printer) { UseTracePageLayout(printer); };
+    job.print = [this](QPagedPaintDevice& printer, const std::function<void()>& abort) {
+        return PrintOn(printer, abort);
+    };
+    if (const auto why = PrintThroughModule(this, job))
+        QMessageBox::warning(this, QStringLiteral("Печать недоступна"), *why);
 }
 
-bool TraceTab::PrintOn(QPrinter& printer) {
+bool TraceTab::PrintOn(QPagedPaintDevice& printer, const std::function<void()>& abort) {
     QProgressDialog progress(QStringLiteral("Трассировочная таблица печатается…"), QStringLiteral("Отмена"), 0, 1000, this);
     SetUpProgress(progress, QStringLiteral("Печать"));
     const std::shared_ptr<const Trace> trace = form_.GetPlayer().SharedTrace();
@@ -258,7 +259,7 @@ bool TraceTab::PrintOn(QPrinter& printer) {
     const int pages = PaintTraceTable(*trace, printer, [&](int done, int total) {
         if (Advance(progress, done, total)) return true;
         cancelled = true;
-        printer.abort();  // the pages painted so far are not printed
+        abort();  // the pages painted so far are not printed
         return false;
     }, Names());
     return pages > 0 && !cancelled;

@@ -8,9 +8,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class FillIn;
 class QCheckBox;
-class QPrinter;
+class QPagedPaintDevice;
 class QPushButton;
 class QTableView;
 class RunButtons;
@@ -36,9 +38,9 @@ public:
     bool SaveTo(const QString& path);
     // Prints the whole table through the system's print dialog.
     void Print();
-    // Prints the whole table on a printer already set up, with a progress dialog ("Отмена" aborts the job); false
-    // when cancelled or the printer failed.
-    bool PrintOn(QPrinter& printer);
+    // Prints the whole table on a printer already set up, with a progress dialog ("Отмена" calls abort, which
+    // drops the job); false when cancelled or the printer failed.
+    bool PrintOn(QPagedPaintDevice& printer, const std::function<void()>& abort);
 
 protected:
     void changeEvent(QEvent* event) override;
