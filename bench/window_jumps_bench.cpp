@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -89,14 +91,25 @@ struct Window {
     int Steps() const { return form.GetPlayer().StepCount(); }
 };
 
-Window& WindowWith(const std::string& program) {
+// Closed before the application ends, as a window must be.
+std::map<std::string, std::unique_ptr<Window>>& Windows() {
     static std::map<std::string, std::unique_ptr<Window>> windows;
-    auto& w = windows[program];
+    return windows;
+}
+
+Window& WindowWith(const std::string& program) {
+    auto& w = Windows()[program];
     if (!w) w = std::make_unique<Window>(BenchProgram(program));
     return *w;
 }
 
 enum Jump { kEnd, kHome, kAny, kTableAny };
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // One jump per iteration; End and Home start from the other end (untimed).
 void BM_Jump(benchmark::State& state, std::string program, Jump jump) {
@@ -108,16 +121,21 @@ void BM_Jump(benchmark::State& state, std::string program, Jump jump) {
     std::minstd_rand rng(7);
     const int last = w.Steps() - 1;
     g_heard = 0;
+    double worst = 0;  // the goal is for every jump, not their mean
     for (auto _ : state) {
         if (jump == kEnd || jump == kHome) {
             state.PauseTiming();
             w.Jump(jump == kEnd ? 1 : last);
             state.ResumeTiming();
-            w.Jump(jump == kEnd ? last : 1);
-        } else {
-            w.Jump(1 + static_cast<int>(rng() % static_cast<unsigned>(last)));
         }
+        const double before = CpuMs();
+        if (jump == kEnd || jump == kHome)
+            w.Jump(jump == kEnd ? last : 1);
+        else
+            w.Jump(1 + static_cast<int>(rng() % static_cast<unsigned>(last)));
+        worst = std::max(worst, CpuMs() - before);
     }
+    state.counters["worst_cpu_ms"] = worst;
     state.counters["steps"] = w.Steps();
     state.counters["heard"] = benchmark::Counter(static_cast<double>(g_heard), benchmark::Counter::kAvgIterations);
     pages.setCurrentIndex(0);
@@ -169,5 +187,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Windows().clear();
     return 0;
 }

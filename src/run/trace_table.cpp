@@ -19,15 +19,6 @@ std::string_view TrimmedView(std::string_view text) {
     return text.substr(from, text.find_last_not_of(blanks) - from + 1);
 }
 
-// The values after step k, from the values before it.
-void ApplyStep(const Trace& trace, std::vector<CellValue>& values, int k) {
-    if (trace.KindAt(k) == FrameKind::Ended) {
-        std::fill(values.begin(), values.end(), trace.Layout().Unassigned());  // the end resets every cell
-        return;
-    }
-    for (const auto& w : trace.WritesAt(k)) values[static_cast<std::size_t>(w.cell)] = w.value;
-}
-
 }  // namespace
 
 TraceTable::TraceTable(std::shared_ptr<const Trace> trace, const CellNames& names) : trace_(std::move(trace)) {
@@ -73,31 +64,56 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
         return blocks_.front();
     }
     // Start from the block before when it is at hand (scrolling down), else rebuild the step's frame.
-    std::vector<CellValue> values;
+    Block block{first, {}, {}, {}, -1};
     auto before = std::find_if(blocks_.begin(), blocks_.end(),
                                [first](const Block& b) { return b.first == first - kRowsPerBlock; });
     if (first == 0) {
-        values = trace_->Initial().values;
+        block.before = trace_->Initial().values;
     } else if (before != blocks_.end()) {
-        values = before->values.back();
+        block.before = ValuesAfter(*before);
     } else {
-        values = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
+        block.before = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
-    Block block{first, {}};
     const int last = std::min(first + kRowsPerBlock, RowCount());
-    block.values.reserve(static_cast<std::size_t>(last - first));
+    block.rowEnds.reserve(static_cast<std::size_t>(last - first));
     for (int r = first; r < last; ++r) {
-        ApplyStep(*trace_, values, r + 1);
-        block.values.push_back(values);
+        if (trace_->KindAt(r + 1) == FrameKind::Ended) {
+            block.endRow = r;
+        } else {
+            for (const auto& w : trace_->WritesAt(r + 1)) block.writes.push_back(w);
+        }
+        block.rowEnds.push_back(block.writes.size());
     }
     blocks_.push_front(std::move(block));
     if (blocks_.size() > kBlocksKept) blocks_.pop_back();
     return blocks_.front();
 }
 
+std::vector<CellValue> TraceTable::ValuesAfter(const Block& block) const {
+    const int last = block.first + static_cast<int>(block.rowEnds.size()) - 1;
+    if (block.endRow >= 0 && block.endRow <= last)
+        return std::vector<CellValue>(block.before.size(), trace_->Layout().Unassigned());  // the end resets every cell
+    std::vector<CellValue> values = block.before;
+    for (const auto& w : block.writes) values[static_cast<std::size_t>(w.cell)] = w.value;
+    return values;
+}
+
 const std::vector<CellValue>& TraceTable::Values(int row) const {
+    if (row == rowValuesRow_) return rowValues_;
     const Block& block = BlockOf(row);
-    return block.values[static_cast<std::size_t>(row - block.first)];
+    rowValuesRow_ = -1;  // stays unset if anything below throws
+    if (row == block.endRow) {
+        rowValues_.assign(block.before.size(), trace_->Layout().Unassigned());  // the end resets every cell
+    } else {
+        rowValues_.assign(block.before.begin(), block.before.end());
+        const std::size_t end = block.rowEnds[static_cast<std::size_t>(row - block.first)];
+        for (std::size_t i = 0; i < end; ++i) {
+            const auto& w = block.writes[i];
+            rowValues_[static_cast<std::size_t>(w.cell)] = w.value;
+        }
+    }
+    rowValuesRow_ = row;
+    return rowValues_;
 }
 
 Mark TraceTable::MarkAt(int row, int column) const {

@@ -19,8 +19,10 @@ enum class TraceColumn { Step, Line, Statement, Cell, Input, Output, Fault };
 // Row r (0-based) is step r + 1 of the run; the cells show their values after that step, as the memory
 // panel does. The run's end row (the closing message) therefore shows every cell reset to "?!", no line
 // and no statement, and the closing message as its output. A run that fails has a column of its own for the
-// fault's message, filled on the failing row only: the message is never part of the output. Values are rebuilt on demand, a block of rows
-// at a time, so a run of a million steps costs nothing until its rows are looked at.
+// fault's message, filled on the failing row only: the message is never part of the output. Values are rebuilt on demand,
+// a block of rows at a time, so a run of a million steps costs nothing until its rows are looked at. A block keeps
+// the values before its first row and each row's writes, not a copy of every cell for every row: a jump in a table
+// of many cells then costs a few writes per row instead of all the cells.
 class TraceTable {
 public:
     explicit TraceTable(std::shared_ptr<const Trace> trace, const CellNames& names = {});
@@ -48,7 +50,7 @@ public:
     // The same cut for a screen: a field longer than maxBytes bytes ends with kCutMark before the character that
     // would pass it. Costs no more than maxBytes, however long the field.
     std::string ShownText(int row, int column, std::size_t maxBytes) const;
-    // The values of every cell after the row's step.
+    // The values of every cell after the row's step; valid until the next call.
     const std::vector<CellValue>& Values(int row) const;
     // What the row's step did to a Cell column's cell; Idle for other columns.
     Mark MarkAt(int row, int column) const;
@@ -63,16 +65,23 @@ private:
     static constexpr int kCellsFrom = 3;
     int outputColumn_ = 0;
     struct Block {
-        int first = 0;  // row of the block's first row
-        std::vector<std::vector<CellValue>> values;
+        int first = 0;                        // the block's first row
+        std::vector<CellValue> before;        // the values before its first row's step
+        std::vector<StepRecord::Write> writes;  // every row's writes, in row order
+        std::vector<std::size_t> rowEnds;     // where each row's writes end in writes
+        int endRow = -1;                      // the run's end row, which resets every cell, when in this block
     };
     const Block& BlockOf(int row) const;
+    // The values after a block's last row, to start the next one from.
+    std::vector<CellValue> ValuesAfter(const Block& block) const;
     void CheckRow(int row) const;
 
     std::shared_ptr<const Trace> trace_;
     std::vector<std::string> headers_;
     bool input_ = false;  // the run read something: the table has an input column
     mutable std::list<Block> blocks_;  // most recently used first
+    mutable std::vector<CellValue> rowValues_;  // the last row asked for
+    mutable int rowValuesRow_ = -1;
 };
 
 // Ends a field cut for a screen.
