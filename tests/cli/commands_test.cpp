@@ -223,11 +223,13 @@ TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
 // Everything that draws nothing runs without Qt: the dynamic loader lists every library it loads.
 TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
     const auto program = Write("p.pas", kCounting);
+    const auto fragment = Write("f.pas", "for i := 1 to 3 do\n  A[i] := i * i;\n");
     ProcessOptions options;
     options.environment = {"LD_DEBUG=files"};
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--run", program}, {"--trace", (dir_ / "t.csv").string(), program},
-          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--translate", "kumir", program}, {"--help"}, {"--bad"}}) {
+          {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--translate", "kumir", program},
+          {"--run", "--fragment", fragment, "--declare", "A[1..3]"}, {"--help"}, {"--bad"}}) {
         const auto r = Call(args, options);
         EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
         EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";

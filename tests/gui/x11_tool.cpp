@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -92,6 +93,19 @@ long RssKiB(pid_t pid) {
     return -1;
 }
 
+// CPU time all the process's threads have run, from the scheduler's nanosecond counts: the wall time to map also
+// waits on the X server and the disk, which load on the machine stretches.
+double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double ns = 0;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu) ns += onCpu;
+    }
+    return ns / 1e6;
+}
+
 template <class T>
 T Median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
@@ -100,7 +114,7 @@ T Median(std::vector<T> v) {
 
 // Starts argv, waits for its window titled title to be mapped, records the time and, after settling, its RSS.
 int Launch(Display* d, const std::string& title, int runs, char** argv) {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     std::vector<long> rss;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     for (int r = 0; r < runs; ++r) {
@@ -116,6 +130,7 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         }
         const auto deadline = start + std::chrono::seconds(20);
         std::optional<double> mappedAfter;
+        double cpuAtMap = 0;
         while (!mappedAfter && Clock::now() < deadline) {
             if (!XPending(d)) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -123,8 +138,10 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
             }
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify && TitleOf(d, e.xmap.window) == title)
+            if (e.type == MapNotify && TitleOf(d, e.xmap.window) == title) {
                 mappedAfter = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                cpuAtMap = CpuMs(pid);
+            }
         }
         if (!mappedAfter) {
             kill(pid, SIGKILL);
@@ -134,12 +151,14 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // first paint done
         ms.push_back(*mappedAfter);
+        cpu.push_back(cpuAtMap);
         rss.push_back(RssKiB(pid));
-        std::printf("run %.1f ms %ld KiB\n", ms.back(), rss.back());
+        std::printf("run %.1f ms %ld KiB %.1f cpu-ms\n", ms.back(), rss.back(), cpu.back());
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    std::printf("runs %d  median map time %.1f ms  median RSS %ld KiB\n", runs, Median(ms), Median(rss));
+    std::printf("runs %d  median map time %.1f ms  median RSS %ld KiB  median CPU to map %.1f ms\n", runs, Median(ms),
+                Median(rss), Median(cpu));
     return 0;
 }
 
