@@ -71,6 +71,17 @@ struct LongRunShown {
     }
 };
 
+// The built-in run on the trace tab of a window not shown.
+struct BuiltInTraceTab {
+    DemonstrationForm form;
+    FormWindow window{form};
+    TraceTab* tab = nullptr;
+    BuiltInTraceTab() {
+        form.PageControl1->SetActivePageIndex(2);
+        tab = TraceTabOf(form);
+    }
+};
+
 QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -137,10 +148,8 @@ private slots:
     }
 
     void aShortPrintPrintsTheTable() {
-        DemonstrationForm form;
-        FormWindow window(form);
-        form.PageControl1->SetActivePageIndex(2);
-        TraceTab* tab = TraceTabOf(form);
+        BuiltInTraceTab shown;
+        TraceTab* tab = shown.tab;
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -159,10 +168,8 @@ private slots:
     }
     void printingGoesThroughTheModule() {
         QFETCH(bool, accepted);
-        DemonstrationForm form;
-        FormWindow window(form);
-        form.PageControl1->SetActivePageIndex(2);
-        TraceTab* tab = TraceTabOf(form);
+        BuiltInTraceTab shown;
+        TraceTab* tab = shown.tab;
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
         bool setUp = false, dialogShown = false;
@@ -198,10 +205,8 @@ private slots:
     }
 
     void aShortSaveWritesTheFile() {
-        DemonstrationForm form;
-        FormWindow window(form);
-        form.PageControl1->SetActivePageIndex(2);
-        TraceTab* tab = TraceTabOf(form);
+        BuiltInTraceTab shown;
+        TraceTab* tab = shown.tab;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.csv"));
         QVERIFY(tab->SaveTo(path));
