@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 using tree::Language;
@@ -118,6 +120,25 @@ private slots:
         QVERIFY(w.commands->Load(VariantOf(BuiltinProgram(), BuiltinProgram().source)));
         QVERIFY(chooser->isVisible());
         QVERIFY(w.Pages().isTabVisible(w.ExamIndex()));
+    }
+
+    // Choosing a language may translate and run the program again: the pointer shows the wait meanwhile, and
+    // only meanwhile.
+    void choosingShowsTheWaitWhileTranslating() {
+        Window w;
+        w.Load();
+        struct CursorSeen : LanguageListener {
+            std::optional<Qt::CursorShape> shape;
+            void LanguageChanged(ProgramLanguages&) override {
+                if (const QCursor* c = QApplication::overrideCursor()) shape = c->shape();
+            }
+        } seen;
+        w.Languages().AddListener(&seen);
+        w.Choose(Language::Python);
+        w.Languages().RemoveListener(&seen);
+        QCOMPARE(w.Languages().Chosen(), Language::Python);
+        QCOMPARE(seen.shape, std::optional(Qt::WaitCursor));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     // A fragment is translated as its whole program; the window lists the fragment's own lines, and each step

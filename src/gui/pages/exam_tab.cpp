@@ -8,6 +8,7 @@
 #include "language_listing.h"
 #include "run_buttons.h"
 #include "step_link.h"
+#include "wait_cursor.h"
 #include "zoomed_widgets.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ ExamTab::~ExamTab() {
 // A column for every language, the program's own first; each listing as tall as the page and scrolled by itself.
 // The strip stays the scroll area's one widget; a new program replaces its columns.
 void ExamTab::Build() {
+    const WaitCursor wait;  // every language's translation is made and run here
     if (strip_ == nullptr) {
         strip_ = new QWidget;
         strip_->setObjectName(QStringLiteral("examStrip"));

@@ -8,6 +8,7 @@
 #include "language_listing.h"
 #include "step_link.h"
 #include "stored_layout.h"
+#include "wait_cursor.h"
 #include "zoomed_widgets.h"
 
 #include <QAbstractItemView>
@@ -85,7 +86,9 @@ LanguageChooser::LanguageChooser(ProgramLanguages& languages, QWidget* parent) :
     setItemDelegate(new RoomyDelegate(this));  // a list whose entries keep their own type, as wide as they are
     Fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (!filling_) languages_.Choose(LanguageAt(index));
+        if (filling_) return;
+        const WaitCursor wait;  // a long program is translated and run again
+        languages_.Choose(LanguageAt(index));
     });
     languages_.AddListener(this);
 }
