@@ -123,16 +123,15 @@ void BM_Jump(benchmark::State& state, std::string program, Jump jump) {
     g_heard = 0;
     double worst = 0;  // the goal is for every jump, not their mean
     for (auto _ : state) {
+        int target = 1 + static_cast<int>(rng() % static_cast<unsigned>(last));
         if (jump == kEnd || jump == kHome) {
+            target = jump == kEnd ? last : 1;
             state.PauseTiming();
             w.Jump(jump == kEnd ? 1 : last);
             state.ResumeTiming();
         }
         const double before = CpuMs();
-        if (jump == kEnd || jump == kHome)
-            w.Jump(jump == kEnd ? last : 1);
-        else
-            w.Jump(1 + static_cast<int>(rng() % static_cast<unsigned>(last)));
+        w.Jump(target);
         worst = std::max(worst, CpuMs() - before);
     }
     state.counters["worst_cpu_ms"] = worst;

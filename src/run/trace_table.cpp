@@ -70,7 +70,7 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     if (first == 0) {
         block.before = trace_->Initial().values;
     } else if (before != blocks_.end()) {
-        block.before = ValuesAfter(*before);
+        RowValues(*before, first - 1, block.before);
     } else {
         block.before = trace_->ValuesAt(first);  // after step `first`, i.e. row first - 1
     }
@@ -89,29 +89,21 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
     return blocks_.front();
 }
 
-std::vector<CellValue> TraceTable::ValuesAfter(const Block& block) const {
-    const int last = block.first + static_cast<int>(block.rowEnds.size()) - 1;
-    if (block.endRow >= 0 && block.endRow <= last)
-        return std::vector<CellValue>(block.before.size(), trace_->Layout().Unassigned());  // the end resets every cell
-    std::vector<CellValue> values = block.before;
-    for (const auto& w : block.writes) values[static_cast<std::size_t>(w.cell)] = w.value;
-    return values;
+void TraceTable::RowValues(const Block& block, int row, std::vector<CellValue>& into) const {
+    if (row == block.endRow) {
+        into.assign(block.before.size(), trace_->Layout().Unassigned());  // the end resets every cell
+        return;
+    }
+    into.assign(block.before.begin(), block.before.end());
+    const std::size_t end = block.rowEnds[static_cast<std::size_t>(row - block.first)];
+    for (std::size_t i = 0; i < end; ++i) into[static_cast<std::size_t>(block.writes[i].cell)] = block.writes[i].value;
 }
 
 const std::vector<CellValue>& TraceTable::Values(int row) const {
     if (row == rowValuesRow_) return rowValues_;
     const Block& block = BlockOf(row);
     rowValuesRow_ = -1;  // stays unset if anything below throws
-    if (row == block.endRow) {
-        rowValues_.assign(block.before.size(), trace_->Layout().Unassigned());  // the end resets every cell
-    } else {
-        rowValues_.assign(block.before.begin(), block.before.end());
-        const std::size_t end = block.rowEnds[static_cast<std::size_t>(row - block.first)];
-        for (std::size_t i = 0; i < end; ++i) {
-            const auto& w = block.writes[i];
-            rowValues_[static_cast<std::size_t>(w.cell)] = w.value;
-        }
-    }
+    RowValues(block, row, rowValues_);
     rowValuesRow_ = row;
     return rowValues_;
 }

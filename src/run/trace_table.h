@@ -72,8 +72,8 @@ private:
         int endRow = -1;                      // the run's end row, which resets every cell, when in this block
     };
     const Block& BlockOf(int row) const;
-    // The values after a block's last row, to start the next one from.
-    std::vector<CellValue> ValuesAfter(const Block& block) const;
+    // The values after one of a block's rows, into a vector whose storage is reused.
+    void RowValues(const Block& block, int row, std::vector<CellValue>& into) const;
     void CheckRow(int row) const;
 
     std::shared_ptr<const Trace> trace_;
