@@ -29,15 +29,17 @@ unset QT_QPA_PLATFORM
 # Alternate the two programs so that drifts of the machine hit both alike.
 results=$(mktemp)
 for _ in $(seq "$runs"); do
-  "$tool" launch bare 1 "$bare" | awk '/^run / {print "bare", $2, $4, $6}' >>"$results"
-  "$tool" launch "$title" 1 "$app" | awk '/^run / {print "demo", $2, $4, $6}' >>"$results"
+  "$tool" launch bare 1 "$bare" | awk '/^run / {print "bare", $2, $4, $6, $8}' >>"$results"
+  "$tool" launch "$title" 1 "$app" | awk '/^run / {print "demo", $2, $4, $6, $8}' >>"$results"
 done
 median() { grep "^$1 " "$results" | awk -v c="$2" '{print $c}' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 bare_ms=$(median bare 2) demo_ms=$(median demo 2) bare_kib=$(median bare 3) demo_kib=$(median demo 3)
 bare_cpu=$(median bare 4) demo_cpu=$(median demo 4)
+bare_faults=$(median bare 5) demo_faults=$(median demo 5)
 rm -f "$results"
 echo "exec to window mapped, median of $runs: bare $bare_ms ms, array-demo $demo_ms ms, ratio $(awk "BEGIN {printf \"%.2f\", $demo_ms / $bare_ms}")"
 echo "CPU time to window mapped, median: bare $bare_cpu ms, array-demo $demo_cpu ms, ratio $(awk "BEGIN {printf \"%.2f\", $demo_cpu / $bare_cpu}")"
+echo "page faults to window mapped, median: bare $bare_faults, array-demo $demo_faults"
 echo "resident memory once shown, median: bare $bare_kib KiB, array-demo $demo_kib KiB, ratio $(awk "BEGIN {printf \"%.2f\", $demo_kib / $bare_kib}")"
 
 # Voluntary context switches of every thread over 10 s in the Ready state.

@@ -54,6 +54,7 @@ int OpenWindow(const cli::Command& command, char* programName) {
     ProjectorOf(window)->RememberSettings();
     auto* commands = new ProgramCommands(window);
     window.show();
+    GiveWindowsTheAppIconOnceShown();
     const WindowDestroyedWatch watch(window);
     // array-demo FILE: the file replaces the built-in program; if it cannot, the message says why.
     if (command.fragment) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,22 @@ std::string ReadAll(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Whether a 64-bit ELF program names a dynamic loader (a PT_INTERP program header): a static one does not.
+bool NamesProgramInterpreter(const fs::path& program) {
+    const std::string elf = ReadAll(program);
+    const auto field = [&elf](std::size_t at, std::size_t size) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, elf.data() + at, size);  // little-endian, as on every machine we build on
+        return value;
+    };
+    EXPECT_GT(elf.size(), 64u);
+    EXPECT_EQ(elf.compare(0, 4, "\x7f" "ELF"), 0) << program;
+    const std::uint64_t table = field(32, 8), entry = field(54, 2), count = field(56, 2);
+    for (std::uint64_t i = 0; i < count && table + (i + 1) * entry <= elf.size(); ++i)
+        if (field(table + i * entry, 4) == 3) return true;  // PT_INTERP
+    return false;
 }
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -220,10 +238,12 @@ TEST_F(CommandLine, StandardInputOverTheLimitIsRefused) {
     EXPECT_EQ(r.out, "");
 }
 
-// Everything that draws nothing runs without Qt: the dynamic loader lists every library it loads.
+// Everything that draws nothing runs without Qt. A program with a dynamic loader has it list every library it
+// loads; a static one (the usual build) names no loader in its headers and so can load no library at all.
 TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
     const auto program = Write("p.pas", kCounting);
     const auto fragment = Write("f.pas", "for i := 1 to 3 do\n  A[i] := i * i;\n");
+    const bool dynamic = NamesProgramInterpreter(ARRAYDEMO_CLI);
     ProcessOptions options;
     options.environment = {"LD_DEBUG=files"};
     for (const std::vector<std::string>& args :
@@ -231,7 +251,8 @@ TEST_F(CommandLine, ModesThatDrawNothingLoadNoQt) {
           {"--trace", (dir_ / "t.html").string()}, {"--trace", program}, {"--runs", "1..3", program}, {"--translate", "kumir", program},
           {"--run", "--fragment", fragment, "--declare", "A[1..3]"}, {"--help"}, {"--bad"}}) {
         const auto r = Call(args, options);
-        EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
+        if (dynamic) EXPECT_NE(r.err.find("file=libc.so"), std::string::npos) << "the loader's list is missing";
+        else EXPECT_EQ(r.err.find("file="), std::string::npos) << "a static program loaded a library";
         EXPECT_EQ(r.err.find("libQt6"), std::string::npos) << args.front() << " loads Qt";
     }
 #ifdef ARRAYDEMO_WINDOW_BUILT

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -106,6 +108,21 @@ double CpuMs(pid_t pid) {
     return ns / 1e6;
 }
 
+// Page faults of the whole process so far (minor and major): on a virtual machine each costs microseconds, so
+// the memory a start-up touches shows in its time.
+long Faults(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream rest(all.substr(all.rfind(')') + 2));  // the name in parentheses may hold spaces
+    std::string field;
+    long minor = 0, major = 0;
+    for (int i = 3; i <= 12 && rest >> field; ++i) {
+        if (i == 10) minor = std::atol(field.c_str());
+        if (i == 12) major = std::atol(field.c_str());
+    }
+    return minor + major;
+}
+
 template <class T>
 T Median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
@@ -131,6 +148,7 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         const auto deadline = start + std::chrono::seconds(20);
         std::optional<double> mappedAfter;
         double cpuAtMap = 0;
+        long faultsAtMap = 0;
         while (!mappedAfter && Clock::now() < deadline) {
             if (!XPending(d)) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -141,6 +159,7 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
             if (e.type == MapNotify && TitleOf(d, e.xmap.window) == title) {
                 mappedAfter = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 cpuAtMap = CpuMs(pid);
+                faultsAtMap = Faults(pid);
             }
         }
         if (!mappedAfter) {
@@ -153,7 +172,7 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         ms.push_back(*mappedAfter);
         cpu.push_back(cpuAtMap);
         rss.push_back(RssKiB(pid));
-        std::printf("run %.1f ms %ld KiB %.1f cpu-ms\n", ms.back(), rss.back(), cpu.back());
+        std::printf("run %.1f ms %ld KiB %.1f cpu-ms %ld faults\n", ms.back(), rss.back(), cpu.back(), faultsAtMap);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
+#include <QTimer>
 
 namespace {
 void PaintAppIcon(QPainter& p, const QRectF& target) {
@@ -34,6 +35,11 @@ QIcon AppIcon() { return PaintedIcon(PaintAppIcon, false); }
 
 void ApplyAppIdentity() {
     QCoreApplication::setApplicationName(QLatin1String(kAppName));  // the data folder: saved attempts
-    QGuiApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+}
+
+// Qt hands the X server the icon at four sizes, painted and converted: about a hundred page faults, which
+// would delay the window's first appearance by milliseconds. Desktops read the installed icon files first.
+void GiveWindowsTheAppIconOnceShown() {
+    QTimer::singleShot(0, qApp, [] { QGuiApplication::setWindowIcon(AppIcon()); });
 }

@@ -9,5 +9,7 @@ inline constexpr const char* kDesktopId = "io.github.arraydemo.ArrayDemo";
 
 // The application icon, drawn at any size.
 QIcon AppIcon();
-// Sets the window icon, the desktop entry name and the name the data folder is found by, for the whole application.
+// Sets the desktop entry name and the name the data folder is found by, for the whole application.
 void ApplyAppIdentity();
+// Sets the application's window icon once the event loop runs, after the first window has been asked to show.
+void GiveWindowsTheAppIconOnceShown();
