@@ -80,7 +80,8 @@ const TraceTable::Block& TraceTable::BlockOf(int row) const {
         if (trace_->KindAt(r + 1) == FrameKind::Ended) {
             block.endRow = r;
         } else {
-            for (const auto& w : trace_->WritesAt(r + 1)) block.writes.push_back(w);
+            const StepWrites writes = trace_->WritesAt(r + 1);
+            block.writes.insert(block.writes.end(), writes.begin(), writes.end());
         }
         block.rowEnds.push_back(block.writes.size());
     }

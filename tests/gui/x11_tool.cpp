@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -112,14 +111,12 @@ double CpuMs(pid_t pid) {
 // the memory a start-up touches shows in its time.
 long Faults(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream rest(all.substr(all.rfind(')') + 2));  // the name in parentheses may hold spaces
-    std::string field;
+    const std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');  // the name in parentheses may hold spaces
     long minor = 0, major = 0;
-    for (int i = 3; i <= 12 && rest >> field; ++i) {
-        if (i == 10) minor = std::atol(field.c_str());
-        if (i == 12) major = std::atol(field.c_str());
-    }
+    if (close == std::string::npos ||
+        std::sscanf(all.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %ld %*u %ld", &minor, &major) != 2)
+        return -1;
     return minor + major;
 }
 
@@ -132,7 +129,7 @@ T Median(std::vector<T> v) {
 // Starts argv, waits for its window titled title to be mapped, records the time and, after settling, its RSS.
 int Launch(Display* d, const std::string& title, int runs, char** argv) {
     std::vector<double> ms, cpu;
-    std::vector<long> rss;
+    std::vector<long> rss, faults;
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     for (int r = 0; r < runs; ++r) {
         while (XPending(d)) {
@@ -171,13 +168,14 @@ int Launch(Display* d, const std::string& title, int runs, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));  // first paint done
         ms.push_back(*mappedAfter);
         cpu.push_back(cpuAtMap);
+        faults.push_back(faultsAtMap);
         rss.push_back(RssKiB(pid));
-        std::printf("run %.1f ms %ld KiB %.1f cpu-ms %ld faults\n", ms.back(), rss.back(), cpu.back(), faultsAtMap);
+        std::printf("run %.1f ms %ld KiB %.1f cpu-ms %ld faults\n", ms.back(), rss.back(), cpu.back(), faults.back());
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    std::printf("runs %d  median map time %.1f ms  median RSS %ld KiB  median CPU to map %.1f ms\n", runs, Median(ms),
-                Median(rss), Median(cpu));
+    std::printf("runs %d  median map time %.1f ms  median RSS %ld KiB  median CPU to map %.1f ms  median faults %ld\n",
+                runs, Median(ms), Median(rss), Median(cpu), Median(faults));
     return 0;
 }
 
