@@ -11,7 +11,7 @@ packages=(
   desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 file
   qt6-translations-l10n
   fp-compiler
-  libgmp-dev
+  libgmp-dev libfontconfig-dev
   dbus dbus-x11 at-spi2-core python3-pyatspi
   debootstrap
   bindfs

@@ -11,6 +11,7 @@
 #include "qt_texts.h"
 #include "settings.h"
 #include "startup.h"
+#include "startup_preload.h"
 #include "trace_command.h"
 #include "window_lost.h"
 
@@ -38,14 +39,16 @@ int OpenWindow(const cli::Command& command, char* programName) {
     for (std::string& a : qtArguments) qtArgv.push_back(a.data());
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    StartupPreload preload;
     InstallStartupMessageHandler();
     QApplication app(qtArgc, qtArgv.data());
     RemoveStartupMessageHandler();
     ApplyAppIdentity();
     PrepareRussianApplication(app);
+    DemonstrationForm form;  // built from its stored layout; FormCreate has run
+    preload.Wait();
     if (auto why = MissingCyrillicFont()) std::fprintf(stderr, "array-demo: %s\n", why->c_str());
 
-    DemonstrationForm form;  // built from its stored layout; FormCreate has run
     // The form's font as the default: no widget then asks fontconfig for a generic alias.
     QApplication::setFont(ToQFont(form.Font()));
     FormWindow window(form);

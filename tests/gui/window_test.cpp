@@ -6,6 +6,7 @@
 #include "snapshot.h"
 #include "system_colors.h"
 #include "window_support.h"
+#include "zoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -309,6 +310,23 @@ private slots:
         QCOMPARE(toggle.geometry(), toggleAt);
         QCOMPARE(open->geometry(), openAt);
         QCOMPARE(toggle.font(), toggleFont);
+    }
+
+    // A dialog takes the zoom of the window it was opened from; a window made where a zoomed one was destroyed does
+    // not inherit that window's factor.
+    void zoomBelongsToTheWindowWhileItLives() {
+        SetZoom(*window, 2.0);
+        QWidget dialog(window.get(), Qt::Dialog);
+        QCOMPARE(ZoomOf(dialog), 2.0);
+        alignas(QWidget) unsigned char place[sizeof(QWidget)];
+        auto* zoomed = new (place) QWidget;
+        SetZoomFactor(*zoomed, 3.0);
+        QCOMPARE(ZoomOf(*zoomed), 3.0);
+        zoomed->~QWidget();
+        auto* fresh = new (place) QWidget;
+        QCOMPARE(ZoomOf(*fresh), 1.0);
+        fresh->~QWidget();
+        SetZoom(*window, 1.0);
     }
 
     void autoTickArrivesAboutASecondLaterAndKeepsGoingOnSecondTab() {

@@ -3,8 +3,8 @@
 
 #include "scroll_box.h"
 
+#include <QHash>
 #include <QPainter>
-#include <QVariant>
 #include <QWidget>
 #include <qdrawutil.h>
 
@@ -12,7 +12,12 @@
 #include <cmath>
 
 namespace {
-constexpr const char* kZoomProperty = "arraydemoZoom";
+// Factors by window, looked up by pointer: views ask for the zoom hundreds of times while the window is built, and a
+// dynamic property is found only after every static property name of the class has been compared.
+QHash<const QWidget*, double>& Factors() {
+    static QHash<const QWidget*, double> factors;
+    return factors;
+}
 
 // Top-left and bottom-right strips of one ring.
 void Ring(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight, int line) {
@@ -26,13 +31,18 @@ void Ring(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bott
 // A window without a zoom of its own (a dialog) takes the zoom of the window it was opened from.
 double ZoomOf(const QWidget& widget) {
     for (const QWidget* w = widget.window(); w != nullptr; w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
-        const QVariant v = w->property(kZoomProperty);
-        if (v.isValid()) return v.toDouble();
+        const auto found = Factors().constFind(w);
+        if (found != Factors().cend()) return *found;
     }
     return 1.0;
 }
 
-void SetZoomFactor(QWidget& window, double factor) { window.setProperty(kZoomProperty, factor); }
+void SetZoomFactor(QWidget& window, double factor) {
+    if (!Factors().contains(&window)) {
+        QObject::connect(&window, &QObject::destroyed, [key = static_cast<const QWidget*>(&window)] { Factors().remove(key); });
+    }
+    Factors().insert(&window, factor);
+}
 
 int Zoomed(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
 
