@@ -5,6 +5,7 @@
 #include "stored_layout.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 StartupPreload::StartupPreload()
     : thread_([] {
@@ -15,5 +16,8 @@ StartupPreload::StartupPreload()
 StartupPreload::~StartupPreload() { Wait(); }
 
 void StartupPreload::Wait() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    thread_.join();
+    // The thread's allocator arena keeps the pages fontconfig's parser freed, which the window cannot reuse.
+    malloc_trim(0);
 }
