@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -94,17 +94,14 @@ long RssKiB(pid_t pid) {
     return -1;
 }
 
-// CPU time all the process's threads have run, from the scheduler's nanosecond counts: the wall time to map also
-// waits on the X server and the disk, which load on the machine stretches.
+// CPU time of the whole process so far, threads that have already ended included (a start-up helper thread may
+// be gone by the map): the wall time to map also waits on the X server and the disk, which load on the machine
+// stretches.
 double CpuMs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double ns = 0;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double onCpu = 0;
-        if (schedstat >> onCpu) ns += onCpu;
-    }
-    return ns / 1e6;
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Page faults of the whole process so far (minor and major): on a virtual machine each costs microseconds, so
